@@ -1,0 +1,109 @@
+#include "questions/reader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testing/memory_file_system.h"
+
+namespace {
+
+struct Decoded {
+  std::vector<std::string> lines;
+  LineStatus last = LineStatus::line_read;
+};
+
+Decoded decode(const std::string& file, std::size_t read_limit,
+               int failing_read = 0) {
+  MemoryFileSystem files;
+  files.files["q"] = file;
+  files.read_limit = read_limit;
+  files.failing_read = failing_read;
+  TextReader reader(files, files.open_for_reading("q"));
+  Decoded decoded;
+  TextLine line;
+  while ((decoded.last = reader.read_text_line(line)) == LineStatus::line_read)
+    decoded.lines.emplace_back(reinterpret_cast<const char*>(line.bytes), line.size);
+  return decoded;
+}
+
+std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
+
+using Lines = std::vector<std::string>;
+
+// The lines must not depend on where the reads cut the file: every case
+// runs with reads of every size from one byte up, and with whole blocks.
+TEST(TextReader, TextRulesHoldWhereverReadsCutTheFile) {
+  const struct {
+    const char* name;
+    std::string file;
+    Lines lines;
+  } cases[] = {
+      {"empty", "", {}},
+      {"line_feeds", "N\nq\na", {"N\n", "q\n", "a"}},
+      {"pairs_lose_their_carriage_return", "N\r\nq\r\na\r\n", {"N\n", "q\n", "a\n"}},
+      {"lone_carriage_return_stays", "Q\rA\n", {"Q\rA\n"}},
+      {"two_carriage_returns_leave_one", "A\r\r\n", {"A\r\n"}},
+      {"carriage_return_at_the_end_stays", "a\r", {"a\r"}},
+      {"carriage_return_before_end_of_text_stays", "a\r\x1A\n", {"a\r"}},
+      {"end_of_text_ends_everything", "N\nq\x1A" "a\nb\n", {"N\n", "q"}},
+      {"end_of_text_first", "\x1Aq\n", {}},
+      {"zero_bytes_do_not_end_a_line", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
+      {"empty_lines", "\n\n", {"\n", "\n"}},
+      {"line_of_3998_bytes_and_its_pair", repeat('x', 3998) + "\r\n",
+       {repeat('x', 3998) + "\n"}},
+      {"line_of_3999_bytes_is_cut_before_its_line_feed", repeat('x', 3999) + "\n",
+       {repeat('x', 3999), "\n"}},
+      {"pair_after_3999_bytes", repeat('x', 3999) + "\r\n", {repeat('x', 3999), "\n"}},
+      {"carriage_return_as_3999th_byte_stays", repeat('x', 3998) + "\ry",
+       {repeat('x', 3998) + "\r", "y"}},
+      {"long_line_in_pieces", repeat('x', 9000) + "\n",
+       {repeat('x', 3999), repeat('x', 3999), repeat('x', 1002) + "\n"}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t limit : {1, 2, 3, 5, 7, 4000, 4001, 65536}) {
+      Decoded decoded = decode(c.file, limit);
+      EXPECT_EQ(decoded.lines, c.lines) << c.name << ", reads of " << limit;
+      EXPECT_EQ(decoded.last, LineStatus::end_of_text) << c.name;
+    }
+  }
+}
+
+TEST(TextReader, KeepsReadingAcrossManyBlocks) {
+  std::string file;
+  Lines lines;
+  for (int k = 0; k < 20000; ++k) {
+    std::string text = "line " + std::to_string(k);
+    file += text + "\r\n";
+    lines.push_back(text + "\n");
+  }
+  EXPECT_EQ(decode(file, 65536).lines, lines);
+  EXPECT_EQ(decode(file, 1000).lines, lines);
+}
+
+TEST(TextReader, FailedReadIsNoEndOfText) {
+  // The second read fails: the first line is whole, the bytes read of the
+  // second are not delivered.
+  Decoded decoded = decode("N\nqu", 3, 2);
+  EXPECT_EQ(decoded.lines, Lines{"N\n"});
+  EXPECT_EQ(decoded.last, LineStatus::read_failed);
+
+  decoded = decode("N\nq", 100, 1);
+  EXPECT_EQ(decoded.lines, Lines{});
+  EXPECT_EQ(decoded.last, LineStatus::read_failed);
+}
+
+TEST(TextReader, NoReadAfterTheEndOfText) {
+  MemoryFileSystem files;
+  files.files["q"] = "a\x1A" "b";
+  TextReader reader(files, files.open_for_reading("q"));
+  TextLine line;
+  ASSERT_EQ(reader.read_text_line(line), LineStatus::line_read);
+  int reads = files.reads;
+  EXPECT_EQ(reader.read_text_line(line), LineStatus::end_of_text);
+  EXPECT_EQ(reader.read_text_line(line), LineStatus::end_of_text);
+  EXPECT_EQ(files.reads, reads);
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// Runs the built program in a fresh folder on small question files and
+// compares its whole standard output and the whole database file with the
+// bytes written out here.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string START =
+    "Quibbo <- Text file conversion Utility\n"
+    "Version 1.0\n\n\n"
+    "The format of the text file must be one question per line,\n"
+    "followed by an answer line,\n"
+    "with no final return character on the last line\n\n"
+    "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
+const std::string USAGE = "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
+
+// "44 65 0A" -> the three bytes.
+std::string bytes(const std::string& hex) {
+  std::string out;
+  std::istringstream in(hex);
+  std::string pair;
+  while (in >> pair) out += static_cast<char>(std::stoi(pair, nullptr, 16));
+  return out;
+}
+
+std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
+
+std::string be32(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// The database the tutor expects for a name and record texts, assembled
+// from the format's fixed bytes. The full-byte cases below pin it down.
+std::string database(const std::string& name, const std::vector<std::string>& texts) {
+  std::string out = name + repeat('\0', 32 - name.size());
+  out += bytes("00 00 00 00 33 33 26 75 33 33 26 75") + repeat('\0', 16) +
+         "QbDbQuib" + repeat('\0', 8);
+  out += static_cast<char>(texts.size() >> 8);
+  out += static_cast<char>(texts.size() & 0xFF);
+  std::uint32_t offset = 80 + 8 * static_cast<std::uint32_t>(texts.size());
+  for (const std::string& text : texts) {
+    out += be32(offset) + repeat('\0', 4);
+    offset += 16 + static_cast<std::uint32_t>(text.size()) + 1;
+  }
+  out += bytes("8C 00");
+  for (const std::string& text : texts) out += repeat('\0', 16) + text + '\0';
+  return out;
+}
+
+struct Finished {
+  std::string output;
+  int status = -1;
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quibmake-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::string command = "rm -rf '" + folder_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  void write_file(const std::string& name, const std::string& content) {
+    std::ofstream out(path(name), std::ios::binary);
+    out << content;
+    ASSERT_TRUE(out.good()) << name;
+  }
+
+  std::optional<std::string> read_file(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  bool exists(const std::string& name) const {
+    struct stat status;
+    return lstat(path(name).c_str(), &status) == 0;
+  }
+
+  // Runs the program in the folder with `arguments`; standard input holds
+  // `input` and is then at its end.
+  Finished run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    int out[2];
+    int in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(127);
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[0]);
+      close(in[1]);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv{const_cast<char*>(QUIBMAKE_PROGRAM)};
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(QUIBMAKE_PROGRAM, argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {
+    }
+    close(in[1]);
+    Finished result;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(out[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, got);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  std::string folder_;
+};
+
+struct Case {
+  const char* name;
+  std::string question_file;        // written as quiz.txt
+  std::string expected_output;      // after the texts of every run
+  std::optional<std::string> expected_database;  // quiz.pdb; none: not created
+};
+
+// The conversion of "Demo", "2+2?", "4" with CR LF line ends, byte by byte.
+const std::string DEMO_DATABASE = bytes(
+    "44 65 6D 6F 0A 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
+    "51 75 69 62 00 00 00 00 00 00 00 00 00 02 00 00 "
+    "00 60 00 00 00 00 00 00 00 75 00 00 00 00 8C 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "32 2B 32 3F 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 34 00");
+
+const Case CASES[] = {
+    {"worked_example", bytes("44 65 6D 6F 0D 0A 32 2B 32 3F 0D 0A 34"),
+     "quiz.txt quiz.pdb Demo\n0\n1\nQuestions converted: 1\n", DEMO_DATABASE},
+    {"only_a_name_line", "Quiz\n", "quiz.txt quiz.pdb Quiz\nQuestions converted: 0\n",
+     bytes("51 75 69 7A 0A 00 00 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
+           "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
+           "51 75 69 62 00 00 00 00 00 00 00 00 00 00 8C 00")},
+    {"name_without_line_feed", "Quiz", "quiz.txt quiz.pdb QuizQuestions converted: 0\n",
+     database("Quiz", {})},
+    {"one_record", "N\nWhy?",
+     "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n",
+     bytes("4E 0A 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
+           "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
+           "51 75 69 62 00 00 00 00 00 00 00 00 00 01 00 00 "
+           "00 58 00 00 00 00 8C 00 00 00 00 00 00 00 00 00 "
+           "00 00 00 00 00 00 00 00 57 68 79 3F 00")},
+    {"three_records_round_down", "N\nq\na\nq\n",
+     "quiz.txt quiz.pdb N\n0\n1\n2\nQuestions converted: 1\n",
+     database("N\n", {"q", "a", "q"})},
+    {"line_feed_after_last_line_adds_nothing", "N\nq\na\n",
+     "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n", database("N\n", {"q", "a"})},
+    {"two_line_feeds_at_the_end_add_an_empty_record", "N\nq\na\n\n",
+     "quiz.txt quiz.pdb N\n0\n1\n2\nQuestions converted: 1\n",
+     database("N\n", {"q", "a", ""})},
+    {"lone_carriage_return_stays", "N\nQ\rA\n",
+     "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n", database("N\n", {"Q\rA"})},
+    {"two_carriage_returns_leave_one", "N\r\nA\r\r\nB\r",
+     "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n",
+     database("N\n", {"A\r", "B\r"})},
+    {"end_of_text_byte_ends_the_text", "N\nq\na\x1Aq2\na2\n",
+     "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n", database("N\n", {"q", "a"})},
+    {"zero_byte_ends_the_record_text", std::string("N\nab\0cd\nx", 9),
+     "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n", database("N\n", {"ab", "x"})},
+    {"zero_byte_line_escapes_the_length_test",
+     "N\n" + std::string(1, '\0') + repeat('x', 300) + "\n",
+     "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n", database("N\n", {""})},
+    {"name_of_31_bytes_with_line_feed", repeat('n', 30) + "\nq",
+     "quiz.txt quiz.pdb " + repeat('n', 30) + "\n0\nQuestions converted: 0\n",
+     database(repeat('n', 30) + "\n", {"q"})},
+    {"name_of_32_bytes_refused", repeat('n', 31) + "\nq",
+     "quiz.txt quiz.pdb " + repeat('n', 31) + "\nDatabase name invalid\n", ""},
+    {"empty_file_refused", "", "quiz.txt quiz.pdb Database name invalid\n", ""},
+    {"file_starting_with_end_of_text_refused", "\x1AN\nq\n",
+     "quiz.txt quiz.pdb Database name invalid\n", ""},
+    {"line_feed_alone_is_a_name", "\nq\n",
+     "quiz.txt quiz.pdb \n0\nQuestions converted: 0\n", database("\n", {"q"})},
+    {"record_of_200_bytes_accepted", "N\n" + repeat('x', 200) + "\r\n",
+     "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n",
+     database("N\n", {repeat('x', 200)})},
+    {"record_of_201_bytes_refused_as_third_line",
+     "N\nq\na\n" + repeat('x', 201) + "\nlast",
+     "quiz.txt quiz.pdb N\n0\n1\n2\nLine data too long at record : 3 \n", ""},
+    {"last_line_of_300_bytes_stored_whole", "N\n" + repeat('x', 300),
+     "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n",
+     database("N\n", {repeat('x', 300)})},
+    {"last_line_of_499_bytes_stored_whole", "N\n" + repeat('x', 499),
+     "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n",
+     database("N\n", {repeat('x', 499)})},
+    {"last_line_of_500_bytes_refused", "N\nq\n" + repeat('x', 500),
+     "quiz.txt quiz.pdb N\n0\n1\nLine data too long at record : 2 \n", ""},
+    {"first_piece_of_a_4000_byte_line_refused", "N\n" + repeat('x', 4000) + "\n",
+     "quiz.txt quiz.pdb N\n0\nLine data too long at record : 1 \n", ""},
+    {"name_line_of_carriage_returns_only", "N\rq\ra",
+     "quiz.txt quiz.pdb N\rq\raQuestions converted: 0\n", database("N\rq\ra", {})},
+};
+
+TEST_F(EndToEnd, Cases) {
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.txt", c.question_file);
+    std::remove(path("quiz.pdb").c_str());
+    Finished result = run({"quiz.txt"});
+    EXPECT_EQ(result.output, START + c.expected_output);
+    EXPECT_EQ(read_file("quiz.pdb"), c.expected_database);
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST_F(EndToEnd, WrongArgumentCountPrintsUsageAgain) {
+  write_file("quiz.txt", "N\nq\na");
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{}, {"quiz.txt", "quiz.txt"}}) {
+    SCOPED_TRACE(arguments.size());
+    Finished result = run(arguments);
+    EXPECT_EQ(result.output, START + USAGE);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(exists("quiz.pdb"));
+  }
+}
+
+TEST_F(EndToEnd, QuestionFileThatCannotBeOpened) {
+  ASSERT_EQ(mkdir(path("folder.txt").c_str(), 0755), 0);
+  for (const char* argument : {"missing.txt", "folder.txt", ""}) {
+    SCOPED_TRACE(argument);
+    Finished result = run({argument});
+    EXPECT_EQ(result.output, START + "Could not open input file\n");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_FALSE(exists("missing.pdb"));
+  EXPECT_FALSE(exists("folder.pdb"));
+  EXPECT_FALSE(exists(".pdb"));
+}
+
+TEST_F(EndToEnd, DatabaseFileThatCannotBeCreated) {
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(mkdir(path("quiz.pdb").c_str(), 0755), 0);
+  Finished result = run({"quiz.txt"});
+  EXPECT_EQ(result.output, START + "Could not open output file\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(EndToEnd, ExistingDatabaseFileIsReplaced) {
+  write_file("quiz.txt", "N\nq\na");
+  write_file("quiz.pdb", repeat('z', 500));
+  run({"quiz.txt"});
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+}
+
+TEST_F(EndToEnd, DatabasePathThatNamesTheQuestionFileIsRefused) {
+  const std::string content = "N\nq\na";
+  write_file("quiz.pdb", content);
+  write_file("hard.txt", content);
+  ASSERT_EQ(link(path("hard.txt").c_str(), path("hard.pdb").c_str()), 0);
+  write_file("soft.txt", content);
+  ASSERT_EQ(symlink("soft.txt", path("soft.pdb").c_str()), 0);
+  for (const char* name : {"quiz.pdb", "hard.txt", "soft.txt"}) {
+    SCOPED_TRACE(name);
+    Finished result = run({name});
+    EXPECT_EQ(result.output, START + "Output file would overwrite input file\n");
+    EXPECT_EQ(read_file(name), content);
+  }
+}
+
+TEST_F(EndToEnd, PathIsCutAtItsFirstDot) {
+  ASSERT_EQ(mkdir(path("lessons.2").c_str(), 0755), 0);
+  write_file("lessons.2/quiz.txt", "N\nq\na");
+  Finished result = run({"lessons.2/quiz.txt"});
+  EXPECT_EQ(result.output, START + "lessons.2/quiz.txt lessons.pdb N\n0\n1\n"
+                                   "Questions converted: 1\n");
+  EXPECT_EQ(read_file("lessons.pdb"), database("N\n", {"q", "a"}));
+
+  write_file("quiz", "N\nq");
+  run({"quiz"});
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q"}));
+}
+
+TEST_F(EndToEnd, LongPathsWork) {
+  std::string folder = repeat('d', 200);
+  ASSERT_EQ(mkdir(path(folder).c_str(), 0755), 0);
+  std::string name = folder + "/" + repeat('q', 200) + ".txt";
+  write_file(name, "N\nq\na");
+  Finished result = run({name});
+  std::string database_name = folder + "/" + repeat('q', 200) + ".pdb";
+  EXPECT_EQ(result.output, START + name + " " + database_name +
+                               " N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file(database_name), database("N\n", {"q", "a"}));
+}
+
+TEST_F(EndToEnd, FullDiskIsReported) {
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(symlink("/dev/full", path("quiz.pdb").c_str()), 0);
+  Finished result = run({"quiz.txt"});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                   "Could not write output file\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+std::string numbered_lines(int count) {
+  std::string lines;
+  for (int k = 0; k < count; ++k) lines += std::to_string(k) + "\n";
+  return lines;
+}
+
+TEST_F(EndToEnd, AtMost3000Records) {
+  std::string question_file = "N\n";
+  for (int k = 0; k < 3000; ++k) question_file += "r\n";
+
+  write_file("quiz.txt", question_file);
+  Finished full = run({"quiz.txt"});
+  EXPECT_EQ(full.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(3000) +
+                             "Questions converted: 1500\n");
+  std::optional<std::string> written = read_file("quiz.pdb");
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->size(), 80u + 3000 * (8 + 16 + 2));
+  EXPECT_EQ(written->substr(76, 6), bytes("0B B8 00 00 5E 10"));  // 3000, 24080
+  EXPECT_EQ(*written, database("N\n", std::vector<std::string>(3000, "r")));
+
+  write_file("quiz.txt", question_file + "one too many\n");
+  Finished over = run({"quiz.txt"});
+  EXPECT_EQ(over.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(3001) +
+                             "Too many records (at most 3000)\n");
+  EXPECT_EQ(read_file("quiz.pdb"), "");
+}
+
+TEST_F(EndToEnd, WaitTakesOneCharacterAndEnds) {
+  write_file("quiz.txt", "N\nq\na");
+  Finished result = run({"quiz.txt"}, "x\nmore typed\n");
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// On a terminal every text is on the screen before the program waits, also
+// the echo of a name that leaves the line open.
+TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
+  write_file("quiz.txt", "Quiz");
+  int terminal;
+  int screen;
+  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  struct termios mode;
+  ASSERT_EQ(tcgetattr(screen, &mode), 0);
+  cfmakeraw(&mode);
+  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+  int keyboard[2];
+  ASSERT_EQ(pipe(keyboard), 0);
+
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(127);
+    dup2(keyboard[0], 0);
+    dup2(screen, 1);
+    close(keyboard[1]);
+    close(terminal);
+    execl(QUIBMAKE_PROGRAM, QUIBMAKE_PROGRAM, "quiz.txt", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keyboard[0]);
+  close(screen);
+
+  const std::string expected = START + "quiz.txt quiz.pdb QuizQuestions converted: 0\n";
+  std::string shown;
+  struct pollfd ready{terminal, POLLIN, 0};
+  while (shown.size() < expected.size() && poll(&ready, 1, 10000) > 0) {
+    char chunk[4096];
+    ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    shown.append(chunk, got);
+  }
+  EXPECT_EQ(shown, expected);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program did not wait";
+
+  ASSERT_EQ(::write(keyboard[1], "\n", 1), 1);
+  close(keyboard[1]);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(terminal);
+}
+
+}  // namespace
