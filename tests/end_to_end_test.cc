@@ -1,6 +1,8 @@
 // Runs the built program in a fresh folder on small question files and
 // compares its whole standard output and the whole database file with the
-// bytes written out here.
+// bytes written out here. Built a second time with QUIBMAKE_UNDER_WINE, the
+// same cases run the Windows program under Wine: the same database bytes,
+// the same output but for the console's CR LF line ends.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -74,14 +76,53 @@ struct Finished {
   int status = -1;
 };
 
+#ifdef QUIBMAKE_UNDER_WINE
+constexpr bool UNDER_WINE = true;
+#else
+constexpr bool UNDER_WINE = false;
+#endif
+
+bool wine_found() {
+  return std::system("command -v wine >/dev/null 2>&1") == 0;
+}
+
+// The Windows console ends every line with CR LF.
+std::string without_console_line_ends(const std::string& output) {
+  std::string lines;
+  for (std::size_t k = 0; k < output.size(); ++k)
+    if (!(output[k] == '\r' && k + 1 < output.size() && output[k + 1] == '\n'))
+      lines += output[k];
+  return lines;
+}
+
+void exec_program(std::vector<std::string> arguments) {
+  std::vector<std::string> command{QUIBMAKE_PROGRAM};
+  if (UNDER_WINE) {
+    command.insert(command.begin(), "wine");
+#ifdef QUIBMAKE_WINE_PREFIX
+    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
+#endif
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+  }
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (UNDER_WINE && !wine_found()) GTEST_SKIP() << "Wine not found: Windows tests skipped";
     char pattern[] = "/tmp/quibmake-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
   }
   void TearDown() override {
+    if (folder_.empty()) return;
     std::string command = "rm -rf '" + folder_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -122,12 +163,7 @@ class EndToEnd : public ::testing::Test {
       close(in[1]);
       close(out[0]);
       close(out[1]);
-      std::vector<char*> argv{const_cast<char*>(QUIBMAKE_PROGRAM)};
-      for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      execv(QUIBMAKE_PROGRAM, argv.data());
-      _exit(127);
+      exec_program(arguments);
     }
     close(in[0]);
     close(out[1]);
@@ -143,6 +179,7 @@ class EndToEnd : public ::testing::Test {
     int status = 0;
     waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (UNDER_WINE) result.output = without_console_line_ends(result.output);
     return result;
   }
 
@@ -318,13 +355,15 @@ TEST_F(EndToEnd, PathIsCutAtItsFirstDot) {
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q"}));
 }
 
+// Longer than the 199 bytes that older builds held, and still within what
+// the Windows calls take.
 TEST_F(EndToEnd, LongPathsWork) {
-  std::string folder = repeat('d', 200);
+  std::string folder = repeat('d', 100);
   ASSERT_EQ(mkdir(path(folder).c_str(), 0755), 0);
-  std::string name = folder + "/" + repeat('q', 200) + ".txt";
+  std::string name = folder + "/" + repeat('q', 100) + ".txt";
   write_file(name, "N\nq\na");
   Finished result = run({name});
-  std::string database_name = folder + "/" + repeat('q', 200) + ".pdb";
+  std::string database_name = folder + "/" + repeat('q', 100) + ".pdb";
   EXPECT_EQ(result.output, START + name + " " + database_name +
                                " N\n0\n1\nQuestions converted: 1\n");
   EXPECT_EQ(read_file(database_name), database("N\n", {"q", "a"}));
@@ -373,6 +412,7 @@ TEST_F(EndToEnd, WaitTakesOneCharacterAndEnds) {
   EXPECT_EQ(result.status, 0);
 }
 
+#ifndef QUIBMAKE_UNDER_WINE
 // On a terminal every text is on the screen before the program waits, also
 // the echo of a name that leaves the line open.
 TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
@@ -419,5 +459,46 @@ TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   close(terminal);
 }
+#endif
+
+#ifdef QUIBMAKE_UNDER_WINE
+// What a Windows user types: backslashes, blanks in quotes, wildcards, and
+// paths whose letter case does not matter.
+TEST_F(EndToEnd, WindowsCommandLinesAndPaths) {
+  write_file("my quiz.txt", "N\nq\na");
+  Finished quoted = run({"my quiz.txt"});
+  EXPECT_EQ(quoted.output, START + "my quiz.txt my quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("my quiz.pdb"), database("N\n", {"q", "a"}));
+
+  // Expanded, two files would make two arguments and the usage text again.
+  write_file("other.txt", "N\nq\na");
+  EXPECT_EQ(run({"*.txt"}).output, START + "Could not open input file\n");
+
+  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(path("lessons.2").c_str(), 0755), 0);
+  write_file("lessons/quiz.txt", "L\nq");
+  write_file("lessons.2/quiz.txt", "M\nq");
+  write_file("quiz.txt", "P\nq");
+  const struct {
+    const char* argument;
+    const char* database;
+    const char* name;
+  } paths[] = {
+      {"lessons\\quiz.txt", "lessons/quiz.pdb", "L\n"},
+      {"lessons.2\\quiz.txt", "lessons.pdb", "M\n"},
+      {".\\quiz.txt", ".pdb", "P\n"},
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.argument);
+    run({p.argument});
+    EXPECT_EQ(read_file(p.database), database(p.name, {"q"}));
+  }
+
+  write_file("case.pdb", "N\nq\na");
+  Finished refused = run({"CASE.PDB"});
+  EXPECT_EQ(refused.output, START + "Output file would overwrite input file\n");
+  EXPECT_EQ(read_file("case.pdb"), "N\nq\na");
+}
+#endif
 
 }  // namespace

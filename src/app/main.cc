@@ -2,6 +2,14 @@
 #include "app/platform.h"
 #include "app/texts.h"
 
+#ifdef _WIN32
+// The argument is the user's path as typed: the C runtime expands no
+// wildcards in it.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
 namespace {
 
 // The program's whole state: the files and the console it prints to.

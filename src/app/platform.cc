@@ -1,6 +1,9 @@
 #include "app/platform.h"
 
+// Every call to the operating system stands in this file.
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -62,6 +66,29 @@ bool OsFileSystem::is_directory(FileHandle file) {
   return ::fstat(file, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+#ifdef _WIN32
+
+// Windows numbers no inodes; a file is known by its volume and its index
+// on it, whatever case, short name or link spells its path.
+bool OsFileSystem::is_same_file(FileHandle file, const char* path) {
+  BY_HANDLE_FILE_INFORMATION open_file;
+  BY_HANDLE_FILE_INFORMATION named_file;
+  HANDLE open_handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+  if (open_handle == INVALID_HANDLE_VALUE ||
+      !GetFileInformationByHandle(open_handle, &open_file))
+    return false;
+  HANDLE named = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileInformationByHandle(named, &named_file) != 0;
+  CloseHandle(named);
+  return known && open_file.dwVolumeSerialNumber == named_file.dwVolumeSerialNumber &&
+         open_file.nFileIndexHigh == named_file.nFileIndexHigh &&
+         open_file.nFileIndexLow == named_file.nFileIndexLow;
+}
+
+#else
+
 bool OsFileSystem::is_same_file(FileHandle file, const char* path) {
   struct stat open_file;
   struct stat named_file;
@@ -70,6 +97,8 @@ bool OsFileSystem::is_same_file(FileHandle file, const char* path) {
   return open_file.st_dev == named_file.st_dev &&
          open_file.st_ino == named_file.st_ino;
 }
+
+#endif
 
 FileHandle OsFileSystem::create_for_writing(const char* path) {
   if (output_file_ != NO_FILE) return NO_FILE;  // one database at a time
@@ -115,7 +144,13 @@ bool OsFileSystem::close(FileHandle file) {
   return ::close(file) == 0 && written;
 }
 
-StandardOutput::StandardOutput() : immediate_(::isatty(STANDARD_OUTPUT) != 0) {}
+StandardOutput::StandardOutput() : immediate_(::isatty(STANDARD_OUTPUT) != 0) {
+#ifdef SIGPIPE
+  // A reader of standard output that goes away must not end the program
+  // halfway through writing a database.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 void StandardOutput::write(const char* text, std::size_t size) {
   if (size > BUFFER_SIZE - used_) {

@@ -1,0 +1,16 @@
+# 32-bit Windows console program, built with Debian's mingw-w64 compiler
+# (package g++-mingw-w64-i686).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+find_program(CMAKE_CXX_COMPILER NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++ REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES i686-w64-mingw32-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# No libstdc++, libgcc or winpthread DLL beside the program: it imports
+# nothing but Windows' own system DLLs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
