@@ -95,8 +95,16 @@ std::string without_console_line_ends(const std::string& output) {
   return lines;
 }
 
+// QUIBMAKE_WRAPPER, when set, names a command and its options that run
+// the program, such as valgrind.
 void exec_program(std::vector<std::string> arguments) {
   std::vector<std::string> command{QUIBMAKE_PROGRAM};
+  if (const char* wrapper = std::getenv("QUIBMAKE_WRAPPER")) {
+    std::istringstream words(wrapper);
+    std::vector<std::string> before;
+    for (std::string word; words >> word;) before.push_back(word);
+    command.insert(command.begin(), before.begin(), before.end());
+  }
   if (UNDER_WINE) {
     command.insert(command.begin(), "wine");
 #ifdef QUIBMAKE_WINE_PREFIX

@@ -41,7 +41,7 @@ NameLineStatus read_name_line(TextReader& reader, Console& console,
   print(console, " ");
   print(console, output_path);
   print(console, " ");
-  print_bytes(console, line.bytes, length);
+  if (length > 0) print_bytes(console, line.bytes, length);
 
   if (length < 1 || length > MAX_NAME_LENGTH) {
     print(console, "Database name invalid\n");
