@@ -363,18 +363,64 @@ TEST_F(EndToEnd, PathIsCutAtItsFirstDot) {
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q"}));
 }
 
-// Longer than the 199 bytes that older builds held, and still within what
-// the Windows calls take.
-TEST_F(EndToEnd, LongPathsWork) {
-  std::string folder = repeat('d', 100);
-  ASSERT_EQ(mkdir(path(folder).c_str(), 0755), 0);
-  std::string name = folder + "/" + repeat('q', 100) + ".txt";
-  write_file(name, "N\nq\na");
-  Finished result = run({name});
-  std::string database_name = folder + "/" + repeat('q', 100) + ".pdb";
-  EXPECT_EQ(result.output, START + name + " " + database_name +
-                               " N\n0\n1\nQuestions converted: 1\n");
-  EXPECT_EQ(read_file(database_name), database("N\n", {"q", "a"}));
+std::string numbered_lines(int count) {
+  std::string lines;
+  for (int k = 0; k < count; ++k) lines += std::to_string(k) + "\n";
+  return lines;
+}
+
+// A relative path of exactly `length` bytes: folders of 100 bytes, then a
+// file name with ".txt" (a bare name below 5 bytes).
+std::string path_of_length(std::size_t length) {
+  if (length < 5) return repeat('q', length);
+  std::string path;
+  while (length - path.size() > 104) path += repeat('d', 99) + "/";
+  return path + repeat('q', length - path.size() - 4) + ".txt";
+}
+
+// Paths longer than the 199 bytes that older builds held work, and so do
+// bytes from 0x80 up. The Windows calls take at most 259 bytes.
+TEST_F(EndToEnd, PathsOfAnyLengthAndByte) {
+  std::vector<std::string> names;
+  for (std::size_t length : {1, 199, 200, 250, 4000})
+    if (!UNDER_WINE || length < 260) names.push_back(path_of_length(length));
+  if (!UNDER_WINE) {
+    std::string high;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) high += static_cast<char>(byte);
+    names.push_back(high + ".txt");
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1))
+      mkdir(path(name.substr(0, slash)).c_str(), 0755);
+    write_file(name, "N\nq\na");
+    std::size_t dot = name.find('.');
+    std::string database_name = name.substr(0, dot) + ".pdb";
+    Finished result = run({name});
+    EXPECT_EQ(result.output, START + name + " " + database_name +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(database_name), database("N\n", {"q", "a"}));
+  }
+}
+
+// A huge question file is refused after its first few thousand lines,
+// without reading the rest. The files are sparse: their tail reads as
+// zero bytes, which make lines of 3999 bytes and empty texts.
+TEST_F(EndToEnd, HugeQuestionFileIsRefusedPromptly) {
+  const off_t GIGABYTE = off_t{1} << 30;
+  std::string lines = "N\n";
+  for (int k = 0; k < 3001; ++k) lines += "r\n";
+  for (const std::string& start : {lines, std::string("N\n")}) {
+    write_file("quiz.txt", start);
+    ASSERT_EQ(truncate(path("quiz.txt").c_str(), GIGABYTE), 0);
+    time_t began = time(nullptr);
+    Finished result = run({"quiz.txt"});
+    EXPECT_LT(time(nullptr) - began, 20);
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(3001) +
+                                 "Too many records (at most 3000)\n");
+    EXPECT_EQ(read_file("quiz.pdb"), "");
+  }
 }
 
 TEST_F(EndToEnd, FullDiskIsReported) {
@@ -386,11 +432,6 @@ TEST_F(EndToEnd, FullDiskIsReported) {
   EXPECT_EQ(result.status, 0);
 }
 
-std::string numbered_lines(int count) {
-  std::string lines;
-  for (int k = 0; k < count; ++k) lines += std::to_string(k) + "\n";
-  return lines;
-}
 
 TEST_F(EndToEnd, AtMost3000Records) {
   std::string question_file = "N\n";
