@@ -15,6 +15,10 @@ constexpr std::size_t LINE_WINDOW = MAX_LINE_BYTES + 1;
 static_assert(READ_BLOCK_SIZE > 2 * LINE_WINDOW,
               "a block must hold a whole line and room to read more");
 
+const char* chars(const unsigned char* bytes) {
+  return reinterpret_cast<const char*>(bytes);
+}
+
 }  // namespace
 
 LineStatus TextReader::read_text_line(TextLine& line) {
@@ -33,11 +37,7 @@ LineStatus TextReader::read_text_line(TextLine& line) {
         if (size <= MAX_LINE_BYTES) {
           // The carriage return of the pair gives way to its line feed.
           if (pair) line_feed[-1] = LINE_FEED;
-          line.bytes = start;
-          line.size = size;
-          begin_ += raw;
-          scanned_ = 0;
-          return LineStatus::line_read;
+          return deliver(line, size, raw);
         }
       }
       scanned_ = window;
@@ -49,11 +49,7 @@ LineStatus TextReader::read_text_line(TextLine& line) {
     if (available >= LINE_WINDOW ||
         (text_ended_ && !read_failed_ && available > 0)) {
       std::size_t size = available < MAX_LINE_BYTES ? available : MAX_LINE_BYTES;
-      line.bytes = start;
-      line.size = size;
-      begin_ += size;
-      scanned_ = 0;
-      return LineStatus::line_read;
+      return deliver(line, size, size);
     }
     if (read_failed_) return LineStatus::read_failed;
     if (text_ended_) return LineStatus::end_of_text;
@@ -61,13 +57,28 @@ LineStatus TextReader::read_text_line(TextLine& line) {
   }
 }
 
+LineStatus TextReader::deliver(TextLine& line, std::size_t size,
+                               std::size_t consumed) {
+  line.bytes = block_ + begin_;
+  line.size = size;
+  std::size_t before_zero = zero_at_ - begin_;
+  line.length_before_zero = before_zero < size ? before_zero : size;
+  begin_ += consumed;
+  scanned_ = 0;
+  if (zero_at_ < begin_)
+    zero_at_ = begin_ + std::strlen(chars(block_ + begin_));
+  return LineStatus::line_read;
+}
+
 void TextReader::read_more() {
   if (begin_ > 0) {
     std::memmove(block_, block_ + begin_, end_ - begin_);
     end_ -= begin_;
+    zero_at_ -= begin_;
     begin_ = 0;
+    block_[end_] = 0;
   }
-  long got = files_.read_block(file_, block_ + end_, sizeof block_ - end_);
+  long got = files_.read_block(file_, block_ + end_, READ_BLOCK_SIZE - end_);
   if (got < 0) {
     read_failed_ = true;
     text_ended_ = true;
@@ -77,12 +88,17 @@ void TextReader::read_more() {
     text_ended_ = true;
     return;
   }
-  std::size_t fresh = static_cast<std::size_t>(got);
-  void* end_mark = std::memchr(block_ + end_, END_OF_TEXT, fresh);
-  if (end_mark != nullptr) {
-    fresh = static_cast<std::size_t>(static_cast<unsigned char*>(end_mark) -
-                                     (block_ + end_));
+
+  unsigned char* fresh = block_ + end_;
+  unsigned char* fresh_end = fresh + got;
+  *fresh_end = 0;
+  void* found = std::memchr(fresh, END_OF_TEXT, static_cast<std::size_t>(got));
+  if (found != nullptr) {
     text_ended_ = true;
+    fresh_end = static_cast<unsigned char*>(found);
+    *fresh_end = 0;
   }
-  end_ += fresh;
+  // A zero byte already waiting ahead stays the one to meet first.
+  if (zero_at_ == end_) zero_at_ = end_ + std::strlen(chars(fresh));
+  end_ = static_cast<std::size_t>(fresh_end - block_);
 }

@@ -70,6 +70,25 @@ TEST(TextReader, TextRulesHoldWhereverReadsCutTheFile) {
   }
 }
 
+// Where the first zero byte of each line stands, found by scanning blocks
+// and not lines.
+TEST(TextReader, FindsTheFirstZeroByteOfEveryLine) {
+  std::string file = std::string("a\0b\0\ncc\n\0\n", 10) + repeat('x', 5000) + '\0' + "y\n" +
+                     repeat('\0', 4100) + "\x1A";
+  const std::vector<std::size_t> expected = {1, 3, 0, 3999, 1001, 0, 0};
+  for (std::size_t limit : {1, 3, 4000, 65536}) {
+    MemoryFileSystem files;
+    files.files["q"] = file;
+    files.read_limit = limit;
+    TextReader reader(files, files.open_for_reading("q"));
+    std::vector<std::size_t> lengths;
+    TextLine line;
+    while (reader.read_text_line(line) == LineStatus::line_read)
+      lengths.push_back(line.length_before_zero);
+    EXPECT_EQ(lengths, expected) << "reads of " << limit;
+  }
+}
+
 TEST(TextReader, KeepsReadingAcrossManyBlocks) {
   std::string file;
   Lines lines;

@@ -6,15 +6,6 @@ namespace {
 
 constexpr unsigned char LINE_FEED = 0x0A;
 
-// The bytes of a line up to its first zero byte.
-std::size_t length_to_zero(const TextLine& line) {
-  const void* zero = std::memchr(line.bytes, 0, line.size);
-  return zero == nullptr
-             ? line.size
-             : static_cast<std::size_t>(static_cast<const unsigned char*>(zero) -
-                                        line.bytes);
-}
-
 void print_bytes(Console& console, const unsigned char* bytes,
                  std::size_t size) {
   console.write(reinterpret_cast<const char*>(bytes), size);
@@ -35,7 +26,7 @@ NameLineStatus read_name_line(TextReader& reader, Console& console,
   LineStatus status = reader.read_text_line(line);
   if (status == LineStatus::read_failed) return NameLineStatus::read_failed;
   // An empty text leaves an empty name, which the test below refuses.
-  std::size_t length = status == LineStatus::line_read ? length_to_zero(line) : 0;
+  std::size_t length = status == LineStatus::line_read ? line.length_before_zero : 0;
 
   print(console, input_path);
   print(console, " ");
@@ -81,7 +72,7 @@ RecordLineStatus next_record_line(TextReader& reader, Console& console,
     }
   }
 
-  std::size_t length = length_to_zero(line);
+  std::size_t length = line.length_before_zero;
   bool ends_in_line_feed =
       length == line.size && length > 0 && line.bytes[length - 1] == LINE_FEED;
   if (ends_in_line_feed) {
