@@ -118,8 +118,7 @@ void run_conversion(FileSystem& files, Console& console, const char* input_path,
   }
 
   print(console, "Questions converted: ");
-  print_number(console, measured.record_count / 2);
-  print(console, "\n");
+  print_number(console, measured.record_count / 2, "\n");
 
   if (!write_front(files, database_file, measured)) {
     print(console, COULD_NOT_WRITE_OUTPUT);

@@ -38,11 +38,13 @@ struct DatabaseHeader {
   std::uint16_t num_records = 0;
 };
 
+// Left without initialisers: a table of them is filled whole by
+// compute_record_offsets, and zeroing it first would cost as much again.
 struct RecordEntry {
   // The offset of the record's first byte from the start of the file.
-  std::uint32_t local_chunk_id = 0;
-  std::uint8_t attributes = 0;
-  std::uint32_t unique_id = 0;  // 24 bits in the file
+  std::uint32_t local_chunk_id;
+  std::uint8_t attributes;
+  std::uint32_t unique_id;  // 24 bits in the file
 };
 
 // `name` is 1 to 31 bytes; the field keeps a zero byte after it.

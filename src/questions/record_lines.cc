@@ -13,8 +13,7 @@ void print_bytes(Console& console, const unsigned char* bytes,
 
 void print_line_too_long(Console& console, int record_number) {
   print(console, "Line data too long at record : ");
-  print_number(console, record_number);
-  print(console, " \n");
+  print_number(console, record_number, " \n");
 }
 
 }  // namespace
@@ -63,8 +62,7 @@ RecordLineStatus next_record_line(TextReader& reader, Console& console,
 
   if (first_pass) {
     // The progress line shows the 0-based index of the line.
-    print_number(console, record_counter + 1);
-    print(console, "\n");
+    print_number(console, record_counter + 1, "\n");
     ++record_counter;
     if (record_counter >= MAX_RECORDS) {
       print(console, "Too many records (at most 3000)\n");
