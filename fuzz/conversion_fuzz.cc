@@ -4,7 +4,10 @@
 // refusal before the report, an empty database.
 //
 // The first input byte picks the size of the reads, so that every cut of a
-// line across reads is tried; the rest is the question file.
+// line across reads is tried. The second can make one read, write or close
+// fail: then the output must be what a clean run prints up to some point,
+// followed by one failure message, and a failure before the report must
+// leave the database empty. The rest is the question file.
 
 #include <cstddef>
 #include <cstdint>
@@ -109,13 +112,36 @@ void check_database(const std::string& database, const Expected& expected) {
   check(database.size() == offset);
 }
 
+// The run printed what a clean run prints up to some point and then one
+// failure message.
+void check_failure(const std::string& output, const Expected& expected,
+                   const std::string& database) {
+  const char* failures[] = {"Could not read input file\n", "Could not write output file\n"};
+  for (const std::string failure : failures) {
+    if (output.size() < failure.size() ||
+        output.compare(output.size() - failure.size(), failure.size(), failure) != 0)
+      continue;
+    std::string before = output.substr(0, output.size() - failure.size());
+    check(expected.output.compare(0, before.size(), before) == 0);
+    if (before.find("Questions converted: ") == std::string::npos) check(database.empty());
+    return;
+  }
+  check(false);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   MemoryFileSystem files;
   files.read_limit = data[0] < 128 ? data[0] + 1u : 65536u;
-  const std::string question_file(reinterpret_cast<const char*>(data + 1), size - 1);
+  int failing = (data[1] >> 2) + 1;
+  switch (data[1] & 3) {
+    case 1: files.failing_read = failing; break;
+    case 2: files.failing_write = failing; break;
+    case 3: files.failing_close = failing; break;
+  }
+  const std::string question_file(reinterpret_cast<const char*>(data + 2), size - 2);
   files.files["quiz.txt"] = question_file;
 
   char program[] = "quibmake";
@@ -125,10 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   convert_question_file(2, argv, files, console);
 
   Expected expected = expect(question_file);
-  check(console.text == expected.output);
   check(files.files_open() == 0);
   const std::string& database = files.files["quiz.pdb"];
-  if (expected.converted)
+  if (console.text != expected.output)
+    check_failure(console.text, expected, database);
+  else if (expected.converted)
     check_database(database, expected);
   else
     check(database.empty());
