@@ -261,6 +261,8 @@ const Case CASES[] = {
     {"empty_file_refused", "", "quiz.txt quiz.pdb Database name invalid\n", ""},
     {"file_starting_with_end_of_text_refused", "\x1AN\nq\n",
      "quiz.txt quiz.pdb Database name invalid\n", ""},
+    {"zero_byte_cuts_the_name_and_its_line_feed", std::string("Na\0me\nq", 8),
+     "quiz.txt quiz.pdb Na0\nQuestions converted: 0\n", database("Na", {"q"})},
     {"line_feed_alone_is_a_name", "\nq\n",
      "quiz.txt quiz.pdb \n0\nQuestions converted: 0\n", database("\n", {"q"})},
     {"record_of_200_bytes_accepted", "N\n" + repeat('x', 200) + "\r\n",
