@@ -464,6 +464,26 @@ TEST_F(EndToEnd, WaitTakesOneCharacterAndEnds) {
 }
 
 #ifndef QUIBMAKE_UNDER_WINE
+// With standard input and output closed, the files the program opens could
+// take their numbers; its texts, more than fill its output buffer, must not
+// land in the database.
+TEST_F(EndToEnd, ClosedStandardStreamsLeaveTheDatabaseAlone) {
+  std::string question_file = "N\n";
+  for (int k = 0; k < 3000; ++k) question_file += "r\n";
+  write_file("quiz.txt", question_file);
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(127);
+    close(0);
+    close(1);
+    exec_program({"quiz.txt"});
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", std::vector<std::string>(3000, "r")));
+}
+
 // On a terminal every text is on the screen before the program waits, also
 // the echo of a name that leaves the line open.
 TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {

@@ -27,6 +27,7 @@ constexpr int BINARY = 0;
 
 constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_OUTPUT = 1;
+constexpr int STANDARD_ERROR = 2;
 
 bool write_all(int fd, const void* bytes, std::size_t size) {
   const char* next = static_cast<const char*>(bytes);
@@ -40,6 +41,17 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// A standard stream that was closed is opened on the null device before
+// anything else: otherwise the question file or the database could be given
+// its number, and the texts meant for standard output would be written into
+// the database.
+void open_closed_standard_streams() {
+#ifndef _WIN32
+  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream)
+    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
+#endif
 }
 
 }  // namespace
@@ -144,7 +156,10 @@ bool OsFileSystem::close(FileHandle file) {
   return ::close(file) == 0 && written;
 }
 
-StandardOutput::StandardOutput() : immediate_(::isatty(STANDARD_OUTPUT) != 0) {
+
+StandardOutput::StandardOutput() {
+  open_closed_standard_streams();
+  immediate_ = ::isatty(STANDARD_OUTPUT) != 0;
 #ifdef SIGPIPE
   // A reader of standard output that goes away must not end the program
   // halfway through writing a database.

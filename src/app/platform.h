@@ -46,7 +46,7 @@ class StandardOutput final : public Console {
   void flush();
 
  private:
-  static constexpr std::size_t BUFFER_SIZE = 16 * 1024;
+  static constexpr std::size_t BUFFER_SIZE = 4096;
   bool immediate_;
   std::size_t used_ = 0;
   char buffer_[BUFFER_SIZE];
