@@ -156,7 +156,6 @@ bool OsFileSystem::close(FileHandle file) {
   return ::close(file) == 0 && written;
 }
 
-
 StandardOutput::StandardOutput() {
   open_closed_standard_streams();
   immediate_ = ::isatty(STANDARD_OUTPUT) != 0;
