@@ -159,6 +159,18 @@ class EndToEnd : public ::testing::Test {
   // Runs the program in the folder with `arguments`; standard input holds
   // `input` and is then at its end.
   Finished run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    Started started = start(arguments, input);
+    return finish(started);
+  }
+
+  struct Started {
+    pid_t child = -1;
+    int output = -1;
+  };
+
+  // Starts the program and leaves it running, its standard output in a
+  // pipe that finish() reads.
+  Started start(const std::vector<std::string>& arguments, const std::string& input = "") {
     int out[2];
     int in[2];
     if (pipe(out) != 0 || pipe(in) != 0) return {};
@@ -179,13 +191,17 @@ class EndToEnd : public ::testing::Test {
     if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {
     }
     close(in[1]);
+    return {child, out[0]};
+  }
+
+  Finished finish(const Started& started) {
     Finished result;
     char chunk[4096];
     ssize_t got;
-    while ((got = read(out[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, got);
-    close(out[0]);
+    while ((got = read(started.output, chunk, sizeof chunk)) > 0) result.output.append(chunk, got);
+    close(started.output);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(started.child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (UNDER_WINE) result.output = without_console_line_ends(result.output);
     return result;
@@ -363,6 +379,26 @@ TEST_F(EndToEnd, PathIsCutAtItsFirstDot) {
   write_file("quiz", "N\nq");
   run({"quiz"});
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q"}));
+}
+
+// The question file is a named pipe, so that the test decides when the
+// first pass meets its end, and removes the file before that.
+TEST_F(EndToEnd, QuestionFileGoneBeforeTheSecondPass) {
+  ASSERT_EQ(mkfifo(path("quiz.txt").c_str(), 0644), 0);
+  Started started = start({"quiz.txt"});
+  alarm(60);  // a program that never opens the pipe ends the test, not CI
+  int pipe_end = open(path("quiz.txt").c_str(), O_WRONLY);
+  ASSERT_GE(pipe_end, 0);
+  ASSERT_EQ(::write(pipe_end, "N\nq\na", 5), 5);
+  ASSERT_EQ(unlink(path("quiz.txt").c_str()), 0);
+  close(pipe_end);
+  Finished result = finish(started);
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                   "Could not open input file\n");
+  // The header and the record list, and no record.
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}).substr(0, 96));
+  EXPECT_EQ(result.status, 0);
+  alarm(0);
 }
 
 std::string numbered_lines(int count) {
