@@ -188,8 +188,9 @@ class EndToEnd : public ::testing::Test {
     close(in[0]);
     close(out[1]);
     signal(SIGPIPE, SIG_IGN);
-    if (!input.empty())
+    if (!input.empty()) {
       EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    }
     close(in[1]);
     return {child, out[0]};
   }
