@@ -55,14 +55,9 @@ bool write_record_list(FileSystem& files, FileHandle database_file,
     int last = first + ENTRIES_PER_WRITE < count ? first + ENTRIES_PER_WRITE : count;
     unsigned char* out = bytes;
     for (int k = first; k < last; ++k) {
-      // Read before writing: a store through `out` could change an entry
-      // as far as the compiler knows, which would keep it from storing
-      // each number in one piece.
-      std::uint32_t offset = entries[k].local_chunk_id;
-      std::uint32_t flags_and_id = static_cast<std::uint32_t>(entries[k].attributes) << 24 |
-                                   (entries[k].unique_id & 0xFFFFFFu);
-      out = put32(out, offset);
-      out = put32(out, flags_and_id);
+      out = put32(out, entries[k].local_chunk_id);
+      out = put32(out, static_cast<std::uint32_t>(entries[k].attributes) << 24 |
+                           (entries[k].unique_id & 0xFFFFFFu));
     }
     if (!files.write(database_file, bytes, static_cast<std::size_t>(out - bytes)))
       return false;
