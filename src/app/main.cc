@@ -19,6 +19,7 @@ StandardOutput console;
 }  // namespace
 
 int main(int argc, char** argv) {
+  prepare_standard_streams();
   print(console, BANNER);
   print(console, VERSION_LINE);
   print(console, FORMAT_NOTE);

@@ -43,17 +43,6 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
   return true;
 }
 
-// A standard stream that was closed is opened on the null device before
-// anything else: otherwise the question file or the database could be given
-// its number, and the texts meant for standard output would be written into
-// the database.
-void open_closed_standard_streams() {
-#ifndef _WIN32
-  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream)
-    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
-#endif
-}
-
 }  // namespace
 
 FileHandle OsFileSystem::open_for_reading(const char* path) {
@@ -156,15 +145,22 @@ bool OsFileSystem::close(FileHandle file) {
   return ::close(file) == 0 && written;
 }
 
-StandardOutput::StandardOutput() {
-  open_closed_standard_streams();
-  immediate_ = ::isatty(STANDARD_OUTPUT) != 0;
+void prepare_standard_streams() {
+#ifndef _WIN32
+  // A closed stream is opened on the null device: otherwise the question
+  // file or the database could be given its number, and the texts meant for
+  // standard output would be written into the database.
+  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream)
+    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
+#endif
 #ifdef SIGPIPE
   // A reader of standard output that goes away must not end the program
   // halfway through writing a database.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
+
+StandardOutput::StandardOutput() : immediate_(::isatty(STANDARD_OUTPUT) != 0) {}
 
 void StandardOutput::write(const char* text, std::size_t size) {
   if (size > BUFFER_SIZE - used_) {

@@ -52,6 +52,11 @@ class StandardOutput final : public Console {
   char buffer_[BUFFER_SIZE];
 };
 
+// Runs first: makes sure no file the program opens takes the place of a
+// closed standard stream, and that standard output going away does not end
+// the program.
+void prepare_standard_streams();
+
 // Takes one character from standard input, or returns at once when there
 // is none to come.
 void wait_for_key();
