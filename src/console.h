@@ -4,11 +4,19 @@
 #include <cstddef>
 #include <string_view>
 
+#include "file_system.h"
+
 // Where the program's texts go: standard output in the program, a string in
-// the tests.
+// the tests and the page. Each kind of text has its own call, so that the
+// console decides how the bytes of a path or a name are shown on its screen.
 struct Console {
   virtual ~Console() = default;
+  // The program's own texts and numbers, all ASCII, printed as they stand.
   virtual void write(const char* text, std::size_t size) = 0;
+  // A path as the user gave it.
+  virtual void write_path(PathView path) = 0;
+  // The name line's bytes, as the question file holds them.
+  virtual void write_name(const unsigned char* bytes, std::size_t size) = 0;
 };
 
 inline void print(Console& console, std::string_view text) {

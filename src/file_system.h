@@ -2,10 +2,24 @@
 #define QUIBMAKE_FILE_SYSTEM_H
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 // Every disk access of the conversion goes through this seam: the program
-// runs on the operating system's files, the tests on files in memory that
-// can fail any call on purpose or change between the two passes.
+// runs on the operating system's files, the tests and the page on files in
+// memory, which can also fail any call on purpose or change between the
+// two passes.
+
+// A path in the operating system's own form: bytes on POSIX systems, UTF-16
+// on Windows. Nothing above the seam converts it.
+#ifdef _WIN32
+using PathChar = wchar_t;
+#else
+using PathChar = char;
+#endif
+using Path = std::basic_string<PathChar>;
+using PathView = std::basic_string_view<PathChar>;
 
 using FileHandle = int;
 constexpr FileHandle NO_FILE = -1;
@@ -13,26 +27,57 @@ constexpr FileHandle NO_FILE = -1;
 // What read_block gives back when the read itself failed (not the end).
 constexpr long READ_FAILED = -1;
 
+// Which file an open handle reads and the state it is in. Two identities
+// differ when the file was replaced or written between them, short of an
+// edit that keeps the size within the file system's timestamp granularity.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index_high = 0;
+  std::uint64_t index_low = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
+
+  bool operator==(const FileIdentity& other) const {
+    return volume == other.volume && index_high == other.index_high &&
+           index_low == other.index_low && size == other.size &&
+           modified == other.modified && changed == other.changed;
+  }
+  bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
 struct FileSystem {
   virtual ~FileSystem() = default;
 
-  // NO_FILE when the file cannot be opened.
-  virtual FileHandle open_for_reading(const char* path) = 0;
+  // Opens a regular file for reading. NO_FILE for anything else: a missing
+  // file, a folder, a pipe, a device. It never waits for a writer.
+  virtual FileHandle open_for_reading(PathView path) = 0;
   // The number of bytes read into `block`, 0 at the end, READ_FAILED.
   virtual long read_block(FileHandle file, unsigned char* block,
                           std::size_t capacity) = 0;
-  virtual bool is_directory(FileHandle file) = 0;
+  // False when the system cannot tell.
+  virtual bool identify(FileHandle file, FileIdentity& identity) = 0;
   // Whether `path` names the very file that `file` has open, through a
   // link or a different spelling included. False when `path` does not exist.
-  virtual bool is_same_file(FileHandle file, const char* path) = 0;
+  virtual bool is_same_file(FileHandle file, PathView path) = 0;
+  virtual void close(FileHandle file) = 0;
 
-  // Creates the file or cuts it to length zero; NO_FILE when it cannot.
-  virtual FileHandle create_for_writing(const char* path) = 0;
+  // The database is never written in place. Its new content goes to a
+  // temporary file in the same folder, which then takes its place whole.
+  //
+  // Creates that temporary file for `path`. NO_FILE when `path` could not
+  // be replaced: a folder, a read-only file or something other than a
+  // regular file or a symbolic link stands there, or the folder takes no
+  // new file. `path` itself is not touched.
+  virtual FileHandle create_replacement(PathView path) = 0;
   // False when not every byte could be written.
   virtual bool write(FileHandle file, const void* bytes, std::size_t size) = 0;
-
-  // False when bytes still held for the file could not be written.
-  virtual bool close(FileHandle file) = 0;
+  // Flushes the temporary file to the disk and renames it over the path it
+  // was created for. False when any step failed: the temporary file is then
+  // gone and the path untouched.
+  virtual bool commit_replacement(FileHandle file) = 0;
+  // Closes and removes the temporary file; the path stays untouched.
+  virtual void discard_replacement(FileHandle file) = 0;
 };
 
 #endif

@@ -6,36 +6,68 @@
 #include "console.h"
 #include "file_system.h"
 
-// The program's files on the operating system. The database file's bytes
-// are collected and handed to the system in large writes.
+// The program's files and console on the operating system. Every call to
+// the system stands in platform_posix.cc or platform_windows.cc.
+
+// A file of the system: a descriptor on POSIX systems, a HANDLE on Windows.
+#ifdef _WIN32
+using NativeFile = void*;
+#else
+using NativeFile = int;
+#endif
+
+// Bytes collected in one fixed block and handed to the system when it
+// fills or when asked: the database file and standard output both go
+// through one of these.
+class BufferedWriter {
+ public:
+  BufferedWriter() = default;
+  BufferedWriter(const BufferedWriter&) = delete;
+  BufferedWriter& operator=(const BufferedWriter&) = delete;
+
+  void start(NativeFile file);
+  // False once any write to the file has failed.
+  bool write(const void* bytes, std::size_t size);
+  bool flush();
+
+ private:
+  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  NativeFile file_{};
+  bool failed_ = false;
+  std::size_t used_ = 0;
+  unsigned char buffer_[BUFFER_SIZE];
+};
+
 class OsFileSystem final : public FileSystem {
  public:
   OsFileSystem() = default;
   OsFileSystem(const OsFileSystem&) = delete;
   OsFileSystem& operator=(const OsFileSystem&) = delete;
 
-  FileHandle open_for_reading(const char* path) override;
+  FileHandle open_for_reading(PathView path) override;
   long read_block(FileHandle file, unsigned char* block,
                   std::size_t capacity) override;
-  bool is_directory(FileHandle file) override;
-  bool is_same_file(FileHandle file, const char* path) override;
-  FileHandle create_for_writing(const char* path) override;
+  bool identify(FileHandle file, FileIdentity& identity) override;
+  bool is_same_file(FileHandle file, PathView path) override;
+  void close(FileHandle file) override;
+  FileHandle create_replacement(PathView path) override;
   bool write(FileHandle file, const void* bytes, std::size_t size) override;
-  bool close(FileHandle file) override;
+  bool commit_replacement(FileHandle file) override;
+  void discard_replacement(FileHandle file) override;
 
  private:
-  bool flush_output();
-
-  static constexpr std::size_t OUTPUT_BUFFER_SIZE = 64 * 1024;
-  FileHandle output_file_ = NO_FILE;
-  bool output_failed_ = false;
-  std::size_t output_used_ = 0;
-  unsigned char output_[OUTPUT_BUFFER_SIZE];
+  // The one replacement under way: its handle, the path it takes the place
+  // of, and its own temporary path.
+  FileHandle replacement_ = NO_FILE;
+  Path target_;
+  Path temporary_;
+  BufferedWriter database_;
 };
 
-// Standard output: collected in a buffer and written when it fills, or at
-// once after every print when it is a terminal, so that a console shows
-// each text before the program waits.
+// Standard output. On a terminal (a console on Windows) each text is shown
+// the moment it is printed, and the bytes of paths and names are shown so
+// that none of them steers the screen; elsewhere texts are collected and
+// every byte goes out as it stands.
 class StandardOutput final : public Console {
  public:
   StandardOutput();
@@ -43,18 +75,18 @@ class StandardOutput final : public Console {
   StandardOutput& operator=(const StandardOutput&) = delete;
 
   void write(const char* text, std::size_t size) override;
+  void write_path(PathView path) override;
+  void write_name(const unsigned char* bytes, std::size_t size) override;
   void flush();
 
  private:
-  static constexpr std::size_t BUFFER_SIZE = 4096;
-  bool immediate_;
-  std::size_t used_ = 0;
-  char buffer_[BUFFER_SIZE];
+  bool terminal_;
+  BufferedWriter writer_;
 };
 
 // Runs first: makes sure no file the program opens takes the place of a
-// closed standard stream, and that standard output going away does not end
-// the program.
+// closed standard stream, that standard output going away does not end
+// the program, and that an interrupted run leaves no temporary file.
 void prepare_standard_streams();
 
 // Takes one character from standard input, or returns at once when there

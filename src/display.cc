@@ -1,0 +1,98 @@
+#include "display.h"
+
+namespace {
+
+constexpr unsigned char TAB = 0x09;
+constexpr unsigned char LINE_FEED = 0x0A;
+constexpr unsigned char DELETE = 0x7F;
+constexpr char16_t REPLACEMENT = 0xFFFD;
+
+bool is_c0_control(unsigned value) { return value < 0x20 && value != TAB; }
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F.
+constexpr char16_t WINDOWS_1252_HIGH[32] = {
+    0x20AC, REPLACEMENT, 0x201A, 0x0192, 0x2026, 0x2020, 0x2021, 0x02C6,
+    0x2030, 0x0160, 0x2039, 0x0152, REPLACEMENT, 0x017D, REPLACEMENT, REPLACEMENT,
+    REPLACEMENT, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, REPLACEMENT, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+std::string terminal_text(const unsigned char* bytes, std::size_t size,
+                          bool keep_line_feed) {
+  std::string shown;
+  shown.reserve(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    unsigned char byte = bytes[k];
+    if (byte == LINE_FEED && keep_line_feed) {
+      shown += '\n';
+    } else if (is_c0_control(byte) || byte == DELETE) {
+      shown += '?';
+    } else if (byte == 0xC2 && k + 1 < size && bytes[k + 1] >= 0x80 &&
+               bytes[k + 1] <= 0x9F) {
+      shown += '?';
+      ++k;
+    } else {
+      shown += static_cast<char>(byte);
+    }
+  }
+  return shown;
+}
+
+std::u16string handheld_characters(const unsigned char* bytes, std::size_t size) {
+  std::u16string shown;
+  shown.reserve(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    unsigned char byte = bytes[k];
+    if (byte == LINE_FEED)
+      shown += u'\n';
+    else if (is_c0_control(byte) || byte == DELETE)
+      shown += u'?';
+    else if (byte >= 0x80 && byte <= 0x9F)
+      shown += WINDOWS_1252_HIGH[byte - 0x80];
+    else
+      shown += static_cast<char16_t>(byte);
+  }
+  return shown;
+}
+
+std::u16string console_characters(std::u16string_view text) {
+  std::u16string shown(text);
+  for (char16_t& character : shown)
+    if (is_c0_control(character) || (character >= DELETE && character <= 0x9F))
+      character = u'?';
+  return shown;
+}
+
+std::string utf8_from_utf16(std::u16string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    char32_t code = text[k];
+    bool high = code >= 0xD800 && code <= 0xDBFF;
+    bool low = code >= 0xDC00 && code <= 0xDFFF;
+    if (high && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[k + 1] - 0xDC00);
+      ++k;
+    } else if (high || low) {
+      code = REPLACEMENT;
+    }
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (code >> 18));
+      utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
+}

@@ -1,0 +1,34 @@
+#ifndef QUIBMAKE_DISPLAY_H
+#define QUIBMAKE_DISPLAY_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// How bytes from outside the program, the paths and the name line, are
+// shown on a screen, so that none of them can steer the terminal: no
+// clearing of the screen, no moving of the cursor, no fake messages.
+
+// For a UTF-8 terminal, in the manner of ls: every byte below 0x20 but the
+// tab, the byte 0x7F, and a C1 control in its UTF-8 form (0xC2 followed by
+// 0x80 to 0x9F, one '?' for the pair) become '?'. A line feed stays one
+// where `keep_line_feed` says so. Every other byte stands as it is, so that
+// a UTF-8 path shows as typed.
+std::string terminal_text(const unsigned char* bytes, std::size_t size,
+                          bool keep_line_feed);
+
+// The name line's bytes in the characters that the handheld shows for
+// them, as near as a standard character set comes: 0x80 to 0x9F as
+// Windows-1252 defines them (U+FFFD for the five it leaves undefined), 0xA0
+// to 0xFF as ISO-8859-1, and every byte below 0x20 but the tab and the line
+// feed, and 0x7F, as '?'.
+std::u16string handheld_characters(const unsigned char* bytes, std::size_t size);
+
+// Characters for a console: below U+0020 but the tab, U+007F and U+0080 to
+// U+009F become '?'.
+std::u16string console_characters(std::u16string_view text);
+
+// UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD.
+std::string utf8_from_utf16(std::u16string_view text);
+
+#endif

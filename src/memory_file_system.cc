@@ -1,0 +1,125 @@
+#include "memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::string MemoryFileSystem::resolve(const std::string& path) const {
+  auto link = links.find(path);
+  return link == links.end() ? path : link->second;
+}
+
+MemoryFileSystem::OpenFile* MemoryFileSystem::find(FileHandle file) {
+  if (file < 0 || static_cast<std::size_t>(file) >= open_files_.size())
+    return nullptr;
+  OpenFile& open_file = open_files_[static_cast<std::size_t>(file)];
+  return open_file.open ? &open_file : nullptr;
+}
+
+FileHandle MemoryFileSystem::add(OpenFile file) {
+  open_files_.push_back(std::move(file));
+  return static_cast<FileHandle>(open_files_.size() - 1);
+}
+
+int MemoryFileSystem::files_open() const {
+  return static_cast<int>(std::count_if(
+      open_files_.begin(), open_files_.end(),
+      [](const OpenFile& file) { return file.open; }));
+}
+
+FileHandle MemoryFileSystem::open_for_reading(PathView path) {
+  ++opens_for_reading;
+  if (before_open_for_reading) before_open_for_reading(opens_for_reading);
+  if (opens_for_reading == failing_open_for_reading) return NO_FILE;
+  std::string name = resolve(std::string(path));
+  if (files.count(name) == 0) return NO_FILE;
+  return add(OpenFile{name, {}});
+}
+
+long MemoryFileSystem::read_block(FileHandle file, unsigned char* block,
+                                  std::size_t capacity) {
+  ++reads;
+  if (before_read) before_read(reads);
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr || reads == failing_read) return READ_FAILED;
+  auto content = files.find(open_file->path);
+  if (content == files.end()) return READ_FAILED;
+  const std::string& bytes = content->second;
+  std::size_t left = open_file->position < bytes.size()
+                         ? bytes.size() - open_file->position
+                         : 0;
+  std::size_t size = std::min({left, capacity, read_limit});
+  if (size > 0) std::memcpy(block, bytes.data() + open_file->position, size);
+  open_file->position += size;
+  return static_cast<long>(size);
+}
+
+// A file in memory is known by its name, and its state by its bytes: any
+// change of them counts as a new modification time.
+bool MemoryFileSystem::identify(FileHandle file, FileIdentity& identity) {
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr) return false;
+  auto content = files.find(open_file->path);
+  if (content == files.end()) return false;
+  identity = FileIdentity{};
+  identity.index_low = std::hash<std::string>{}(open_file->path);
+  identity.size = content->second.size();
+  identity.modified = static_cast<std::int64_t>(std::hash<std::string>{}(content->second));
+  return true;
+}
+
+bool MemoryFileSystem::is_same_file(FileHandle file, PathView path) {
+  OpenFile* open_file = find(file);
+  return open_file != nullptr && open_file->path == resolve(std::string(path));
+}
+
+void MemoryFileSystem::close(FileHandle file) {
+  if (OpenFile* open_file = find(file)) open_file->open = false;
+}
+
+FileHandle MemoryFileSystem::create_replacement(PathView path) {
+  ++creates;
+  std::string target(path);
+  if (creates == failing_create || directories.count(target) != 0 ||
+      read_only.count(resolve(target)) != 0)
+    return NO_FILE;
+  std::size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string temporary;
+  for (int suffix = 0;; ++suffix) {
+    temporary = folder + ".quibmake-" + std::to_string(suffix);
+    if (files.count(temporary) == 0) break;
+  }
+  files[temporary].clear();
+  return add(OpenFile{temporary, target});
+}
+
+bool MemoryFileSystem::write(FileHandle file, const void* bytes,
+                             std::size_t size) {
+  ++writes;
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr || writes == failing_write) return false;
+  files[open_file->path].append(static_cast<const char*>(bytes), size);
+  return true;
+}
+
+bool MemoryFileSystem::commit_replacement(FileHandle file) {
+  ++commits;
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr) return false;
+  open_file->open = false;
+  if (commits == failing_commit) {
+    files.erase(open_file->path);
+    return false;
+  }
+  links.erase(open_file->target);
+  files[open_file->target] = std::move(files[open_file->path]);
+  files.erase(open_file->path);
+  return true;
+}
+
+void MemoryFileSystem::discard_replacement(FileHandle file) {
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr) return;
+  open_file->open = false;
+  files.erase(open_file->path);
+}

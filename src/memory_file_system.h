@@ -1,0 +1,93 @@
+#ifndef QUIBMAKE_MEMORY_FILE_SYSTEM_H
+#define QUIBMAKE_MEMORY_FILE_SYSTEM_H
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "file_system.h"
+
+// Files held in memory: the page converts in them, and the tests and the
+// fuzzer use them to reach what the disk rarely does. Any call can be made
+// to fail by its number, reads can be cut into small pieces, and hooks run
+// before every opening for reading and every read, where a test can change
+// the question file between or during the passes.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> directories;
+  // Files that may not be replaced.
+  std::set<std::string> read_only;
+  // Further names for a file, as hard or symbolic links give. A replacement
+  // takes the place of the link, not of the file it names.
+  std::map<std::string, std::string> links;
+
+  // The most bytes one read_block hands over.
+  std::size_t read_limit = static_cast<std::size_t>(-1);
+
+  // The number, counted from 1, of the call of each kind that fails; 0 for
+  // none.
+  int failing_open_for_reading = 0;
+  int failing_read = 0;
+  int failing_create = 0;
+  int failing_write = 0;
+  int failing_commit = 0;
+
+  // Run before each open_for_reading and each read_block with its number,
+  // counted from 1.
+  std::function<void(int)> before_open_for_reading;
+  std::function<void(int)> before_read;
+
+  // How many calls of each kind were made.
+  int opens_for_reading = 0;
+  int reads = 0;
+  int creates = 0;
+  int writes = 0;
+  int commits = 0;
+
+  // Files still open, replacements included.
+  int files_open() const;
+
+  FileHandle open_for_reading(PathView path) override;
+  long read_block(FileHandle file, unsigned char* block,
+                  std::size_t capacity) override;
+  bool identify(FileHandle file, FileIdentity& identity) override;
+  bool is_same_file(FileHandle file, PathView path) override;
+  void close(FileHandle file) override;
+  FileHandle create_replacement(PathView path) override;
+  bool write(FileHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(FileHandle file) override;
+  void discard_replacement(FileHandle file) override;
+
+ private:
+  struct OpenFile {
+    std::string path;
+    // For a replacement: the path whose place it takes.
+    std::string target;
+    std::size_t position = 0;
+    bool open = true;
+  };
+  std::string resolve(const std::string& path) const;
+  OpenFile* find(FileHandle file);
+  FileHandle add(OpenFile file);
+
+  std::vector<OpenFile> open_files_;
+};
+
+// A console that keeps what is printed, every byte as it stands.
+struct StringConsole final : Console {
+  std::string text;
+  void write(const char* bytes, std::size_t size) override {
+    text.append(bytes, size);
+  }
+  void write_path(PathView path) override { text.append(path.begin(), path.end()); }
+  void write_name(const unsigned char* bytes, std::size_t size) override {
+    text.append(reinterpret_cast<const char*>(bytes), size);
+  }
+};
+
+#endif
