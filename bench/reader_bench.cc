@@ -7,12 +7,14 @@
 
 #include "app/opening.h"
 #include "questions/reader.h"
-#include "testing/memory_file_system.h"
+#include "memory_file_system.h"
 
 namespace {
 
 struct NullConsole final : Console {
   void write(const char*, std::size_t) override {}
+  void write_path(PathView) override {}
+  void write_name(const unsigned char*, std::size_t) override {}
 };
 
 // A large text of short lines with CR LF line ends.
@@ -51,14 +53,11 @@ BENCHMARK(reader);
 
 void conversion(benchmark::State& state) {
   const std::string question_file = largest_question_file();
-  char program[] = "quibmake";
-  char argument[] = "quiz.txt";
-  char* argv[] = {program, argument, nullptr};
   NullConsole console;
   for (auto _ : state) {
     MemoryFileSystem files;
     files.files["quiz.txt"] = question_file;
-    convert_question_file(2, argv, files, console);
+    convert_question_file("quiz.txt", files, console);
     benchmark::DoNotOptimize(files.files["quiz.pdb"].size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -5,9 +5,9 @@
 //
 // The first input byte picks the size of the reads, so that every cut of a
 // line across reads is tried. The second can make one read, write or close
-// fail: then the output must be what a clean run prints up to some point,
-// followed by one failure message, and a failure before the report must
-// leave the database empty. The rest is the question file.
+// fail, or the final rename: then the output must be what a clean run
+// prints up to some point, followed by one failure message, and no database
+// may be left. The rest is the question file.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/opening.h"
-#include "testing/memory_file_system.h"
+#include "memory_file_system.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void check_failure(const std::string& output, const Expected& expected,
       continue;
     std::string before = output.substr(0, output.size() - failure.size());
     check(expected.output.compare(0, before.size(), before) == 0);
-    if (before.find("Questions converted: ") == std::string::npos) check(database.empty());
+    check(database.empty());
     return;
   }
   check(false);
@@ -139,25 +139,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (data[1] & 3) {
     case 1: files.failing_read = failing; break;
     case 2: files.failing_write = failing; break;
-    case 3: files.failing_close = failing; break;
+    case 3: files.failing_commit = 1; break;
   }
   const std::string question_file(reinterpret_cast<const char*>(data + 2), size - 2);
   files.files["quiz.txt"] = question_file;
 
-  char program[] = "quibmake";
-  char argument[] = "quiz.txt";
-  char* argv[] = {program, argument, nullptr};
   StringConsole console;
-  convert_question_file(2, argv, files, console);
+  convert_question_file("quiz.txt", files, console);
 
   Expected expected = expect(question_file);
   check(files.files_open() == 0);
-  const std::string& database = files.files["quiz.pdb"];
+  // Only a whole database is ever left, and never a temporary file.
+  bool converted = files.files.count("quiz.pdb") != 0;
+  check(files.files.size() == (converted ? 2u : 1u));
+  const std::string database = converted ? files.files["quiz.pdb"] : std::string();
   if (console.text != expected.output)
     check_failure(console.text, expected, database);
   else if (expected.converted)
     check_database(database, expected);
   else
-    check(database.empty());
+    check(!converted);
   return 0;
 }

@@ -4,10 +4,10 @@
 #include "console.h"
 #include "file_system.h"
 
-// Opens the question file named by the first argument after the program's
-// name and creates the database file beside it, then converts the one into
-// the other. Every failure prints its message and returns.
-void convert_question_file(int argc, char** argv, FileSystem& files,
+// Opens the question file at `input_path` and makes ready the replacement
+// of the database beside it, then converts the one into the other. Every
+// failure prints its message and returns.
+void convert_question_file(PathView input_path, FileSystem& files,
                            Console& console);
 
 #endif

@@ -1,7 +1,8 @@
 #include "app/output_path.h"
 
-std::string derive_output_path(std::string_view input_path) {
-  std::string output_path(input_path.substr(0, input_path.find('.')));
-  output_path += ".pdb";
+Path derive_output_path(PathView input_path) {
+  constexpr PathChar EXTENSION[] = {'.', 'p', 'd', 'b', 0};
+  Path output_path(input_path.substr(0, input_path.find(PathChar{'.'})));
+  output_path += EXTENSION;
   return output_path;
 }

@@ -1,11 +1,10 @@
 #ifndef QUIBMAKE_APP_OUTPUT_PATH_H
 #define QUIBMAKE_APP_OUTPUT_PATH_H
 
-#include <string>
-#include <string_view>
+#include "file_system.h"
 
 // The question file's path cut at its first '.', wherever that stands,
 // followed by ".pdb". Path separators play no part.
-std::string derive_output_path(std::string_view input_path);
+Path derive_output_path(PathView input_path);
 
 #endif

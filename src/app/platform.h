@@ -16,6 +16,9 @@ using NativeFile = void*;
 using NativeFile = int;
 #endif
 
+// Hands every byte to the system, or is false.
+bool write_to_system(NativeFile file, const void* bytes, std::size_t size);
+
 // Bytes collected in one fixed block and handed to the system when it
 // fills or when asked: the database file and standard output both go
 // through one of these.

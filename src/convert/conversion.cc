@@ -1,73 +1,105 @@
 #include "convert/conversion.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "convert/texts.h"
+#include "limits.h"
 #include "pdb/layout.h"
 #include "pdb/writer.h"
-#include "questions/question_file.h"
-#include "questions/reader.h"
-#include "questions/record_lines.h"
+#include "questions/question_lines.h"
 
-static_assert(RECORD_TEXT_SIZE - 1 <= MAX_RECORD_TEXT_LENGTH,
-              "every text the reader accepts must fit a record");
+static_assert(MAX_NAME_LENGTH < NAME_FIELD_SIZE,
+              "the name field keeps a zero byte after the longest name");
 static_assert(MAX_RECORDS <= UINT16_MAX, "numRecords is a 16-bit field");
+static_assert(MAX_TEXT_LENGTH + 1 <= INT16_MAX, "a text size fits 16 bits");
 
 namespace {
-
-constexpr std::string_view COULD_NOT_READ_INPUT = "Could not read input file\n";
-constexpr std::string_view COULD_NOT_WRITE_OUTPUT = "Could not write output file\n";
-constexpr std::string_view INPUT_CHANGED = "Input file changed during conversion\n";
 
 // What the first pass learns and the writing needs: the name, the number
 // of records and the text size of each. The texts are read again.
 struct Measurement {
-  DatabaseName name;
+  unsigned char name[MAX_NAME_LENGTH];
+  std::size_t name_length = 0;
   int record_count = 0;
   std::int16_t text_sizes[MAX_RECORDS];
 };
 
-bool measure(FileSystem& files, Console& console, const char* input_path,
-             const char* output_path, FileHandle question_file,
-             Measurement& measured) {
-  TextReader reader(files, question_file);
-  switch (read_name_line(reader, console, input_path, output_path, measured.name)) {
-    case NameLineStatus::accepted:
-      break;
-    case NameLineStatus::refused:
-      return false;
-    case NameLineStatus::read_failed:
-      print(console, COULD_NOT_READ_INPUT);
-      return false;
+// The text and the zero byte that ends it in the database.
+std::int16_t text_size(const RecordLine& record) {
+  return static_cast<std::int16_t>(record.length + 1);
+}
+
+void print_echo(Console& console, PathView input_path, PathView output_path,
+                const NameLine& name) {
+  console.write_path(input_path);
+  print(console, ECHO_SEPARATOR);
+  console.write_path(output_path);
+  print(console, ECHO_SEPARATOR);
+  if (name.length > 0) console.write_name(name.bytes, name.length);
+}
+
+// The refusal of a record line, after its progress line.
+void print_refusal(Console& console, const RecordLine& record) {
+  if (record.status == RecordLineStatus::too_many_records) {
+    print(console, TOO_MANY_RECORDS);
+    print_number(console, MAX_RECORDS, TOO_MANY_RECORDS_END);
+  } else {
+    print(console, LINE_TOO_LONG);
+    print_number(console, record.index + 1, " \n");
   }
-  int record_counter = -1;
+}
+
+// The first pass: echoes the paths and the name, prints one progress line
+// for each record line and keeps its text size. False, with its message
+// printed, where the question file is refused or cannot be read.
+bool measure(FileSystem& files, Console& console, PathView input_path,
+             PathView output_path, FileHandle question_file,
+             Measurement& measured) {
+  QuestionLines lines(files, question_file);
+  NameLine name = lines.read_name_line();
+  if (name.status == NameLineStatus::read_failed) {
+    print(console, COULD_NOT_READ_INPUT);
+    return false;
+  }
+  print_echo(console, input_path, output_path, name);
+  if (name.status == NameLineStatus::refused) {
+    print(console, NAME_INVALID);
+    return false;
+  }
+  std::copy(name.bytes, name.bytes + name.length, measured.name);
+  measured.name_length = name.length;
+
   for (;;) {
-    RecordText text;
-    switch (next_record_line(reader, console, true, record_counter, text)) {
-      case RecordLineStatus::record_read:
-        measured.text_sizes[record_counter] =
-            static_cast<std::int16_t>(text_size(text));
-        break;
+    RecordLine record = lines.next_record_line();
+    switch (record.status) {
       case RecordLineStatus::end_of_text:
-        measured.record_count = record_counter + 1;
         return true;
       case RecordLineStatus::read_failed:
         print(console, COULD_NOT_READ_INPUT);
         return false;
+      case RecordLineStatus::record_read:
+        print_number(console, record.index, "\n");
+        measured.text_sizes[record.index] = text_size(record);
+        measured.record_count = record.index + 1;
+        break;
       case RecordLineStatus::line_too_long:
       case RecordLineStatus::too_many_records:
+        print_number(console, record.index, "\n");
+        print_refusal(console, record);
         return false;
     }
   }
 }
 
-bool write_front(FileSystem& files, FileHandle database_file,
+bool write_front(FileSystem& files, FileHandle replacement,
                  const Measurement& measured) {
   RecordEntry record_list[MAX_RECORDS];
   compute_record_offsets(measured.record_count, measured.text_sizes, record_list);
   DatabaseHeader header = fill_database_header(
-      measured.name.bytes, measured.name.length, measured.record_count);
-  return write_database_header(files, database_file, header) &&
-         write_record_list(files, database_file, record_list,
+      measured.name, measured.name_length, measured.record_count);
+  return write_database_header(files, replacement, header) &&
+         write_record_list(files, replacement, record_list,
                            measured.record_count);
 }
 
@@ -76,79 +108,102 @@ enum class RecordsWritten { all, read_failed, write_failed, input_changed };
 // The second pass must meet the very lines that the first one measured:
 // the record list already promises their sizes.
 RecordsWritten write_records(FileSystem& files, FileHandle question_file,
-                             FileHandle database_file, Console& console,
+                             FileHandle replacement,
                              const Measurement& measured) {
-  TextReader reader(files, question_file);
-  if (skip_name_line(reader) == LineStatus::read_failed)
+  QuestionLines lines(files, question_file);
+  if (lines.read_name_line().status == NameLineStatus::read_failed)
     return RecordsWritten::read_failed;
-  int unused_counter = 0;
-  for (int k = 0;; ++k) {
-    RecordText text;
-    switch (next_record_line(reader, console, false, unused_counter, text)) {
+  for (;;) {
+    RecordLine record = lines.next_record_line();
+    switch (record.status) {
       case RecordLineStatus::record_read:
         break;
       case RecordLineStatus::end_of_text:
-        return k == measured.record_count ? RecordsWritten::all
-                                          : RecordsWritten::input_changed;
+        return record.index == measured.record_count ? RecordsWritten::all
+                                                     : RecordsWritten::input_changed;
       case RecordLineStatus::read_failed:
         return RecordsWritten::read_failed;
       case RecordLineStatus::line_too_long:
       case RecordLineStatus::too_many_records:
         return RecordsWritten::input_changed;
     }
-    if (k >= measured.record_count || text_size(text) != measured.text_sizes[k])
+    if (record.index >= measured.record_count ||
+        text_size(record) != measured.text_sizes[record.index])
       return RecordsWritten::input_changed;
-    if (!write_record(files, database_file, text.bytes, text.length))
+    if (!write_record(files, replacement, record.text, record.length))
       return RecordsWritten::write_failed;
   }
 }
 
+std::string_view failure_text(RecordsWritten written) {
+  switch (written) {
+    case RecordsWritten::read_failed:
+      return COULD_NOT_READ_INPUT;
+    case RecordsWritten::write_failed:
+      return COULD_NOT_WRITE_OUTPUT;
+    case RecordsWritten::input_changed:
+    case RecordsWritten::all:
+      break;
+  }
+  return INPUT_CHANGED;
+}
+
+// Whether the open question file is still the one, in the same state, that
+// the conversion began with.
+bool unchanged(FileSystem& files, FileHandle question_file,
+               const FileIdentity& at_start) {
+  FileIdentity now;
+  return files.identify(question_file, now) && now == at_start;
+}
+
 }  // namespace
 
-void run_conversion(FileSystem& files, Console& console, const char* input_path,
-                    const char* output_path, FileHandle question_file,
-                    FileHandle database_file) {
+void run_conversion(FileSystem& files, Console& console, PathView input_path,
+                    PathView output_path, FileHandle question_file,
+                    FileHandle replacement) {
+  FileIdentity at_start;
+  bool identified = files.identify(question_file, at_start);
   Measurement measured;
   bool measured_all =
       measure(files, console, input_path, output_path, question_file, measured);
+  bool same = identified && unchanged(files, question_file, at_start);
   files.close(question_file);
   if (!measured_all) {
-    files.close(database_file);
+    files.discard_replacement(replacement);
+    return;
+  }
+  if (!same) {
+    print(console, INPUT_CHANGED);
+    files.discard_replacement(replacement);
     return;
   }
 
-  print(console, "Questions converted: ");
+  print(console, QUESTIONS_CONVERTED);
   print_number(console, measured.record_count / 2, "\n");
 
-  if (!write_front(files, database_file, measured)) {
+  if (!write_front(files, replacement, measured)) {
     print(console, COULD_NOT_WRITE_OUTPUT);
-    files.close(database_file);
+    files.discard_replacement(replacement);
     return;
   }
 
-  question_file = open_question_file(files, input_path);
+  question_file = files.open_for_reading(input_path);
   if (question_file == NO_FILE) {
     print(console, COULD_NOT_OPEN_INPUT);
-    files.close(database_file);
+    files.discard_replacement(replacement);
     return;
   }
-  RecordsWritten written =
-      write_records(files, question_file, database_file, console, measured);
+  RecordsWritten written = unchanged(files, question_file, at_start)
+                               ? write_records(files, question_file, replacement, measured)
+                               : RecordsWritten::input_changed;
+  if (written == RecordsWritten::all && !unchanged(files, question_file, at_start))
+    written = RecordsWritten::input_changed;
   files.close(question_file);
-  bool closed = files.close(database_file);
 
-  switch (written) {
-    case RecordsWritten::all:
-      if (!closed) print(console, COULD_NOT_WRITE_OUTPUT);
-      break;
-    case RecordsWritten::read_failed:
-      print(console, COULD_NOT_READ_INPUT);
-      break;
-    case RecordsWritten::write_failed:
-      print(console, COULD_NOT_WRITE_OUTPUT);
-      break;
-    case RecordsWritten::input_changed:
-      print(console, INPUT_CHANGED);
-      break;
+  if (written != RecordsWritten::all) {
+    print(console, failure_text(written));
+    files.discard_replacement(replacement);
+    return;
   }
+  if (!files.commit_replacement(replacement)) print(console, COULD_NOT_WRITE_OUTPUT);
 }

@@ -1,56 +1,71 @@
-// The conversion through the file seam: every read, write and close that
-// can fail, and a question file that changes between the two passes.
+// The conversion through the file seam: every read, write and rename that
+// can fail, and a question file that changes between or during the two
+// passes. Whatever happens, the old database stays as it was until a whole
+// new one takes its place, and no temporary file is left.
 
 #include "convert/conversion.h"
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/opening.h"
-#include "testing/memory_file_system.h"
+#include "memory_file_system.h"
 
 namespace {
 
 const std::string QUESTIONS = "Quiz\r\nWhat is 2+2?\r\n4\r\nCapital of France?\r\nParis";
 const std::string ECHO = "quiz.txt quiz.pdb Quiz\n0\n1\n2\n3\n";
 const std::string REPORT = "Questions converted: 2\n";
+const std::string OLD_DATABASE = "an old database";
 // 80 bytes of header, list and gap for 4 records, then 4 records of
 // 16 + text size bytes.
-const std::size_t FRONT_SIZE = 80 + 4 * 8;
-const std::size_t DATABASE_SIZE = FRONT_SIZE + (16 + 13) + (16 + 2) + (16 + 19) + (16 + 6);
+const std::size_t DATABASE_SIZE = 80 + 4 * 8 + (16 + 13) + (16 + 2) + (16 + 19) + (16 + 6);
 
 struct Outcome {
   std::string output;
   std::string database;
+  std::set<std::string> names;
   int files_open = 0;
 };
 
 Outcome convert(MemoryFileSystem& files) {
-  char program[] = "quibmake";
-  char argument[] = "quiz.txt";
-  char* argv[] = {program, argument, nullptr};
   StringConsole console;
-  convert_question_file(2, argv, files, console);
-  return {console.text, files.files["quiz.pdb"], files.files_open()};
+  convert_question_file("quiz.txt", files, console);
+  Outcome outcome{console.text, {}, {}, files.files_open()};
+  for (const auto& file : files.files) outcome.names.insert(file.first);
+  if (files.files.count("quiz.pdb") != 0) outcome.database = files.files["quiz.pdb"];
+  return outcome;
 }
 
 MemoryFileSystem question_files(std::size_t read_limit = 65536) {
   MemoryFileSystem files;
   files.files["quiz.txt"] = QUESTIONS;
+  files.files["quiz.pdb"] = OLD_DATABASE;
   files.read_limit = read_limit;
   return files;
 }
 
-TEST(Conversion, Succeeds) {
+const std::set<std::string> BOTH_FILES = {"quiz.pdb", "quiz.txt"};
+
+// The old database as it was, nothing beside it, nothing open.
+void expect_old_database_kept(const Outcome& outcome) {
+  EXPECT_EQ(outcome.database, OLD_DATABASE);
+  EXPECT_EQ(outcome.names, BOTH_FILES);
+  EXPECT_EQ(outcome.files_open, 0);
+}
+
+TEST(Conversion, ReplacesTheOldDatabaseWhole) {
   MemoryFileSystem files = question_files();
   Outcome outcome = convert(files);
   EXPECT_EQ(outcome.output, ECHO + REPORT);
   EXPECT_EQ(outcome.database.size(), DATABASE_SIZE);
+  EXPECT_EQ(outcome.names, BOTH_FILES);
   EXPECT_EQ(outcome.files_open, 0);
 }
 
-TEST(Conversion, EveryFailedWriteIsReported) {
+TEST(Conversion, EveryFailedWriteKeepsTheOldDatabase) {
   MemoryFileSystem clean = question_files();
   convert(clean);
   ASSERT_GE(clean.writes, 6);  // header, list, gap, one per record
@@ -60,32 +75,24 @@ TEST(Conversion, EveryFailedWriteIsReported) {
     files.failing_write = failing;
     Outcome outcome = convert(files);
     EXPECT_EQ(outcome.output, ECHO + REPORT + "Could not write output file\n");
-    EXPECT_LT(outcome.database.size(), DATABASE_SIZE);
-    EXPECT_EQ(outcome.files_open, 0);
+    expect_old_database_kept(outcome);
   }
 }
 
-TEST(Conversion, FailedCloseOfTheDatabaseIsReported) {
-  MemoryFileSystem clean = question_files();
-  convert(clean);
-  ASSERT_EQ(clean.closes, 3);  // question file twice, then the database
-  for (int failing = 1; failing <= clean.closes; ++failing) {
-    SCOPED_TRACE(failing);
-    MemoryFileSystem files = question_files();
-    files.failing_close = failing;
-    bool database = failing == clean.closes;
-    EXPECT_EQ(convert(files).output,
-              ECHO + REPORT + (database ? "Could not write output file\n" : ""));
-  }
+TEST(Conversion, FailedRenameKeepsTheOldDatabase) {
+  MemoryFileSystem files = question_files();
+  files.failing_commit = 1;
+  Outcome outcome = convert(files);
+  EXPECT_EQ(outcome.output, ECHO + REPORT + "Could not write output file\n");
+  expect_old_database_kept(outcome);
 }
 
-TEST(Conversion, EveryFailedReadIsReported) {
+TEST(Conversion, EveryFailedReadKeepsTheOldDatabase) {
   // Reads of 5 bytes: many reads in each pass, failing lines at every
   // stage of both passes.
   MemoryFileSystem clean = question_files(5);
   convert(clean);
-  int first_pass_reads = static_cast<int>(QUESTIONS.size() / 5) + 2;
-  ASSERT_EQ(clean.reads, 2 * first_pass_reads);
+  int first_pass_reads = clean.reads / 2;
   for (int failing = 1; failing <= clean.reads; ++failing) {
     SCOPED_TRACE(failing);
     MemoryFileSystem files = question_files(5);
@@ -94,14 +101,11 @@ TEST(Conversion, EveryFailedReadIsReported) {
     const std::string failed = "Could not read input file\n";
     ASSERT_GE(outcome.output.size(), failed.size());
     EXPECT_EQ(outcome.output.substr(outcome.output.size() - failed.size()), failed);
-    if (failing <= first_pass_reads) {
+    if (failing <= first_pass_reads)
       EXPECT_EQ(outcome.output.find(REPORT), std::string::npos);
-      EXPECT_EQ(outcome.database, "");
-    } else {
+    else
       EXPECT_EQ(outcome.output, ECHO + REPORT + failed);
-      EXPECT_LT(outcome.database.size(), DATABASE_SIZE);
-    }
-    EXPECT_EQ(outcome.files_open, 0);
+    expect_old_database_kept(outcome);
   }
 }
 
@@ -112,9 +116,8 @@ TEST(Conversion, QuestionFileGoneBeforeTheSecondPass) {
   };
   Outcome outcome = convert(files);
   EXPECT_EQ(outcome.output, ECHO + REPORT + "Could not open input file\n");
-  // The header and record list stand, with no record after them.
-  EXPECT_EQ(outcome.database.size(), FRONT_SIZE);
-  EXPECT_EQ(outcome.database.substr(FRONT_SIZE - 2), std::string("\x8C\0", 2));
+  EXPECT_EQ(outcome.database, OLD_DATABASE);
+  EXPECT_EQ(outcome.names, std::set<std::string>{"quiz.pdb"});
   EXPECT_EQ(outcome.files_open, 0);
 }
 
@@ -126,6 +129,7 @@ TEST(Conversion, QuestionFileChangedBetweenThePasses) {
       {"grown", QUESTIONS + "\nOne more?"},
       {"shrunk", "Quiz\r\nWhat is 2+2?\r\n4\r\nCapital of France?"},
       {"line_changed", "Quiz\r\nWhat is 3+3?\r\n6!\r\nCapital of France?\r\nParis"},
+      {"same_size_edit", "Quiz\r\nWhat is 3+3?\r\n6\r\nCapital of France?\r\nParis"},
       {"emptied", ""},
   };
   for (const auto& c : cases) {
@@ -136,20 +140,55 @@ TEST(Conversion, QuestionFileChangedBetweenThePasses) {
     };
     Outcome outcome = convert(files);
     EXPECT_EQ(outcome.output, ECHO + REPORT + "Input file changed during conversion\n");
-    EXPECT_LE(outcome.database.size(), DATABASE_SIZE);
+    expect_old_database_kept(outcome);
+  }
+}
+
+// A change seen when the first pass ends is told in place of the report;
+// one seen at the end of the second pass follows it.
+TEST(Conversion, QuestionFileChangedDuringAPass) {
+  MemoryFileSystem clean = question_files(5);
+  convert(clean);
+  int first_pass_reads = clean.reads / 2;
+  for (int changing : {1, first_pass_reads, first_pass_reads + 1, clean.reads}) {
+    SCOPED_TRACE(changing);
+    MemoryFileSystem files = question_files(5);
+    // The same bytes, one of them different, past what has been read.
+    files.before_read = [&files, changing](int read) {
+      if (read == changing) files.files["quiz.txt"].back() = '!';
+    };
+    Outcome outcome = convert(files);
+    bool first_pass = changing <= first_pass_reads;
+    EXPECT_EQ(outcome.output, ECHO + (first_pass ? "" : REPORT) +
+                                  "Input file changed during conversion\n");
+    EXPECT_EQ(outcome.database, OLD_DATABASE);
     EXPECT_EQ(outcome.files_open, 0);
   }
 }
 
-TEST(Conversion, RefusalsLeaveAnEmptyDatabaseAndNoFileOpen) {
+TEST(Conversion, RefusalsKeepTheOldDatabaseAndLeaveNoneWhereNoneWas) {
   for (const std::string& questions :
        {std::string(""), "N\n" + std::string(201, 'x') + "\n"}) {
     MemoryFileSystem files;
     files.files["quiz.txt"] = questions;
     Outcome outcome = convert(files);
-    EXPECT_EQ(outcome.database, "");
+    EXPECT_EQ(outcome.names, std::set<std::string>{"quiz.txt"});
     EXPECT_EQ(outcome.files_open, 0);
+
+    files = MemoryFileSystem();
+    files.files["quiz.txt"] = questions;
+    files.files["quiz.pdb"] = OLD_DATABASE;
+    expect_old_database_kept(convert(files));
   }
+}
+
+TEST(Conversion, DatabasePathThatCannotBeReplaced) {
+  MemoryFileSystem files = question_files();
+  files.read_only.insert("quiz.pdb");
+  Outcome outcome = convert(files);
+  EXPECT_EQ(outcome.output, "Could not open output file\n");
+  expect_old_database_kept(outcome);
+  EXPECT_EQ(files.reads, 0) << "decided before anything is read";
 }
 
 }  // namespace

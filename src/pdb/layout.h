@@ -38,8 +38,8 @@ struct DatabaseHeader {
   std::uint16_t num_records = 0;
 };
 
-// Left without initialisers: a table of them is filled whole by
-// compute_record_offsets, and zeroing it first would cost as much again.
+// Left without initialisers: a table of them is filled whole, entry by
+// entry, by compute_record_offsets.
 struct RecordEntry {
   // The offset of the record's first byte from the start of the file.
   std::uint32_t local_chunk_id;

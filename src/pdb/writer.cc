@@ -1,5 +1,6 @@
 #include "pdb/writer.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -50,6 +51,7 @@ bool write_database_header(FileSystem& files, FileHandle database_file,
 
 bool write_record_list(FileSystem& files, FileHandle database_file,
                        const RecordEntry* entries, int count) {
+  assert(count >= 0 && count <= MAX_RECORDS);
   unsigned char bytes[ENTRIES_PER_WRITE * RECORD_ENTRY_SIZE];
   for (int first = 0; first < count; first += ENTRIES_PER_WRITE) {
     int last = first + ENTRIES_PER_WRITE < count ? first + ENTRIES_PER_WRITE : count;
@@ -67,9 +69,10 @@ bool write_record_list(FileSystem& files, FileHandle database_file,
 
 bool write_record(FileSystem& files, FileHandle database_file,
                   const unsigned char* text, std::size_t length) {
+  assert(length <= MAX_TEXT_LENGTH);
   // The record goes out in one piece: its 16 zero bytes of prefix, the text
   // and the zero byte that ends it.
-  unsigned char record[RECORD_PREFIX_SIZE + MAX_RECORD_TEXT_LENGTH + 1];
+  unsigned char record[RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1];
   std::memset(record, 0, RECORD_PREFIX_SIZE);
   std::memcpy(record + RECORD_PREFIX_SIZE, text, length);
   record[RECORD_PREFIX_SIZE + length] = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "file_system.h"
+#include "limits.h"
 #include "pdb/layout.h"
 
 // Each writes its part of the database, every number most significant byte
@@ -16,9 +17,8 @@ bool write_database_header(FileSystem& files, FileHandle database_file,
 bool write_record_list(FileSystem& files, FileHandle database_file,
                        const RecordEntry* entries, int count);
 
-// The record prefix, the text (at most MAX_RECORD_TEXT_LENGTH bytes) and a
-// zero byte.
-constexpr std::size_t MAX_RECORD_TEXT_LENGTH = 499;
+// The record prefix, the text (at most MAX_TEXT_LENGTH bytes) and a zero
+// byte.
 bool write_record(FileSystem& files, FileHandle database_file,
                   const unsigned char* text, std::size_t length);
 

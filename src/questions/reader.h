@@ -4,11 +4,7 @@
 #include <cstddef>
 
 #include "file_system.h"
-
-constexpr std::size_t LINE_BUFFER_SIZE = 4000;
-// A line ends after its line feed or after this many bytes, whichever comes
-// first; the rest of a longer line is read as the next line.
-constexpr std::size_t MAX_LINE_BYTES = LINE_BUFFER_SIZE - 1;
+#include "limits.h"
 
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
@@ -23,7 +19,9 @@ struct TextLine {
 
 enum class LineStatus { line_read, end_of_text, read_failed };
 
-// Reads a question file in blocks and cuts its text into lines. The text
+// Reads a question file in blocks and cuts its text into lines: a line ends
+// after its line feed or after MAX_LINE_BYTES bytes, whichever comes first.
+// The text
 // rules are those of the DOS and Windows text files the format comes from,
 // applied here to plain bytes so that every host reads a file alike:
 // a carriage return right before a line feed is dropped, and the first

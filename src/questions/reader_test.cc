@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/memory_file_system.h"
+#include "memory_file_system.h"
 
 namespace {
 

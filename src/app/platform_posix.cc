@@ -1,0 +1,286 @@
+#include "app/platform.h"
+
+// Every call to a POSIX system stands in this file.
+
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "display.h"
+
+namespace {
+
+constexpr int STANDARD_INPUT = 0;
+constexpr int STANDARD_OUTPUT = 1;
+constexpr int STANDARD_ERROR = 2;
+
+// The signals that end a run before its time; a temporary file must not
+// outlive them.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The temporary file under way, for the signal handler, which may run at
+// any moment: it is set and cleared only while those signals are blocked.
+std::atomic<const char*> pending_temporary{nullptr};
+
+// The permission bits of a new file: 0666 less the umask.
+mode_t new_file_mode = 0644;
+
+// Blocks the ending signals for as long as it lives.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal_number : ENDING_SIGNALS) sigaddset(&blocked, signal_number);
+    sigprocmask(SIG_BLOCK, &blocked, &before_);
+  }
+  ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Removes the temporary file, then ends the program by the same signal.
+// Only async-signal-safe calls.
+extern "C" void remove_temporary_and_end(int signal_number) {
+  const char* temporary = pending_temporary.load();
+  if (temporary != nullptr) ::unlink(temporary);
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void catch_ending_signals() {
+  for (int signal_number : ENDING_SIGNALS) {
+    struct sigaction action {};
+    // A signal that the caller ignores (nohup) stays ignored.
+    if (::sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+      continue;
+    action = {};
+    action.sa_handler = remove_temporary_and_end;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// After a rename the folder holds the new name only once it is flushed too.
+void flush_folder(const std::string& path) {
+  std::string folder = folder_of(path);
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The mode the new database gets: that of the regular file it replaces,
+// else that of any new file. False where the path cannot be replaced: a
+// folder, a read-only file, or anything but a regular file or a symbolic
+// link, which is replaced itself and not written through.
+bool replacement_mode(const std::string& target, mode_t& mode) {
+  struct stat status;
+  if (::lstat(target.c_str(), &status) != 0) {
+    mode = new_file_mode;
+    return errno == ENOENT;
+  }
+  if (S_ISLNK(status.st_mode)) {
+    mode = new_file_mode;
+    return true;
+  }
+  if (!S_ISREG(status.st_mode)) return false;
+  // A rename replaces a read-only file without asking; the user would not.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  // The permission bits only: a set-user-ID bit is not handed on to a file
+  // that someone else may now own.
+  mode = status.st_mode & 0777;
+  return true;
+}
+
+}  // namespace
+
+bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    ssize_t written = ::write(file, next, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+FileHandle OsFileSystem::open_for_reading(PathView path) {
+  Path name(path);
+  int fd;
+  // Not blocking: a named pipe with no writer would hold the program for
+  // ever. Only a regular file is taken.
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return NO_FILE;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return NO_FILE;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+long OsFileSystem::read_block(FileHandle file, unsigned char* block,
+                              std::size_t capacity) {
+  for (;;) {
+    ssize_t got = ::read(file, block, capacity);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return READ_FAILED;
+  }
+}
+
+bool OsFileSystem::identify(FileHandle file, FileIdentity& identity) {
+  struct stat status;
+  if (::fstat(file, &status) != 0) return false;
+  identity = FileIdentity{};
+  identity.volume = static_cast<std::uint64_t>(status.st_dev);
+  identity.index_low = static_cast<std::uint64_t>(status.st_ino);
+  identity.size = static_cast<std::uint64_t>(status.st_size);
+  identity.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                      status.st_mtim.tv_nsec;
+  identity.changed = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 +
+                     status.st_ctim.tv_nsec;
+  return true;
+}
+
+bool OsFileSystem::is_same_file(FileHandle file, PathView path) {
+  struct stat open_file;
+  struct stat named_file;
+  if (::fstat(file, &open_file) != 0 || ::stat(Path(path).c_str(), &named_file) != 0)
+    return false;
+  return open_file.st_dev == named_file.st_dev &&
+         open_file.st_ino == named_file.st_ino;
+}
+
+void OsFileSystem::close(FileHandle file) { ::close(file); }
+
+FileHandle OsFileSystem::create_replacement(PathView path) {
+  assert(replacement_ == NO_FILE && "one replacement at a time");
+  Path target(path);
+  mode_t mode;
+  if (!replacement_mode(target, mode)) return NO_FILE;
+
+  // A short name of its own in the database's folder, made unique by the
+  // system, whatever the database is called: the rename then stays on one
+  // file system.
+  std::string temporary = folder_of(target) + ".quibmake-XXXXXX";
+  int fd;
+  {
+    EndingSignalsBlocked blocked;
+    fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0) return NO_FILE;
+    temporary_ = std::move(temporary);
+    pending_temporary = temporary_.c_str();
+  }
+  replacement_ = fd;
+  target_ = std::move(target);
+  database_.start(fd);
+  if (::fchmod(fd, mode) != 0) {
+    discard_replacement(fd);
+    return NO_FILE;
+  }
+  return fd;
+}
+
+bool OsFileSystem::write(FileHandle file, const void* bytes, std::size_t size) {
+  // Only the replacement is written, and it is written through its buffer.
+  return file == replacement_ && database_.write(bytes, size);
+}
+
+bool OsFileSystem::commit_replacement(FileHandle file) {
+  assert(file == replacement_);
+  bool written = database_.flush() && ::fsync(file) == 0;
+  bool closed = ::close(file) == 0;
+  bool renamed;
+  {
+    EndingSignalsBlocked blocked;
+    renamed = written && closed && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!renamed) ::unlink(temporary_.c_str());
+    pending_temporary = nullptr;
+  }
+  if (renamed) flush_folder(target_);
+  replacement_ = NO_FILE;
+  return renamed;
+}
+
+void OsFileSystem::discard_replacement(FileHandle file) {
+  assert(file == replacement_);
+  ::close(file);
+  {
+    EndingSignalsBlocked blocked;
+    ::unlink(temporary_.c_str());
+    pending_temporary = nullptr;
+  }
+  replacement_ = NO_FILE;
+}
+
+void prepare_standard_streams() {
+  // A closed stream is opened on the null device: otherwise the question
+  // file or the database could be given its number, and the texts meant for
+  // standard output would be written into the database.
+  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream)
+    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
+  // A reader of standard output that goes away must not end the program
+  // halfway through writing a database, and a file size limit shows as a
+  // failed write, not as the end of the program.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+  catch_ending_signals();
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  new_file_mode = 0666 & ~mask;
+}
+
+StandardOutput::StandardOutput() : terminal_(::isatty(STANDARD_OUTPUT) != 0) {
+  writer_.start(STANDARD_OUTPUT);
+}
+
+void StandardOutput::write(const char* text, std::size_t size) {
+  // Nobody is left to tell when standard output itself cannot be written.
+  writer_.write(text, size);
+  if (terminal_) writer_.flush();
+}
+
+void StandardOutput::write_path(PathView path) {
+  if (!terminal_) return write(path.data(), path.size());
+  std::string shown = terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
+                                    path.size(), false);
+  write(shown.data(), shown.size());
+}
+
+void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
+  if (!terminal_) return write(reinterpret_cast<const char*>(bytes), size);
+  std::string shown = terminal_text(bytes, size, true);
+  write(shown.data(), shown.size());
+}
+
+void StandardOutput::flush() { writer_.flush(); }
+
+void wait_for_key() {
+  char key;
+  while (::read(STANDARD_INPUT, &key, 1) < 0 && errno == EINTR) {
+  }
+}

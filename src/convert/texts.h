@@ -1,0 +1,39 @@
+#ifndef QUIBMAKE_CONVERT_TEXTS_H
+#define QUIBMAKE_CONVERT_TEXTS_H
+
+#include <string_view>
+
+// Every text the program prints, as it prints it.
+
+// At the start of every run.
+constexpr std::string_view BANNER = "Quibbo <- Text file conversion Utility\n";
+constexpr std::string_view VERSION_LINE = "Version 1.0\n\n\n";
+constexpr std::string_view FORMAT_NOTE =
+    "The format of the text file must be one question per line,\n"
+    "followed by an answer line,\n"
+    "with no final return character on the last line\n\n";
+constexpr std::string_view USAGE_TEXT =
+    "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
+
+// Between the two paths and the name line of the echo.
+constexpr std::string_view ECHO_SEPARATOR = " ";
+
+// The end of the first pass, before the number of question and answer pairs.
+constexpr std::string_view QUESTIONS_CONVERTED = "Questions converted: ";
+
+// Why a conversion stopped.
+constexpr std::string_view COULD_NOT_OPEN_INPUT = "Could not open input file\n";
+constexpr std::string_view WOULD_OVERWRITE_INPUT = "Output file would overwrite input file\n";
+constexpr std::string_view COULD_NOT_OPEN_OUTPUT = "Could not open output file\n";
+constexpr std::string_view NAME_INVALID = "Database name invalid\n";
+// Followed by the record line's number, counted from 1, a blank and a line
+// feed.
+constexpr std::string_view LINE_TOO_LONG = "Line data too long at record : ";
+// Followed by MAX_RECORDS and TOO_MANY_RECORDS_END.
+constexpr std::string_view TOO_MANY_RECORDS = "Too many records (at most ";
+constexpr std::string_view TOO_MANY_RECORDS_END = ")\n";
+constexpr std::string_view COULD_NOT_READ_INPUT = "Could not read input file\n";
+constexpr std::string_view COULD_NOT_WRITE_OUTPUT = "Could not write output file\n";
+constexpr std::string_view INPUT_CHANGED = "Input file changed during conversion\n";
+
+#endif

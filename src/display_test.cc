@@ -1,0 +1,63 @@
+#include "display.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string shown(const std::string& bytes, bool keep_line_feed) {
+  return terminal_text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                       keep_line_feed);
+}
+
+TEST(TerminalText, ControlsBecomeQuestionMarks) {
+  const struct {
+    std::string bytes;
+    std::string on_terminal;
+  } cases[] = {
+      {"Quiz\n", "Quiz\n"},
+      {"\x1B[2J\aA\tB\x7F", "?[2J?A\tB?"},
+      {"\r\n", "?\n"},
+      {"a\xC2\x9B" "31mb", "a?31mb"},             // CSI in its UTF-8 form
+      {"\xC2\x80\xC2\x9F\xC2\xA0", "??\xC2\xA0"},  // C1 edges; NBSP stays
+      {"\xC2", "\xC2"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt"},
+      {std::string("\0z", 2), "?z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.bytes, true), c.on_terminal) << c.bytes;
+  EXPECT_EQ(shown("a\nb", false), "a?b");
+}
+
+TEST(HandheldCharacters, FollowWindows1252AndLatin1) {
+  unsigned char bytes[256];
+  for (int k = 0; k < 256; ++k) bytes[k] = static_cast<unsigned char>(k);
+  std::u16string characters = handheld_characters(bytes, 256);
+  ASSERT_EQ(characters.size(), 256u);
+  for (int k = 0; k < 0x20; ++k)
+    EXPECT_EQ(characters[k], k == '\t' || k == '\n' ? k : u'?') << k;
+  EXPECT_EQ(characters[0x41], u'A');
+  EXPECT_EQ(characters[0x7F], u'?');
+  EXPECT_EQ(characters[0x80], 0x20AC);
+  EXPECT_EQ(characters[0x81], 0xFFFD);
+  EXPECT_EQ(characters[0x8D], 0xFFFD);
+  EXPECT_EQ(characters[0x8F], 0xFFFD);
+  EXPECT_EQ(characters[0x90], 0xFFFD);
+  EXPECT_EQ(characters[0x9D], 0xFFFD);
+  EXPECT_EQ(characters[0x99], 0x2122);
+  EXPECT_EQ(characters[0x9F], 0x0178);
+  for (int k = 0xA0; k < 0x100; ++k) EXPECT_EQ(characters[k], k);
+}
+
+TEST(ConsoleCharacters, ControlsOfBothRangesBecomeQuestionMarks) {
+  EXPECT_EQ(console_characters(u"a\x1B\x7F\x80\x9F\xA0\t\x3A9"), u"a????\xA0\t\x3A9");
+}
+
+TEST(Utf8FromUtf16, EncodesEveryPlaneAndReplacesLoneSurrogates) {
+  EXPECT_EQ(utf8_from_utf16(u"A\x3A9\x65E5"), "A\xCE\xA9\xE6\x97\xA5");
+  EXPECT_EQ(utf8_from_utf16(u"\xD83E\xDD89"), "\xF0\x9F\xA6\x89");  // owl
+  EXPECT_EQ(utf8_from_utf16(std::u16string(1, 0xD83E) + u"x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(utf8_from_utf16(std::u16string(1, 0xDD89)), "\xEF\xBF\xBD");
+}
+
+}  // namespace
