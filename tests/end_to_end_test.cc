@@ -6,18 +6,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <dirent.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -151,6 +155,20 @@ class EndToEnd : public ::testing::Test {
     return content.str();
   }
 
+  // The names in the folder, "." and ".." aside, in order.
+  std::vector<std::string> listing(const std::string& folder = "") const {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? folder_.c_str() : path(folder).c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   bool exists(const std::string& name) const {
     struct stat status;
     return lstat(path(name).c_str(), &status) == 0;
@@ -158,8 +176,9 @@ class EndToEnd : public ::testing::Test {
 
   // Runs the program in the folder with `arguments`; standard input holds
   // `input` and is then at its end.
-  Finished run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    Started started = start(arguments, input);
+  Finished run(const std::vector<std::string>& arguments, const std::string& input = "",
+               const std::function<void()>& in_child = {}) {
+    Started started = start(arguments, input, in_child);
     return finish(started);
   }
 
@@ -170,7 +189,9 @@ class EndToEnd : public ::testing::Test {
 
   // Starts the program and leaves it running, its standard output in a
   // pipe that finish() reads.
-  Started start(const std::vector<std::string>& arguments, const std::string& input = "") {
+  // `in_child` runs in the child just before the program starts.
+  Started start(const std::vector<std::string>& arguments, const std::string& input = "",
+                const std::function<void()>& in_child = {}) {
     int out[2];
     int in[2];
     if (pipe(out) != 0 || pipe(in) != 0) return {};
@@ -183,6 +204,7 @@ class EndToEnd : public ::testing::Test {
       close(in[1]);
       close(out[0]);
       close(out[1]);
+      if (in_child) in_child();
       exec_program(arguments);
     }
     close(in[0]);
@@ -215,7 +237,7 @@ struct Case {
   const char* name;
   std::string question_file;        // written as quiz.txt
   std::string expected_output;      // after the texts of every run
-  std::optional<std::string> expected_database;  // quiz.pdb; none: not created
+  std::optional<std::string> expected_database;  // quiz.pdb; none: refused
 };
 
 // The conversion of "Demo", "2+2?", "4" with CR LF line ends, byte by byte.
@@ -274,10 +296,10 @@ const Case CASES[] = {
      "quiz.txt quiz.pdb " + repeat('n', 30) + "\n0\nQuestions converted: 0\n",
      database(repeat('n', 30) + "\n", {"q"})},
     {"name_of_32_bytes_refused", repeat('n', 31) + "\nq",
-     "quiz.txt quiz.pdb " + repeat('n', 31) + "\nDatabase name invalid\n", ""},
-    {"empty_file_refused", "", "quiz.txt quiz.pdb Database name invalid\n", ""},
+     "quiz.txt quiz.pdb " + repeat('n', 31) + "\nDatabase name invalid\n", std::nullopt},
+    {"empty_file_refused", "", "quiz.txt quiz.pdb Database name invalid\n", std::nullopt},
     {"file_starting_with_end_of_text_refused", "\x1AN\nq\n",
-     "quiz.txt quiz.pdb Database name invalid\n", ""},
+     "quiz.txt quiz.pdb Database name invalid\n", std::nullopt},
     {"zero_byte_cuts_the_name_and_its_line_feed", std::string("Na\0me\nq", 8),
      "quiz.txt quiz.pdb Na0\nQuestions converted: 0\n", database("Na", {"q"})},
     {"line_feed_alone_is_a_name", "\nq\n",
@@ -287,7 +309,7 @@ const Case CASES[] = {
      database("N\n", {repeat('x', 200)})},
     {"record_of_201_bytes_refused_as_third_line",
      "N\nq\na\n" + repeat('x', 201) + "\nlast",
-     "quiz.txt quiz.pdb N\n0\n1\n2\nLine data too long at record : 3 \n", ""},
+     "quiz.txt quiz.pdb N\n0\n1\n2\nLine data too long at record : 3 \n", std::nullopt},
     {"last_line_of_300_bytes_stored_whole", "N\n" + repeat('x', 300),
      "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n",
      database("N\n", {repeat('x', 300)})},
@@ -295,22 +317,36 @@ const Case CASES[] = {
      "quiz.txt quiz.pdb N\n0\nQuestions converted: 0\n",
      database("N\n", {repeat('x', 499)})},
     {"last_line_of_500_bytes_refused", "N\nq\n" + repeat('x', 500),
-     "quiz.txt quiz.pdb N\n0\n1\nLine data too long at record : 2 \n", ""},
+     "quiz.txt quiz.pdb N\n0\n1\nLine data too long at record : 2 \n", std::nullopt},
     {"first_piece_of_a_4000_byte_line_refused", "N\n" + repeat('x', 4000) + "\n",
-     "quiz.txt quiz.pdb N\n0\nLine data too long at record : 1 \n", ""},
+     "quiz.txt quiz.pdb N\n0\nLine data too long at record : 1 \n", std::nullopt},
     {"name_line_of_carriage_returns_only", "N\rq\ra",
      "quiz.txt quiz.pdb N\rq\raQuestions converted: 0\n", database("N\rq\ra", {})},
 };
 
+const std::string OLD_DATABASE = "an old database, byte for byte\n";
+
+// Each case runs twice: with no database beside the question file, and
+// with an old one, which a refusal must leave as it was. Nothing but the
+// two files is ever left in the folder.
 TEST_F(EndToEnd, Cases) {
   for (const Case& c : CASES) {
-    SCOPED_TRACE(c.name);
-    write_file("quiz.txt", c.question_file);
-    std::remove(path("quiz.pdb").c_str());
-    Finished result = run({"quiz.txt"});
-    EXPECT_EQ(result.output, START + c.expected_output);
-    EXPECT_EQ(read_file("quiz.pdb"), c.expected_database);
-    EXPECT_EQ(result.status, 0);
+    for (bool old_database : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (old_database ? ", old database" : ""));
+      write_file("quiz.txt", c.question_file);
+      std::remove(path("quiz.pdb").c_str());
+      if (old_database) write_file("quiz.pdb", OLD_DATABASE);
+      Finished result = run({"quiz.txt"});
+      EXPECT_EQ(result.output, START + c.expected_output);
+      if (c.expected_database || old_database) {
+        EXPECT_EQ(read_file("quiz.pdb"), c.expected_database ? c.expected_database
+                                                             : OLD_DATABASE);
+        EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+      } else {
+        EXPECT_EQ(listing(), std::vector<std::string>{"quiz.txt"});
+      }
+      EXPECT_EQ(result.status, 0);
+    }
   }
 }
 
@@ -339,12 +375,22 @@ TEST_F(EndToEnd, QuestionFileThatCannotBeOpened) {
   EXPECT_FALSE(exists(".pdb"));
 }
 
+// Decided before anything is read: a folder at the database path, or
+// something that is neither a regular file nor a link.
 TEST_F(EndToEnd, DatabaseFileThatCannotBeCreated) {
   write_file("quiz.txt", "N\nq\na");
   ASSERT_EQ(mkdir(path("quiz.pdb").c_str(), 0755), 0);
   Finished result = run({"quiz.txt"});
   EXPECT_EQ(result.output, START + "Could not open output file\n");
   EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  EXPECT_EQ(listing("quiz.pdb"), std::vector<std::string>{});
+  if (UNDER_WINE) return;
+
+  ASSERT_EQ(rmdir(path("quiz.pdb").c_str()), 0);
+  ASSERT_EQ(mkfifo(path("quiz.pdb").c_str(), 0644), 0);
+  EXPECT_EQ(run({"quiz.txt"}).output, START + "Could not open output file\n");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
 TEST_F(EndToEnd, ExistingDatabaseFileIsReplaced) {
@@ -352,6 +398,7 @@ TEST_F(EndToEnd, ExistingDatabaseFileIsReplaced) {
   write_file("quiz.pdb", repeat('z', 500));
   run({"quiz.txt"});
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
 TEST_F(EndToEnd, DatabasePathThatNamesTheQuestionFileIsRefused) {
@@ -380,26 +427,6 @@ TEST_F(EndToEnd, PathIsCutAtItsFirstDot) {
   write_file("quiz", "N\nq");
   run({"quiz"});
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q"}));
-}
-
-// The question file is a named pipe, so that the test decides when the
-// first pass meets its end, and removes the file before that.
-TEST_F(EndToEnd, QuestionFileGoneBeforeTheSecondPass) {
-  ASSERT_EQ(mkfifo(path("quiz.txt").c_str(), 0644), 0);
-  Started started = start({"quiz.txt"});
-  alarm(60);  // a program that never opens the pipe ends the test, not CI
-  int pipe_end = open(path("quiz.txt").c_str(), O_WRONLY);
-  ASSERT_GE(pipe_end, 0);
-  ASSERT_EQ(::write(pipe_end, "N\nq\na", 5), 5);
-  ASSERT_EQ(unlink(path("quiz.txt").c_str()), 0);
-  close(pipe_end);
-  Finished result = finish(started);
-  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
-                                   "Could not open input file\n");
-  // The header and the record list, and no record.
-  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}).substr(0, 96));
-  EXPECT_EQ(result.status, 0);
-  alarm(0);
 }
 
 std::string numbered_lines(int count) {
@@ -458,19 +485,35 @@ TEST_F(EndToEnd, HugeQuestionFileIsRefusedPromptly) {
     EXPECT_LT(time(nullptr) - began, 20);
     EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(3001) +
                                  "Too many records (at most 3000)\n");
-    EXPECT_EQ(read_file("quiz.pdb"), "");
+    EXPECT_FALSE(exists("quiz.pdb"));
   }
 }
 
-TEST_F(EndToEnd, FullDiskIsReported) {
-  write_file("quiz.txt", "N\nq\na");
-  ASSERT_EQ(symlink("/dev/full", path("quiz.pdb").c_str()), 0);
-  Finished result = run({"quiz.txt"});
-  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
-                                   "Could not write output file\n");
-  EXPECT_EQ(result.status, 0);
+// A file size limit stands for a full disk. The program itself must
+// ignore SIGXFSZ, so that the limit shows as a failed write.
+TEST_F(EndToEnd, FullDiskKeepsTheOldDatabase) {
+  std::string question_file = "N\n";
+  for (int k = 0; k < 100; ++k) question_file += "question or answer\n";
+  write_file("quiz.txt", question_file);
+  for (bool old_database : {false, true}) {
+    SCOPED_TRACE(old_database);
+    if (old_database) write_file("quiz.pdb", OLD_DATABASE);
+    Finished result = run({"quiz.txt"}, "", [] {
+      struct rlimit limit{1000, 1000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_DFL);
+    });
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(100) +
+                                 "Questions converted: 50\nCould not write output file\n");
+    EXPECT_EQ(result.status, 0);
+    if (old_database) {
+      EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+      EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    } else {
+      EXPECT_EQ(listing(), std::vector<std::string>{"quiz.txt"});
+    }
+  }
 }
-
 
 TEST_F(EndToEnd, AtMost3000Records) {
   std::string question_file = "N\n";
@@ -490,14 +533,46 @@ TEST_F(EndToEnd, AtMost3000Records) {
   Finished over = run({"quiz.txt"});
   EXPECT_EQ(over.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(3001) +
                              "Too many records (at most 3000)\n");
-  EXPECT_EQ(read_file("quiz.pdb"), "");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", std::vector<std::string>(3000, "r")));
 }
 
+// The program waits with everything printed: its standard output stays
+// open until a key comes, and then it takes that one character only.
 TEST_F(EndToEnd, WaitTakesOneCharacterAndEnds) {
   write_file("quiz.txt", "N\nq\na");
-  Finished result = run({"quiz.txt"}, "x\nmore typed\n");
-  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  int keyboard[2];
+  ASSERT_EQ(pipe(keyboard), 0);
+  Started started = start({"quiz.txt"}, "", [&] { dup2(keyboard[0], 0); });
+  close(keyboard[0]);
+
+  const std::string expected = START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
+  std::string shown;
+  struct pollfd ready{started.output, POLLIN, 0};
+  char chunk[4096];
+  while (shown.size() < expected.size() && poll(&ready, 1, 20000) > 0) {
+    ssize_t got = read(started.output, chunk, sizeof chunk);
+    if (got <= 0) break;
+    shown.append(chunk, got);
+  }
+  if (UNDER_WINE) shown = without_console_line_ends(shown);
+  EXPECT_EQ(shown, expected);
+  // Without the wait, the end of the output would come at once.
+  EXPECT_EQ(poll(&ready, 1, 1000), 0) << "the program did not wait";
+
+  ASSERT_EQ(write(keyboard[1], "k", 1), 1);
+  Finished result = finish(started);
+  close(keyboard[1]);
+  EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.status, 0);
+
+  // Keys from a file, whose shared offset tells how many were taken.
+  write_file("keys", "x\nmore typed\n");
+  int keys = open(path("keys").c_str(), O_RDONLY);
+  ASSERT_GE(keys, 0);
+  Finished from_file = run({"quiz.txt"}, "", [&] { dup2(keys, 0); });
+  EXPECT_EQ(from_file.status, 0);
+  EXPECT_EQ(lseek(keys, 0, SEEK_CUR), 1);
+  close(keys);
 }
 
 #ifndef QUIBMAKE_UNDER_WINE
