@@ -126,7 +126,7 @@ void exec_program(std::vector<std::string> arguments) {
 }
 
 class EndToEnd : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     if (UNDER_WINE && !wine_found()) GTEST_SKIP() << "Wine not found: Windows tests skipped";
     char pattern[] = "/tmp/quibmake-e2e-XXXXXX";
@@ -596,51 +596,331 @@ TEST_F(EndToEnd, ClosedStandardStreamsLeaveTheDatabaseAlone) {
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", std::vector<std::string>(3000, "r")));
 }
 
-// On a terminal every text is on the screen before the program waits, also
-// the echo of a name that leaves the line open.
-TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
-  write_file("quiz.txt", "Quiz");
+// Runs the program on a terminal and gives what the screen shows before
+// the wait: `expected_size` bytes, or what came within ten seconds. Then a
+// key ends the program, which must have waited for it.
+std::string shown_on_terminal(const std::string& folder, const std::string& argument,
+                              std::size_t expected_size) {
   int terminal;
   int screen;
-  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  if (openpty(&terminal, &screen, nullptr, nullptr, nullptr) != 0) return "no pty";
   struct termios mode;
-  ASSERT_EQ(tcgetattr(screen, &mode), 0);
+  tcgetattr(screen, &mode);
   cfmakeraw(&mode);
-  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+  tcsetattr(screen, TCSANOW, &mode);
   int keyboard[2];
-  ASSERT_EQ(pipe(keyboard), 0);
+  if (pipe(keyboard) != 0) return "no pipe";
 
   pid_t child = fork();
   if (child == 0) {
-    if (chdir(folder_.c_str()) != 0) _exit(127);
+    if (chdir(folder.c_str()) != 0) _exit(127);
     dup2(keyboard[0], 0);
     dup2(screen, 1);
     close(keyboard[1]);
     close(terminal);
-    execl(QUIBMAKE_PROGRAM, QUIBMAKE_PROGRAM, "quiz.txt", static_cast<char*>(nullptr));
+    execl(QUIBMAKE_PROGRAM, QUIBMAKE_PROGRAM, argument.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(keyboard[0]);
   close(screen);
 
-  const std::string expected = START + "quiz.txt quiz.pdb QuizQuestions converted: 0\n";
   std::string shown;
   struct pollfd ready{terminal, POLLIN, 0};
-  while (shown.size() < expected.size() && poll(&ready, 1, 10000) > 0) {
+  while (shown.size() < expected_size && poll(&ready, 1, 10000) > 0) {
     char chunk[4096];
     ssize_t got = read(terminal, chunk, sizeof chunk);
     if (got <= 0) break;
     shown.append(chunk, got);
   }
-  EXPECT_EQ(shown, expected);
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program did not wait";
-
-  ASSERT_EQ(::write(keyboard[1], "\n", 1), 1);
+  EXPECT_EQ(::write(keyboard[1], "\n", 1), 1);
   close(keyboard[1]);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   close(terminal);
+  return shown;
+}
+
+// On a terminal every text is on the screen before the program waits, also
+// the echo of a name that leaves the line open.
+TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
+  write_file("quiz.txt", "Quiz");
+  const std::string expected = START + "quiz.txt quiz.pdb QuizQuestions converted: 0\n";
+  EXPECT_EQ(shown_on_terminal(folder_, "quiz.txt", expected.size()), expected);
+}
+
+// A question file cannot steer the terminal: its control bytes, a UTF-8
+// C1 control among them, show as '?' there. Piped, every byte goes out as
+// it stands; the database keeps the name as it stands either way.
+TEST_F(EndToEnd, TerminalShowsNoControlBytes) {
+  const std::string name = "\x1B[2J\aQ\xC2\x9Bz\x7F\n";
+  const std::string path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B.txt";
+  const std::string database_path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B.pdb";
+  write_file(path, name + "q\na");
+  const std::string on_screen = START + "\xE6\x97\xA5\xE6\x9C\xAC?.txt \xE6\x97\xA5\xE6\x9C\xAC?.pdb "
+                                        "?[2J?Q?z?\n0\n1\nQuestions converted: 1\n";
+  EXPECT_EQ(shown_on_terminal(folder_, path, on_screen.size()), on_screen);
+  EXPECT_EQ(read_file(database_path), database(name, {"q", "a"}));
+
+  Finished piped = run({path});
+  EXPECT_EQ(piped.output, START + path + " " + database_path + " " + name +
+                              "0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file(database_path), database(name, {"q", "a"}));
+}
+
+// A question file that is no regular file is refused at once, before
+// anything is derived or created.
+TEST_F(EndToEnd, QuestionFilesThatAreNotRegularFiles) {
+  ASSERT_EQ(mkfifo(path("pipe.txt").c_str(), 0644), 0);
+  alarm(60);  // a program that blocks on the pipe ends the test, not CI
+  for (const std::string argument : {"pipe.txt", "/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(argument);
+    Finished result = run({argument});
+    EXPECT_EQ(result.output, START + "Could not open input file\n");
+    EXPECT_EQ(result.status, 0);
+  }
+  alarm(0);
+  EXPECT_EQ(listing(), std::vector<std::string>{"pipe.txt"});
+  struct stat status;
+  EXPECT_NE(lstat("/dev/zero.pdb", &status), 0) << "a database beside /dev/zero";
+}
+
+// As mv and sed -i do: the link is replaced by the database, and the file
+// it named stays as it was.
+TEST_F(EndToEnd, SymbolicLinkAtTheDatabasePathIsReplaced) {
+  write_file("quiz.txt", "N\nq\na");
+  write_file("elsewhere", OLD_DATABASE);
+  ASSERT_EQ(symlink("elsewhere", path("quiz.pdb").c_str()), 0);
+  Finished result = run({"quiz.txt"});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  struct stat status;
+  ASSERT_EQ(lstat(path("quiz.pdb").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(read_file("elsewhere"), OLD_DATABASE);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"elsewhere", "quiz.pdb", "quiz.txt"}));
+}
+
+// `quibmake quiz.txt > quiz.pdb`: the texts go to the file the shell
+// opened, which the new database then replaces.
+TEST_F(EndToEnd, StandardOutputRedirectedIntoTheDatabase) {
+  write_file("quiz.txt", "N\nq\na");
+  std::string database_path = path("quiz.pdb");
+  run({"quiz.txt"}, "", [&] {
+    int file = open(database_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+  });
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+mode_t mode_of(const std::string& file) {
+  struct stat status;
+  return stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The old database's permission bits where one stood; else those of any
+// new file, 0666 less the umask.
+TEST_F(EndToEnd, PermissionBitsOfTheNewDatabase) {
+  write_file("quiz.txt", "N\nq\na");
+  for (mode_t umask_bits : {022, 077}) {
+    SCOPED_TRACE(umask_bits);
+    std::remove(path("quiz.pdb").c_str());
+    run({"quiz.txt"}, "", [=] { umask(umask_bits); });
+    EXPECT_EQ(mode_of(path("quiz.pdb")), 0666 & ~umask_bits);
+  }
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 04751), 0);
+  run({"quiz.txt"}, "", [] { umask(022); });
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0751u) << "no set-user-ID bit handed on";
+
+  std::remove(path("quiz.pdb").c_str());
+  write_file("elsewhere", OLD_DATABASE);
+  ASSERT_EQ(chmod(path("elsewhere").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("elsewhere", path("quiz.pdb").c_str()), 0);
+  run({"quiz.txt"}, "", [] { umask(002); });
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0664u);
+}
+
+// Runs `in_child` as the user nobody where the tests run as root, so that
+// permissions hold.
+void become_nobody() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+}
+
+// A rename would replace a read-only database without asking, and a folder
+// that takes no new file leaves nowhere to write one.
+TEST_F(EndToEnd, ReadOnlyDatabaseAndFolderAreRefused) {
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  write_file("quiz.txt", "N\nq\na");
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0444), 0);
+  Finished result = run({"quiz.txt"}, "", become_nobody);
+  EXPECT_EQ(result.output, START + "Could not open output file\n");
+  EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+
+  ASSERT_EQ(mkdir(path("locked").c_str(), 0555), 0);
+  ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
+  write_file("locked/quiz.txt", "N\nq\na");
+  result = run({"locked/quiz.txt"}, "", become_nobody);
+  EXPECT_EQ(result.output, START + "Could not open output file\n");
+  EXPECT_EQ(listing("locked"), std::vector<std::string>{"quiz.txt"});
+}
+
+// A closed pipe on standard output must not end the program by SIGPIPE:
+// the database is still whole and the run ends as any other.
+TEST_F(EndToEnd, ClosedPipeOnStandardOutput) {
+  write_file("quiz.txt", "N\nq\na");
+  pid_t child = fork();
+  if (child == 0) {
+    int out[2];
+    if (chdir(folder_.c_str()) != 0 || pipe(out) != 0) _exit(127);
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    signal(SIGPIPE, SIG_DFL);
+    int none = open("/dev/null", O_RDONLY);
+    dup2(none, 0);
+    exec_program({"quiz.txt"});
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+}
+
+bool strace_found() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
+
+// The program under strace, held for a while as it opens the question file
+// the second time. Returns once it is held there.
+struct Held {
+  pid_t strace = -1;
+  int output = -1;
+};
+
+class SecondOpening : public EndToEnd {
+ protected:
+  void SetUp() override {
+    if (!strace_found()) GTEST_SKIP() << "strace not found";
+    if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+    EndToEnd::SetUp();
+  }
+
+  Held hold_at_second_opening() {
+    Held held;
+    int out[2];
+    if (pipe(out) != 0) return held;
+    std::string log = path("strace.log");
+    held.strace = fork();
+    if (held.strace == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(127);
+      int none = open("/dev/null", O_RDONLY);
+      dup2(none, 0);
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(signal_number, SIG_DFL);
+      execlp("strace", "strace", "-o", log.c_str(), "-P", "quiz.txt", "-e", "trace=openat",
+             "-e", "inject=openat:delay_enter=2000000:when=2", QUIBMAKE_PROGRAM, "quiz.txt",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    held.output = out[0];
+    // strace writes the start of a call when the call begins.
+    for (int wait = 0; wait < 2000; ++wait) {
+      std::optional<std::string> traced = read_file("strace.log");
+      if (traced) {
+        std::size_t first = traced->find("openat(");
+        if (first != std::string::npos && traced->find("openat(", first + 1) != std::string::npos)
+          break;
+      }
+      usleep(5000);
+    }
+    return held;
+  }
+
+  // The program's pid: strace's one child.
+  pid_t program_of(const Held& held) {
+    std::ifstream children("/proc/" + std::to_string(held.strace) + "/task/" +
+                           std::to_string(held.strace) + "/children");
+    pid_t program = -1;
+    children >> program;
+    return program;
+  }
+
+  Finished finish_held(const Held& held) {
+    Finished result;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(held.output, chunk, sizeof chunk)) > 0) result.output.append(chunk, got);
+    close(held.output);
+    int status = 0;
+    waitpid(held.strace, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::remove(path("strace.log").c_str());
+    return result;
+  }
+};
+
+TEST_F(SecondOpening, QuestionFileChangedOrGoneKeepsTheOldDatabase) {
+  const std::string questions = "N\nq\na";
+  const std::string report = START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
+  const struct {
+    const char* name;
+    std::function<void(SecondOpening&)> change;
+    std::string message;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"removed", [](SecondOpening& t) { std::remove(t.path("quiz.txt").c_str()); },
+       "Could not open input file\n", {"quiz.pdb"}},
+      {"replaced_by_a_rename",
+       [&](SecondOpening& t) {
+         t.write_file("saved", questions);
+         std::rename(t.path("saved").c_str(), t.path("quiz.txt").c_str());
+       },
+       "Input file changed during conversion\n", {"quiz.pdb", "quiz.txt"}},
+      {"edited_in_place_with_the_same_size",
+       [](SecondOpening& t) {
+         std::fstream file(t.path("quiz.txt"), std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(2);
+         file.put('Q');
+       },
+       "Input file changed during conversion\n", {"quiz.pdb", "quiz.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.txt", questions);
+    write_file("quiz.pdb", OLD_DATABASE);
+    Held held = hold_at_second_opening();
+    c.change(*this);
+    Finished result = finish_held(held);
+    EXPECT_EQ(result.output, report + c.message);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(listing(), c.left);
+  }
+}
+
+// An interrupted run removes its temporary file and ends by the signal.
+TEST_F(SecondOpening, SignalsDuringTheConversionKeepTheOldDatabase) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    write_file("quiz.txt", "N\nq\na");
+    write_file("quiz.pdb", OLD_DATABASE);
+    Held held = hold_at_second_opening();
+    pid_t program = program_of(held);
+    ASSERT_GT(program, 0);
+    EXPECT_EQ(listing().size(), 4u) << "the temporary file stands while the program is held";
+    ASSERT_EQ(kill(program, signal_number), 0);
+    finish_held(held);
+    EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
 }
 #endif
 
