@@ -824,6 +824,10 @@ class SecondOpening : public EndToEnd {
       close(out[0]);
       close(out[1]);
       for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(signal_number, SIG_DFL);
+      // The leak checker of a sanitizer build cannot run under ptrace.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
       execlp("strace", "strace", "-o", log.c_str(), "-P", "quiz.txt", "-e", "trace=openat",
              "-e", "inject=openat:delay_enter=2000000:when=2", QUIBMAKE_PROGRAM, "quiz.txt",
              static_cast<char*>(nullptr));
