@@ -191,4 +191,25 @@ TEST(Conversion, DatabasePathThatCannotBeReplaced) {
   EXPECT_EQ(files.reads, 0) << "decided before anything is read";
 }
 
+// The opening stage's refusals leave no file open and nothing created.
+TEST(Conversion, OpeningRefusalsLeaveNoFileOpen) {
+  MemoryFileSystem missing;
+  EXPECT_EQ(convert(missing).output, "Could not open input file\n");
+  EXPECT_EQ(missing.files_open(), 0);
+
+  MemoryFileSystem same = question_files();
+  same.files.erase("quiz.pdb");
+  same.links["quiz.pdb"] = "quiz.txt";
+  Outcome outcome = convert(same);
+  EXPECT_EQ(outcome.output, "Output file would overwrite input file\n");
+  EXPECT_EQ(outcome.names, std::set<std::string>{"quiz.txt"});
+  EXPECT_EQ(outcome.files_open, 0);
+
+  MemoryFileSystem uncreatable = question_files();
+  uncreatable.failing_create = 1;
+  outcome = convert(uncreatable);
+  EXPECT_EQ(outcome.output, "Could not open output file\n");
+  expect_old_database_kept(outcome);
+}
+
 }  // namespace
