@@ -858,14 +858,7 @@ class SecondOpening : public EndToEnd {
   }
 
   Finished finish_held(const Held& held) {
-    Finished result;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(held.output, chunk, sizeof chunk)) > 0) result.output.append(chunk, got);
-    close(held.output);
-    int status = 0;
-    waitpid(held.strace, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Finished result = finish(Started{held.strace, held.output});
     std::remove(path("strace.log").c_str());
     return result;
   }
