@@ -1,14 +1,12 @@
 #!/bin/sh
 # The .deb as Debian's lintian judges it: no error and no warning, with any
-# override ignored. Skipped (status 77) where lintian or dpkg-shlibdeps,
-# which CPack needs for the package's dependencies, is not installed.
+# override ignored. Skipped (status 77) where lintian is not installed; it
+# brings dpkg-shlibdeps, with which CPack finds the package's dependencies.
 #   lintian.sh CPACK NATIVE_BUILD_DIR
 set -eu
 cpack=$1
 native=$2
-for tool in lintian dpkg-shlibdeps; do
-  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+command -v lintian >/dev/null || { echo "skipped: lintian is not installed"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$native" && "$cpack" -G DEB -B "$work") >"$work/cpack.log" 2>&1 ||
