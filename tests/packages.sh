@@ -17,8 +17,10 @@ expect() {  # listing file
 "$cmake" --install "$native" --prefix "$work/prefix" >/dev/null
 (cd "$work/prefix" && find . -type f | sed 's|^\./||') >"$work/installed"
 expect "$work/installed" bin/quibmake
-expect "$work/installed" share/man/man1/quibmake.1
+expect "$work/installed" share/man/man1/quibmake.1.gz
 expect "$work/installed" share/doc/quibmake/README.md
+expect "$work/installed" share/doc/quibmake/copyright
+expect "$work/installed" share/doc/quibmake/changelog.gz
 expect "$work/installed" share/doc/quibmake/examples/capitals.txt
 
 if [ -n "$windows" ]; then

@@ -1,0 +1,109 @@
+# Installing and packaging. A program or a man page joins the packages with
+# one line each:
+#   quibmake_install_program(quibmake)
+#   quibmake_install_man_page(doc/quibmake.1)
+# On Windows the package is a folder with the programs, the README and the
+# example; elsewhere the files go to the usual places and the .deb carries
+# what Debian asks of a package: a copyright file, a changelog and
+# compressed man pages.
+
+include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The C library stays shared, as Debian asks of a package. With
+# QUIBMAKE_STATIC_RUNTIME the C++ runtime is linked into the program, which
+# spares it loading and relocating libstdc++ at every start (1.6 million
+# instructions, against 0.1 million for the C library). The Windows
+# toolchain file links everything statically.
+function(quibmake_install_program target)
+  if(QUIBMAKE_STATIC_RUNTIME AND NOT WIN32)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  if(WIN32)
+    install(TARGETS ${target} RUNTIME DESTINATION .)
+  else()
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
+# Installs SOURCE compressed as Debian wants it (gzip -9n: best, and no name
+# or time stamp in the file, so that the same source gives the same bytes)
+# into DESTINATION as its file name with .gz.
+function(quibmake_install_gzipped source destination)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/${source} ${compressed}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  add_custom_target(${target} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+
+# A man page, named for its section (quibmake.1); none on Windows.
+function(quibmake_install_man_page page)
+  if(NOT WIN32)
+    string(REGEX MATCH "[^.]+$" section ${page})
+    quibmake_install_gzipped(${page} ${CMAKE_INSTALL_MANDIR}/man${section})
+  endif()
+endfunction()
+
+set(CPACK_PACKAGE_NAME quibmake)
+set(CPACK_PACKAGE_VENDOR "quibmake developers")
+set(CPACK_PACKAGE_CONTACT "quibmake developers <quibmake@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Converts a text file of questions and answers into a Quibbo database for Palm OS")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  install(FILES README.md examples/capitals.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win32)
+else()
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/capitals.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  quibmake_install_gzipped(doc/changelog ${CMAKE_INSTALL_DOCDIR})
+
+  # The copyright file in Debian's machine-readable form, with the text of
+  # the project's LICENSE (Expat is Debian's name for the MIT license).
+  file(STRINGS LICENSE license_lines)
+  list(SUBLIST license_lines 4 -1 license_lines)
+  set(license_text "")
+  foreach(line IN LISTS license_lines)
+    if(line STREQUAL "")
+      string(APPEND license_text " .\n")
+    else()
+      string(APPEND license_text " ${line}\n")
+    endif()
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: quibmake\n"
+    "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n"
+    "\n"
+    "Files: *\n"
+    "Copyright: 2026 quibmake developers\n"
+    "License: Expat\n"
+    "${license_text}")
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+set(CPACK_PACKAGE_DESCRIPTION "\
+quibmake reads a plain text file whose first line names the database and
+whose further lines alternate, a question and then its answer, and writes
+from it a Palm OS database of type QbDb and creator Quib, with one record
+for each question and each answer. Copied to a Palm OS handheld or an
+emulator, the database is found by Quibbo, the question-and-answer tutor
+for Palm OS.
+
+The question file is read twice; only one block of it and one number per
+record are held in memory, so memory use does not grow with the file. A
+refused or failed conversion leaves an existing database as it was.")
+include(CPack)

@@ -1,0 +1,22 @@
+#!/bin/sh
+# The .deb as Debian's lintian judges it: no error and no warning, with any
+# override ignored. Skipped (status 77) where lintian is not installed; it
+# brings dpkg-shlibdeps, with which CPack finds the package's dependencies.
+#   lintian.sh CPACK NATIVE_BUILD_DIR
+set -eu
+cpack=$1
+native=$2
+command -v lintian >/dev/null || { echo "skipped: lintian is not installed"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$native" && "$cpack" -G DEB -B "$work") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; exit 1; }
+set -- "$work"/*.deb
+[ -f "$1" ] || { echo "CPack made no .deb"; exit 1; }
+status=0
+lintian --no-override --display-info --fail-on error,warning "$1" >"$work/report" 2>&1 ||
+  status=$?
+# lintian notes that it runs as root, as the tests do; that note is no tag.
+grep -v 'running with root privileges' "$work/report" || true
+[ $status -eq 0 ] && echo "lintian: no error and no warning"
+exit $status
