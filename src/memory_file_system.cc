@@ -30,7 +30,7 @@ FileHandle MemoryFileSystem::open_for_reading(PathView path) {
   ++opens_for_reading;
   if (before_open_for_reading) before_open_for_reading(opens_for_reading);
   if (opens_for_reading == failing_open_for_reading) return NO_FILE;
-  std::string name = resolve(std::string(path));
+  std::string name = resolve(std::string(path.begin(), path.end()));
   if (files.count(name) == 0) return NO_FILE;
   return add(OpenFile{name, {}});
 }
@@ -69,7 +69,7 @@ bool MemoryFileSystem::identify(FileHandle file, FileIdentity& identity) {
 
 bool MemoryFileSystem::is_same_file(FileHandle file, PathView path) {
   OpenFile* open_file = find(file);
-  return open_file != nullptr && open_file->path == resolve(std::string(path));
+  return open_file != nullptr && open_file->path == resolve(std::string(path.begin(), path.end()));
 }
 
 void MemoryFileSystem::close(FileHandle file) {
@@ -78,7 +78,7 @@ void MemoryFileSystem::close(FileHandle file) {
 
 FileHandle MemoryFileSystem::create_replacement(PathView path) {
   ++creates;
-  std::string target(path);
+  std::string target(path.begin(), path.end());
   if (creates == failing_create || directories.count(target) != 0 ||
       read_only.count(resolve(target)) != 0)
     return NO_FILE;

@@ -1,0 +1,362 @@
+#include "app/platform.h"
+
+// Every call to Windows stands in this file. Paths reach it in UTF-16, as
+// the user typed them, and go to the wide calls only.
+
+#include <windows.h>
+
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/windows_path.h"
+#include "display.h"
+
+// The command line reaches wmain as Windows split it: "*.txt" is one path,
+// as on any Windows console program that expands no wildcards of its own.
+extern "C" {
+int _dowildcard = 0;
+}
+
+namespace {
+
+// What Windows reads in one call, and what the console takes in one write.
+constexpr DWORD LARGEST_TRANSFER = 1 << 20;
+constexpr std::size_t CONSOLE_PIECE = 4096;
+
+// How many names the temporary file tries before the folder counts as one
+// that takes no new file.
+constexpr unsigned TEMPORARY_NAME_TRIES = 100;
+
+// The temporary file under way, for the console's control handler, which
+// Windows runs on a thread of its own at any moment (Ctrl-C, Ctrl-Break,
+// the console closed, the user logging off). It is set, cleared and renamed
+// only under the lock. The handler takes the lock and keeps it, so that
+// nothing renames the temporary file after the handler has removed it.
+SRWLOCK temporary_lock = SRWLOCK_INIT;
+const wchar_t* pending_temporary = nullptr;
+
+class TemporaryLocked {
+ public:
+  TemporaryLocked() { AcquireSRWLockExclusive(&temporary_lock); }
+  ~TemporaryLocked() { ReleaseSRWLockExclusive(&temporary_lock); }
+  TemporaryLocked(const TemporaryLocked&) = delete;
+  TemporaryLocked& operator=(const TemporaryLocked&) = delete;
+};
+
+// Removes the temporary file and lets Windows' own handling end the
+// program. The temporary file is open with FILE_SHARE_DELETE, so that it
+// can be removed while the conversion still writes it.
+BOOL WINAPI remove_temporary_and_end(DWORD) {
+  AcquireSRWLockExclusive(&temporary_lock);
+  if (pending_temporary != nullptr) DeleteFileW(pending_temporary);
+  return FALSE;
+}
+
+// Windows handles fit 32 bits on every Windows, the 64-bit ones included,
+// so a handle is its own FileHandle; INVALID_HANDLE_VALUE is NO_FILE.
+HANDLE handle_of(FileHandle file) { return LongToHandle(file); }
+FileHandle file_handle(HANDLE handle) { return HandleToLong(handle); }
+
+// The full path that Windows makes of `path`: absolute, '\' separators,
+// "." and ".." resolved, trailing dots and blanks of the name dropped.
+// Empty where it makes none, as for an empty path.
+std::wstring full_path_of(PathView path) {
+  std::wstring name(path);
+  if (name.empty()) return {};
+  DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return {};
+  std::wstring full(needed, L'\0');
+  DWORD length = GetFullPathNameW(name.c_str(), needed, &full[0], nullptr);
+  if (length == 0 || length >= needed) return {};
+  full.resize(length);
+  return full;
+}
+
+// The path that the file calls are given for `path`, or false where
+// Windows takes it for a device, tested before it is opened: opening AUX
+// can wait for ever, and under "\\?\" aux.txt would be an ordinary file.
+bool file_path(PathView path, std::wstring& system_path) {
+  std::wstring full = full_path_of(path);
+  if (full.empty() || is_device_path(full)) return false;
+  system_path = extended_length_path(full);
+  return true;
+}
+
+// A file is known by its volume and its number on it, whatever case, short
+// name or link spells its path. The 128-bit file ID where the system has
+// it (on ReFS the 64-bit index is not unique), else the 64-bit index.
+bool identify_handle(HANDLE file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return false;
+  identity = FileIdentity{};
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.index_low = (std::uint64_t{information.nFileIndexHigh} << 32) |
+                       information.nFileIndexLow;
+  FILE_ID_INFO id;
+  if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
+    static_assert(sizeof id.FileId.Identifier == 16, "a 128-bit file ID");
+    identity.volume = id.VolumeSerialNumber;
+    std::memcpy(&identity.index_low, id.FileId.Identifier, 8);
+    std::memcpy(&identity.index_high, id.FileId.Identifier + 8, 8);
+  }
+  identity.size = (std::uint64_t{information.nFileSizeHigh} << 32) |
+                  information.nFileSizeLow;
+  identity.modified = static_cast<std::int64_t>(
+      (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+      information.ftLastWriteTime.dwLowDateTime);
+  FILE_BASIC_INFO basic;
+  if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+    identity.changed = basic.ChangeTime.QuadPart;
+  return true;
+}
+
+// A file on a disk, not a folder: no console, pipe, printer or serial port.
+bool is_regular_file(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  return GetFileType(file) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(file, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Whether what stands at `target` may be replaced: nothing, a file that may
+// be written, or a link to a file, which is replaced itself and not written
+// through. A read-only file would be replaced by the rename without a
+// word, so it is refused here, as opening it for writing would be.
+bool can_replace(const std::wstring& target) {
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+std::wstring hexadecimal(std::uint32_t value) {
+  constexpr wchar_t DIGITS[] = L"0123456789abcdef";
+  std::wstring text;
+  do {
+    text.insert(text.begin(), DIGITS[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  return text;
+}
+
+// Writes UTF-16 to the console, which shows every character that its font
+// has, whatever the code pages.
+void write_console(HANDLE console, const std::wstring& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    std::size_t piece = text.size() - done;
+    if (piece > CONSOLE_PIECE) {
+      piece = CONSOLE_PIECE;
+      // A character past the basic plane is not cut in two.
+      if (IS_HIGH_SURROGATE(text[done + piece - 1])) --piece;
+    }
+    DWORD written = 0;
+    if (!WriteConsoleW(console, text.data() + done, static_cast<DWORD>(piece), &written,
+                       nullptr) ||
+        written == 0)
+      return;
+    done += written;
+  }
+}
+
+// Console text from characters, each line feed after a carriage return, as
+// every text of a Windows console program ends its lines.
+template <typename Character>
+std::wstring console_line(const Character* characters, std::size_t size) {
+  std::wstring text;
+  text.reserve(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    if (characters[k] == '\n') text += L'\r';
+    text += static_cast<wchar_t>(characters[k]);
+  }
+  return text;
+}
+
+std::u16string utf16_of(PathView path) { return std::u16string(path.begin(), path.end()); }
+
+}  // namespace
+
+bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    DWORD piece = size > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(file, next, piece, &written, nullptr) || written == 0) return false;
+    next += written;
+    size -= written;
+  }
+  return true;
+}
+
+FileHandle OsFileSystem::open_for_reading(PathView path) {
+  std::wstring name;
+  if (!file_path(path, name)) return NO_FILE;
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return NO_FILE;
+  if (!is_regular_file(file)) {
+    CloseHandle(file);
+    return NO_FILE;
+  }
+  return file_handle(file);
+}
+
+long OsFileSystem::read_block(FileHandle file, unsigned char* block, std::size_t capacity) {
+  DWORD piece = capacity > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(capacity);
+  DWORD got = 0;
+  if (!ReadFile(handle_of(file), block, piece, &got, nullptr)) return READ_FAILED;
+  return static_cast<long>(got);
+}
+
+bool OsFileSystem::identify(FileHandle file, FileIdentity& identity) {
+  return identify_handle(handle_of(file), identity);
+}
+
+bool OsFileSystem::is_same_file(FileHandle file, PathView path) {
+  std::wstring name;
+  if (!file_path(path, name)) return false;
+  // Attributes only: no sharing mode of another program stands in the way.
+  HANDLE named = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  FileIdentity open_file;
+  FileIdentity named_file;
+  bool known = identify_handle(handle_of(file), open_file) &&
+               identify_handle(named, named_file);
+  CloseHandle(named);
+  return known && open_file.volume == named_file.volume &&
+         open_file.index_high == named_file.index_high &&
+         open_file.index_low == named_file.index_low;
+}
+
+void OsFileSystem::close(FileHandle file) { CloseHandle(handle_of(file)); }
+
+FileHandle OsFileSystem::create_replacement(PathView path) {
+  assert(replacement_ == NO_FILE && "one replacement at a time");
+  std::wstring full = full_path_of(path);
+  if (full.empty() || is_device_path(full)) return NO_FILE;
+  Path target = extended_length_path(full);
+  if (!can_replace(target)) return NO_FILE;
+
+  // A short name of its own in the database's folder, whatever the
+  // database is called, so that the rename stays on one volume. Creating
+  // it only where no file of that name stands makes it unique.
+  std::wstring folder = full.substr(0, full.rfind(L'\\') + 1);
+  std::wstring stem = folder + L".quibmake-" + hexadecimal(GetCurrentProcessId()) + L"-";
+  HANDLE file = INVALID_HANDLE_VALUE;
+  {
+    TemporaryLocked locked;
+    for (unsigned attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
+      std::wstring temporary = extended_length_path(stem + hexadecimal(attempt));
+      file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) {
+        temporary_ = std::move(temporary);
+        pending_temporary = temporary_.c_str();
+        break;
+      }
+      if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return NO_FILE;
+  replacement_ = file_handle(file);
+  target_ = std::move(target);
+  database_.start(file);
+  return replacement_;
+}
+
+bool OsFileSystem::write(FileHandle file, const void* bytes, std::size_t size) {
+  // Only the replacement is written, and it is written through its buffer.
+  return file == replacement_ && database_.write(bytes, size);
+}
+
+bool OsFileSystem::commit_replacement(FileHandle file) {
+  assert(file == replacement_);
+  HANDLE handle = handle_of(file);
+  bool written = database_.flush() && FlushFileBuffers(handle);
+  bool closed = CloseHandle(handle) != 0;
+  {
+    TemporaryLocked locked;
+    // ReplaceFileW would fail where no database stands yet.
+    bool renamed = written && closed &&
+                   MoveFileExW(temporary_.c_str(), target_.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!renamed) DeleteFileW(temporary_.c_str());
+    pending_temporary = nullptr;
+    replacement_ = NO_FILE;
+    return renamed;
+  }
+}
+
+void OsFileSystem::discard_replacement(FileHandle file) {
+  assert(file == replacement_);
+  CloseHandle(handle_of(file));
+  TemporaryLocked locked;
+  DeleteFileW(temporary_.c_str());
+  pending_temporary = nullptr;
+  replacement_ = NO_FILE;
+}
+
+void prepare_standard_streams() {
+  // A drive with no disk in it is a file that cannot be opened, not a
+  // dialog box that waits for the user.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  SetConsoleCtrlHandler(remove_temporary_and_end, TRUE);
+}
+
+// A console is known by its mode; the null device and a serial port are
+// character devices too, and are no console.
+StandardOutput::StandardOutput() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode;
+  terminal_ = output != nullptr && output != INVALID_HANDLE_VALUE &&
+              GetConsoleMode(output, &mode) != 0;
+  writer_.start(output);
+}
+
+void StandardOutput::write(const char* text, std::size_t size) {
+  if (terminal_) return write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(text, size));
+  // Nobody is left to tell when standard output itself cannot be written.
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (text[k] != '\n') continue;
+    writer_.write(text + start, k - start);
+    writer_.write("\r\n", 2);
+    start = k + 1;
+  }
+  writer_.write(text + start, size - start);
+}
+
+void StandardOutput::write_path(PathView path) {
+  if (terminal_) {
+    std::u16string shown = console_characters(utf16_of(path));
+    return write_console(GetStdHandle(STD_OUTPUT_HANDLE),
+                         console_line(shown.data(), shown.size()));
+  }
+  std::string utf8 = utf8_from_utf16(utf16_of(path));
+  write(utf8.data(), utf8.size());
+}
+
+void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
+  if (terminal_) {
+    std::u16string shown = handheld_characters(bytes, size);
+    return write_console(GetStdHandle(STD_OUTPUT_HANDLE),
+                         console_line(shown.data(), shown.size()));
+  }
+  write(reinterpret_cast<const char*>(bytes), size);
+}
+
+void StandardOutput::flush() { writer_.flush(); }
+
+void wait_for_key() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
+  char key;
+  DWORD got;
+  ReadFile(input, &key, 1, &got, nullptr);
+}
