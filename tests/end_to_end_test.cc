@@ -501,7 +501,9 @@ TEST_F(EndToEnd, FullDiskKeepsTheOldDatabase) {
     Finished result = run({"quiz.txt"}, "", [] {
       struct rlimit limit{1000, 1000};
       setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_DFL);
+      // Windows knows no signals: under Wine the limit shows as a full
+      // disk only while the signal is ignored.
+      signal(SIGXFSZ, UNDER_WINE ? SIG_IGN : SIG_DFL);
     });
     EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(100) +
                                  "Questions converted: 50\nCould not write output file\n");
