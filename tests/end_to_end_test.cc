@@ -116,6 +116,8 @@ void exec_program(std::vector<std::string> arguments) {
 #endif
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    // Wine reads the arguments in the locale's character set.
+    setenv("LANG", "C.UTF-8", 1);
   }
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -960,6 +962,257 @@ TEST_F(EndToEnd, WindowsCommandLinesAndPaths) {
   Finished refused = run({"CASE.PDB"});
   EXPECT_EQ(refused.output, START + "Output file would overwrite input file\n");
   EXPECT_EQ(read_file("case.pdb"), "N\nq\na");
+}
+
+// Names in no ANSI code page reach the program whole: wmain and the wide
+// calls. Piped, the echo is UTF-8.
+TEST_F(EndToEnd, NamesInAnyScript) {
+  const std::string names[] = {
+      "\xCE\xA9mega",                            // Ωmega
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",  // 日本語
+      "quiz\xF0\x9F\xA6\x89",                    // quiz and an owl, past the basic plane
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    write_file(name + ".txt", bytes("44 65 6D 6F 0D 0A 32 2B 32 3F 0D 0A 34"));
+    Finished result = run({name + ".txt"});
+    EXPECT_EQ(result.output, START + name + ".txt " + name +
+                                 ".pdb Demo\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(name + ".pdb"), DEMO_DATABASE);
+    EXPECT_EQ(listing(), (std::vector<std::string>{name + ".pdb", name + ".txt"}));
+    std::remove(path(name + ".txt").c_str());
+    std::remove(path(name + ".pdb").c_str());
+  }
+}
+
+// Windows decides which names are devices, and they are refused before
+// they are opened: AUX would wait for ever, NUL would read as an empty
+// file. Each name here is also an ordinary file in the folder, which the
+// "\\?\" form alone would open and convert.
+TEST_F(EndToEnd, DeviceNamesAreRefusedAtOnce) {
+  const char* devices[] = {"aux.txt", "con.txt", "nul", "aux", "AUX.txt",
+                           "com1.quiz.txt", "con .txt", "nul."};
+  std::vector<std::string> files;
+  for (const char* device : devices) {
+    write_file(device, "N\nq\na");
+    files.push_back(device);
+  }
+  std::sort(files.begin(), files.end());
+  alarm(120);  // a program that waits on a device ends the test, not CI
+  for (const char* device : devices) {
+    SCOPED_TRACE(device);
+    time_t began = time(nullptr);
+    Finished result = run({device});
+    EXPECT_LT(time(nullptr) - began, 10);
+    EXPECT_EQ(result.output, START + "Could not open input file\n");
+    EXPECT_EQ(listing(), files);
+  }
+  alarm(0);
+
+  // Names that only begin like a device are files.
+  for (const char* name : {"auxiliary", "lpt10"}) {
+    SCOPED_TRACE(name);
+    write_file(std::string(name) + ".txt", "N\nq\na");
+    Finished result = run({std::string(name) + ".txt"});
+    EXPECT_EQ(result.output, START + name + ".txt " + name +
+                                 ".pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(std::string(name) + ".pdb"), database("N\n", {"q", "a"}));
+  }
+}
+
+// con.d\quiz.txt is a file, but the database path derived from it, con.pdb,
+// is the console: refused before anything is read, and the file that
+// stands under that name here is left alone.
+TEST_F(EndToEnd, DatabasePathThatIsADeviceIsRefused) {
+  ASSERT_EQ(mkdir(path("con.d").c_str(), 0755), 0);
+  write_file("con.d/quiz.txt", "N\nq\na");
+  write_file("con.pdb", OLD_DATABASE);
+  Finished result = run({"con.d\\quiz.txt"});
+  EXPECT_EQ(result.output, START + "Could not open output file\n");
+  EXPECT_EQ(read_file("con.pdb"), OLD_DATABASE);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"con.d", "con.pdb"}));
+  EXPECT_EQ(listing("con.d"), std::vector<std::string>{"quiz.txt"});
+}
+
+// A rename would replace a read-only database without asking; Windows
+// users expect the refusal that opening it for writing gave. Wine makes
+// the attribute of the permission bits, so this holds as root too.
+TEST_F(EndToEnd, ReadOnlyDatabaseIsRefused) {
+  write_file("quiz.txt", "N\nq\na");
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0444), 0);
+  Finished result = run({"quiz.txt"});
+  EXPECT_EQ(result.output, START + "Could not open output file\n");
+  EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// Past MAX_PATH through the "\\?\" form. Wine does not hold programs to
+// that limit, so this shows the form at work, not the limit lifted; the
+// unit tests of the form cover the rest.
+TEST_F(EndToEnd, PathsPastMaxPath) {
+  for (std::size_t length : {300, 1000}) {
+    SCOPED_TRACE(length);
+    std::string name = path_of_length(length);
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1))
+      mkdir(path(name.substr(0, slash)).c_str(), 0755);
+    write_file(name, "N\nq\na");
+    std::string windows_name = name;
+    std::replace(windows_name.begin(), windows_name.end(), '/', '\\');
+    std::string database_name = name.substr(0, name.find('.')) + ".pdb";
+    std::string windows_database = windows_name.substr(0, windows_name.find('.')) + ".pdb";
+    Finished result = run({windows_name});
+    EXPECT_EQ(result.output, START + windows_name + " " + windows_database +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(database_name), database("N\n", {"q", "a"}));
+  }
+}
+
+// Wine gives a program whose standard output is a terminal a console, and
+// draws on the terminal what the program writes there, with escape
+// sequences of its own: the cursor hidden and shown around each write, a
+// blank drawn as "cursor forward", the rest of a line cleared. What the
+// screen shows, with those undone and the line ends plain. Any other
+// escape sequence stays, so that one that came from a question file shows.
+std::string screen_text(const std::string& drawn) {
+  std::string shown;
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    if (drawn[k] == '\r') continue;
+    if (drawn.compare(k, 2, "\x1B[") != 0) {
+      shown += drawn[k];
+      continue;
+    }
+    std::size_t end = drawn.find_first_not_of("0123456789;?", k + 2);
+    if (end == std::string::npos) break;
+    std::string parameters = drawn.substr(k + 2, end - k - 2);
+    char command = drawn[end];
+    if (command == 'C')
+      shown.append(parameters.empty() ? 1 : std::stoul(parameters), ' ');
+    else if (!(command == 'K' && parameters.empty()) &&
+             !(parameters == "?25" && (command == 'l' || command == 'h')))
+      shown += drawn.substr(k, end + 1 - k);
+    k = end;
+  }
+  return shown;
+}
+
+// The Windows program with its standard output on a terminal, and so on a
+// console, and its standard input on a pipe: the keyboard.
+struct OnConsole {
+  pid_t child = -1;
+  int terminal = -1;
+  int keyboard = -1;
+};
+
+OnConsole start_on_console(const std::string& folder, const std::string& argument) {
+  OnConsole started;
+  int screen;
+  int keys[2];
+  if (openpty(&started.terminal, &screen, nullptr, nullptr, nullptr) != 0 || pipe(keys) != 0)
+    return started;
+  struct termios mode;
+  tcgetattr(screen, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(screen, TCSANOW, &mode);
+  started.child = fork();
+  if (started.child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    dup2(keys[0], 0);
+    dup2(screen, 1);
+    close(keys[0]);
+    close(keys[1]);
+    close(screen);
+    close(started.terminal);
+    exec_program({argument});
+  }
+  close(keys[0]);
+  close(screen);
+  started.keyboard = keys[1];
+  return started;
+}
+
+// Reads the screen until it shows `last` at its end, or for 20 seconds.
+std::string read_screen(const OnConsole& started, const std::string& last) {
+  std::string drawn;
+  struct pollfd ready{started.terminal, POLLIN, 0};
+  while (poll(&ready, 1, 20000) > 0) {
+    char chunk[4096];
+    ssize_t got = read(started.terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    drawn.append(chunk, got);
+    std::string shown = screen_text(drawn);
+    if (shown.size() >= last.size() && shown.compare(shown.size() - last.size(), last.size(), last) == 0)
+      break;
+  }
+  return screen_text(drawn);
+}
+
+// On a console the paths are shown as typed, through WriteConsoleW, with
+// their control characters as '?': here U+007F and U+0085, beside an
+// omega. (Wine's console draws a character past the basic plane as two
+// U+FFFD, whatever the program wrote; NamesInAnyScript shows the owl
+// piped.) The name's bytes are shown in the handheld's
+// characters (Windows-1252 for 0x80 to 0x9F, U+FFFD for the undefined
+// 0x81, ISO-8859-1 above), its control bytes as '?'. Piped, every byte of
+// the name goes out as it stands and the paths in UTF-8. The database
+// keeps the name as it stands either way.
+TEST_F(EndToEnd, ConsoleShowsWhatWasTyped) {
+  const std::string name = "\x1B[2J\aQ\x9B\x85\x80\x81\xE9\xFF\x7Fz\n";
+  const std::string stem = "quiz\x7F\xC2\x85\xCE\xA9";
+  write_file(stem + ".txt", name + "q\na");
+  const std::string shown_stem = "quiz??\xCE\xA9";
+  const std::string end = "Questions converted: 1\n";
+  const std::string on_screen =
+      START + shown_stem + ".txt " + shown_stem + ".pdb " +
+      "?[2J?Q\xE2\x80\xBA\xE2\x80\xA6\xE2\x82\xAC\xEF\xBF\xBD\xC3\xA9\xC3\xBF?z\n"
+      "0\n1\n" + end;
+
+  OnConsole started = start_on_console(folder_, stem + ".txt");
+  ASSERT_GT(started.child, 0);
+  EXPECT_EQ(read_screen(started, end), on_screen);
+  int status = 0;
+  EXPECT_EQ(waitpid(started.child, &status, WNOHANG), 0) << "the program did not wait";
+  EXPECT_EQ(::write(started.keyboard, "\n", 1), 1);
+  close(started.keyboard);
+  EXPECT_EQ(waitpid(started.child, &status, 0), started.child);
+  close(started.terminal);
+  EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
+
+  Finished piped = run({stem + ".txt"});
+  EXPECT_EQ(piped.output, START + stem + ".txt " + stem + ".pdb " + name + "0\n1\n" + end);
+  EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
+}
+
+// Ctrl-C in the middle of the conversion. The program is held there by
+// its own console: nobody reads the terminal, so the console stops taking
+// its progress lines while the temporary file stands. Wine hands SIGINT to
+// the program as Ctrl-C; the handler removes the temporary file, and the
+// old database stays as it was.
+TEST_F(EndToEnd, CtrlCKeepsTheOldDatabase) {
+  write_file("quiz.txt", "N\n" + numbered_lines(3000));
+  write_file("quiz.pdb", OLD_DATABASE);
+  OnConsole started = start_on_console(folder_, "quiz.txt");
+  ASSERT_GT(started.child, 0);
+  bool held = false;
+  for (int tries = 0; tries < 600 && !held; ++tries) {
+    usleep(50000);
+    for (const std::string& name : listing())
+      if (name.compare(0, 10, ".quibmake-") == 0) held = true;
+  }
+  EXPECT_TRUE(held) << "no temporary file came";
+  usleep(500000);
+  EXPECT_EQ(waitpid(started.child, nullptr, WNOHANG), 0) << "the program was not held";
+
+  ASSERT_EQ(kill(started.child, SIGINT), 0);
+  alarm(60);
+  int status = 0;
+  EXPECT_EQ(waitpid(started.child, &status, 0), started.child);
+  alarm(0);
+  close(started.keyboard);
+  close(started.terminal);
+  EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 #endif
 
