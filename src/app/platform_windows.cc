@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "app/windows_path.h"
 #include "display.h"
@@ -132,16 +133,6 @@ bool can_replace(const std::wstring& target) {
   return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-std::wstring hexadecimal(std::uint32_t value) {
-  constexpr wchar_t DIGITS[] = L"0123456789abcdef";
-  std::wstring text;
-  do {
-    text.insert(text.begin(), DIGITS[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  return text;
-}
-
 // Writes UTF-16 to the console, which shows every character that its font
 // has, whatever the code pages.
 void write_console(HANDLE console, const std::wstring& text) {
@@ -170,7 +161,7 @@ std::wstring console_line(const Character* characters, std::size_t size) {
   text.reserve(size);
   for (std::size_t k = 0; k < size; ++k) {
     if (characters[k] == '\n') text += L'\r';
-    text += static_cast<wchar_t>(characters[k]);
+    text += static_cast<wchar_t>(static_cast<std::make_unsigned_t<Character>>(characters[k]));
   }
   return text;
 }
@@ -247,12 +238,12 @@ FileHandle OsFileSystem::create_replacement(PathView path) {
   // database is called, so that the rename stays on one volume. Creating
   // it only where no file of that name stands makes it unique.
   std::wstring folder = full.substr(0, full.rfind(L'\\') + 1);
-  std::wstring stem = folder + L".quibmake-" + hexadecimal(GetCurrentProcessId()) + L"-";
+  std::wstring stem = folder + L".quibmake-" + std::to_wstring(GetCurrentProcessId()) + L"-";
   HANDLE file = INVALID_HANDLE_VALUE;
   {
     TemporaryLocked locked;
     for (unsigned attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
-      std::wstring temporary = extended_length_path(stem + hexadecimal(attempt));
+      std::wstring temporary = extended_length_path(stem + std::to_wstring(attempt));
       file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file != INVALID_HANDLE_VALUE) {
