@@ -1184,25 +1184,30 @@ TEST_F(EndToEnd, ConsoleShowsWhatWasTyped) {
   EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
 }
 
-// Ctrl-C in the middle of the conversion. The program is held there by
-// its own console: nobody reads the terminal, so the console stops taking
-// its progress lines while the temporary file stands. Wine hands SIGINT to
-// the program as Ctrl-C; the handler removes the temporary file, and the
-// old database stays as it was.
+// Holds the program in its first pass, started on a console with a
+// question file of 3000 record lines: nobody reads the terminal, so the
+// console stops taking the progress lines while the temporary file
+// stands. True once the program is held there.
+bool held_in_first_pass(const EndToEnd& fixture, const OnConsole& started) {
+  bool temporary_file = false;
+  for (int tries = 0; tries < 600 && !temporary_file; ++tries) {
+    usleep(50000);
+    for (const std::string& name : fixture.listing())
+      if (name.compare(0, 10, ".quibmake-") == 0) temporary_file = true;
+  }
+  usleep(500000);
+  return temporary_file && waitpid(started.child, nullptr, WNOHANG) == 0;
+}
+
+// Ctrl-C in the middle of the conversion. Wine hands SIGINT to the program
+// as Ctrl-C; the handler removes the temporary file, and the old database
+// stays as it was.
 TEST_F(EndToEnd, CtrlCKeepsTheOldDatabase) {
   write_file("quiz.txt", "N\n" + numbered_lines(3000));
   write_file("quiz.pdb", OLD_DATABASE);
   OnConsole started = start_on_console(folder_, "quiz.txt");
   ASSERT_GT(started.child, 0);
-  bool held = false;
-  for (int tries = 0; tries < 600 && !held; ++tries) {
-    usleep(50000);
-    for (const std::string& name : listing())
-      if (name.compare(0, 10, ".quibmake-") == 0) held = true;
-  }
-  EXPECT_TRUE(held) << "no temporary file came";
-  usleep(500000);
-  EXPECT_EQ(waitpid(started.child, nullptr, WNOHANG), 0) << "the program was not held";
+  EXPECT_TRUE(held_in_first_pass(*this, started));
 
   ASSERT_EQ(kill(started.child, SIGINT), 0);
   alarm(60);
@@ -1213,6 +1218,46 @@ TEST_F(EndToEnd, CtrlCKeepsTheOldDatabase) {
   close(started.terminal);
   EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// The question file changes while the program is held in its first pass,
+// and the end of that pass finds it: edited in place at the same size (a
+// new modification time), or replaced by a rename with a file of the same
+// size and modification time (the file still open has lost its name, and
+// so has a new change time).
+TEST_F(EndToEnd, ChangedQuestionFileKeepsTheOldDatabase) {
+  const std::string question_file = "N\n" + numbered_lines(3000);
+  std::string edited = question_file;
+  edited[2] = 'X';
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "edited in place");
+    write_file("quiz.txt", question_file);
+    write_file("quiz.pdb", OLD_DATABASE);
+    OnConsole started = start_on_console(folder_, "quiz.txt");
+    ASSERT_GT(started.child, 0);
+    EXPECT_TRUE(held_in_first_pass(*this, started));
+    if (replaced) {
+      struct stat original;
+      ASSERT_EQ(stat(path("quiz.txt").c_str(), &original), 0);
+      write_file("quiz.new", edited);
+      const struct timespec times[2] = {original.st_atim, original.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, path("quiz.new").c_str(), times, 0), 0);
+      ASSERT_EQ(rename(path("quiz.new").c_str(), path("quiz.txt").c_str()), 0);
+    } else {
+      sleep(1);  // past any granularity of the modification time
+      write_file("quiz.txt", edited);
+    }
+
+    const std::string end = "Input file changed during conversion\n";
+    EXPECT_EQ(read_screen(started, end),
+              START + "quiz.txt quiz.pdb N\n" + numbered_lines(3000) + end);
+    EXPECT_EQ(::write(started.keyboard, "\n", 1), 1);
+    close(started.keyboard);
+    EXPECT_EQ(waitpid(started.child, nullptr, 0), started.child);
+    close(started.terminal);
+    EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
 }
 #endif
 
