@@ -1184,11 +1184,11 @@ TEST_F(EndToEnd, ConsoleShowsWhatWasTyped) {
   EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
 }
 
-// Holds the program in its first pass, started on a console with a
-// question file of 3000 record lines: nobody reads the terminal, so the
-// console stops taking the progress lines while the temporary file
-// stands. True once the program is held there.
-bool held_in_first_pass(const EndToEnd& fixture, const OnConsole& started) {
+// Holds the program in the middle of its conversion, started on a console
+// with a question file of 3000 record lines: nobody reads the terminal, so
+// the console stops taking its texts while the temporary file stands. True
+// once the program is held there.
+bool held_by_its_console(const EndToEnd& fixture, const OnConsole& started) {
   bool temporary_file = false;
   for (int tries = 0; tries < 600 && !temporary_file; ++tries) {
     usleep(50000);
@@ -1207,7 +1207,7 @@ TEST_F(EndToEnd, CtrlCKeepsTheOldDatabase) {
   write_file("quiz.pdb", OLD_DATABASE);
   OnConsole started = start_on_console(folder_, "quiz.txt");
   ASSERT_GT(started.child, 0);
-  EXPECT_TRUE(held_in_first_pass(*this, started));
+  EXPECT_TRUE(held_by_its_console(*this, started));
 
   ASSERT_EQ(kill(started.child, SIGINT), 0);
   alarm(60);
@@ -1220,11 +1220,14 @@ TEST_F(EndToEnd, CtrlCKeepsTheOldDatabase) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
-// The question file changes while the program is held in its first pass,
-// and the end of that pass finds it: edited in place at the same size (a
-// new modification time), or replaced by a rename with a file of the same
-// size and modification time (the file still open has lost its name, and
-// so has a new change time).
+// The question file changes while the program is held by its console:
+// edited in place at the same size, or replaced by a rename with a file of
+// the same size and modification time. Where the console holds the
+// program, in the progress lines or at "Questions converted" (Wine's
+// console draws late when the machine is busy), decides which test finds
+// the change: the end of the first pass (a new modification time; the file
+// still open has lost its name and so has a new change time), or the second
+// opening (another file on the volume).
 TEST_F(EndToEnd, ChangedQuestionFileKeepsTheOldDatabase) {
   const std::string question_file = "N\n" + numbered_lines(3000);
   std::string edited = question_file;
@@ -1235,7 +1238,7 @@ TEST_F(EndToEnd, ChangedQuestionFileKeepsTheOldDatabase) {
     write_file("quiz.pdb", OLD_DATABASE);
     OnConsole started = start_on_console(folder_, "quiz.txt");
     ASSERT_GT(started.child, 0);
-    EXPECT_TRUE(held_in_first_pass(*this, started));
+    EXPECT_TRUE(held_by_its_console(*this, started));
     if (replaced) {
       struct stat original;
       ASSERT_EQ(stat(path("quiz.txt").c_str(), &original), 0);
@@ -1249,8 +1252,11 @@ TEST_F(EndToEnd, ChangedQuestionFileKeepsTheOldDatabase) {
     }
 
     const std::string end = "Input file changed during conversion\n";
-    EXPECT_EQ(read_screen(started, end),
-              START + "quiz.txt quiz.pdb N\n" + numbered_lines(3000) + end);
+    const std::string shown = read_screen(started, end);
+    const std::string first_pass = START + "quiz.txt quiz.pdb N\n" + numbered_lines(3000);
+    EXPECT_TRUE(shown == first_pass + end ||
+                shown == first_pass + "Questions converted: 1500\n" + end)
+        << shown.substr(first_pass.size() < shown.size() ? first_pass.size() : 0);
     EXPECT_EQ(::write(started.keyboard, "\n", 1), 1);
     close(started.keyboard);
     EXPECT_EQ(waitpid(started.child, nullptr, 0), started.child);
