@@ -447,11 +447,12 @@ std::string path_of_length(std::size_t length) {
 }
 
 // Paths longer than the 199 bytes that older builds held work, and so do
-// bytes from 0x80 up. The Windows calls take at most 259 bytes.
+// bytes from 0x80 up. Wine does not hold a program to MAX_PATH, so under
+// Wine this shows only that long paths pass through the "\\?\" form whole.
 TEST_F(EndToEnd, PathsOfAnyLengthAndByte) {
   std::vector<std::string> names;
   for (std::size_t length : {1, 199, 200, 250, 4000})
-    if (!UNDER_WINE || length < 260) names.push_back(path_of_length(length));
+    names.push_back(path_of_length(length));
   if (!UNDER_WINE) {
     std::string high;
     for (int byte = 0x80; byte <= 0xFF; ++byte) high += static_cast<char>(byte);
