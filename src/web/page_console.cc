@@ -1,0 +1,17 @@
+#include "web/page_console.h"
+
+#include "display.h"
+
+void PageConsole::write(const char* bytes, std::size_t size) {
+  text.append(bytes, size);
+}
+
+void PageConsole::write_path(PathView path) {
+  text += terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
+                        path.size(), false);
+}
+
+void PageConsole::write_name(const unsigned char* bytes, std::size_t size) {
+  text += utf8_from_utf16(handheld_characters(bytes, size));
+  echo_end = text.size();
+}

@@ -1,0 +1,38 @@
+#ifndef QUIBMAKE_WEB_PAGE_FILES_H
+#define QUIBMAKE_WEB_PAGE_FILES_H
+
+#include <string>
+
+#include "file_system.h"
+#include "memory_file_system.h"
+
+// The page's files: the question file that the user chose and the database
+// made from it, kept in two folders of their own in memory. The conversion
+// sees only the browser's name for the one and the name derived from it for
+// the other, as the echo shows them. Since nothing on the user's disk is
+// overwritten, a question file named quiz.pdb converts into quiz.pdb like
+// any other: the two names no longer meet in one folder.
+class PageFiles final : public FileSystem {
+ public:
+  explicit PageFiles(MemoryFileSystem& memory) : memory_(memory) {}
+
+  // Where the question file and the database of a name are kept.
+  static std::string question_path(PathView name);
+  static std::string database_path(PathView name);
+
+  FileHandle open_for_reading(PathView path) override;
+  long read_block(FileHandle file, unsigned char* block,
+                  std::size_t capacity) override;
+  bool identify(FileHandle file, FileIdentity& identity) override;
+  bool is_same_file(FileHandle file, PathView path) override;
+  void close(FileHandle file) override;
+  FileHandle create_replacement(PathView path) override;
+  bool write(FileHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(FileHandle file) override;
+  void discard_replacement(FileHandle file) override;
+
+ private:
+  MemoryFileSystem& memory_;
+};
+
+#endif
