@@ -283,6 +283,9 @@ async function choose(name, bytes) {
   const began = process.hrtime.bigint();
   await chooser.accept([file]);
   await waitForConversion(count + 1);
+  // Until the frame after, so that the texts and the quiz are laid out.
+  await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => setTimeout(resolve, 0))));
   return Number(process.hrtime.bigint() - began) / 1e6;
 }
 
@@ -370,7 +373,7 @@ test("time of the largest file in the page", async () => {
   await check(CASES.find((c) => c.title === "the largest file"));
   times.sort((a, b) => a - b);
   console.log(`largest accepted file (${LARGEST_FILE.length} bytes, database ` +
-              `${LARGEST_DATABASE.length} bytes), from choosing it to the texts shown: ` +
+              `${LARGEST_DATABASE.length} bytes), from choosing it to the texts and the quiz laid out: ` +
               `median ${times[2].toFixed(1)} ms of 5 (${times.map((t) => t.toFixed(1)).join(", ")})`);
 });
 
@@ -379,10 +382,14 @@ test("every control has a label, and the page works from the keyboard", async ()
       all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label")).map((e) => e.outerHTML));
   assert.deepEqual(unlabelled, []);
   assert.ok(await page.$eval("#messages", (e) => e.tagName === "PRE" && e.getAttribute("aria-labelledby")));
-  // Tab from the top reaches the file chooser first.
-  await page.evaluate(() => document.activeElement?.blur());
-  await page.keyboard.press("Tab");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "question-file");
+  // On a fresh page the first Tab reaches the file chooser; the chooser
+  // and the saving were used from the keyboard in every case above.
+  const fresh = await browser.newPage();
+  await fresh.goto(page.url());
+  await fresh.waitForFunction(() => !document.getElementById("question-file").disabled);
+  await fresh.keyboard.press("Tab");
+  assert.equal(await fresh.evaluate(() => document.activeElement.id), "question-file");
+  await fresh.close();
 });
 
 test("light and dark follow the system", async () => {

@@ -1,0 +1,53 @@
+# The page: the conversion and the database reader compiled to
+# WebAssembly, and put with the page's HTML, CSS and JavaScript into one
+# file, quibmake.html, that needs nothing beside it. Configured with
+# Emscripten's toolchain, the project builds this and nothing else.
+
+# The page's entry takes paths as bytes, as every system but Windows does.
+if(WIN32)
+  return()
+endif()
+
+add_library(quibmake_web STATIC
+  src/web/page.cc
+  src/web/page_console.cc
+  src/web/page_files.cc
+  src/web/preview.cc
+)
+target_link_libraries(quibmake_web PUBLIC quibmake_core)
+get_target_property(core_sources quibmake_core SOURCES)
+if(NOT "src/pdb/reader.cc" IN_LIST core_sources)
+  target_sources(quibmake_web PRIVATE src/pdb/reader.cc)
+endif()
+
+if(EMSCRIPTEN)
+  # libc++'s headers include the C library's <limits.h>, for which
+  # src/limits.h would stand in on the search path; the program's own
+  # headers are all included with quotes.
+  foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+    set_property(TARGET quibmake_core PROPERTY ${property} "")
+  endforeach()
+  target_compile_options(quibmake_core PUBLIC -iquote ${PROJECT_SOURCE_DIR}/src)
+
+  set(page_template ${PROJECT_SOURCE_DIR}/src/web/page.html)
+  set(page_calls
+    _malloc _free
+    _quibmake_convert _quibmake_texts _quibmake_texts_size
+    _quibmake_message _quibmake_message_size _quibmake_converted
+    _quibmake_database_name _quibmake_database _quibmake_database_size
+    _quibmake_preview _quibmake_preview_size)
+  list(JOIN page_calls "," page_calls)
+  add_executable(quibmake_page src/web/exports.cc)
+  target_link_libraries(quibmake_page PRIVATE quibmake_web)
+  set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake SUFFIX .html)
+  # Emscripten's HTML minifier fails on this page at -O1 and above; the
+  # page is small enough as it is.
+  target_link_options(quibmake_page PRIVATE
+    --shell-file ${page_template}
+    -sSINGLE_FILE=1
+    -sMINIFY_HTML=0
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=${page_calls})
+  set_property(TARGET quibmake_page APPEND PROPERTY LINK_DEPENDS ${page_template})
+endif()

@@ -1,0 +1,65 @@
+# The page in a native build: built by a nested build with Emscripten when
+# emcc is found, installed beside the program, and tested in Chromium.
+# QUIBMAKE_PAGE_FILE installs a page built elsewhere instead.
+
+option(QUIBMAKE_PAGE "Build quibmake.html with Emscripten when emcc is found" ON)
+set(QUIBMAKE_PAGE_FILE "" CACHE FILEPATH
+  "A quibmake.html built elsewhere, installed instead of building one")
+set(QUIBMAKE_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH
+  "Where Emscripten's own JavaScript tools are found by Node.js (NODE_PATH)")
+
+set(page_file "")
+set(page_built_here OFF)
+if(QUIBMAKE_PAGE_FILE)
+  set(page_file ${QUIBMAKE_PAGE_FILE})
+elseif(QUIBMAKE_PAGE)
+  find_program(QUIBMAKE_EMCC emcc)
+  if(QUIBMAKE_EMCC)
+    get_filename_component(emscripten_root ${QUIBMAKE_EMCC} REALPATH)
+    get_filename_component(emscripten_root ${emscripten_root} DIRECTORY)
+    include(ExternalProject)
+    set(page_dir ${PROJECT_BINARY_DIR}/web)
+    set(page_file ${page_dir}/quibmake.html)
+    set(page_built_here ON)
+    ExternalProject_Add(quibmake_page_build
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${page_dir}
+      CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake
+        -DCMAKE_BUILD_TYPE=Release
+        -DQUIBMAKE_TESTS=OFF
+      BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
+                    ${CMAKE_COMMAND} --build <BINARY_DIR>
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      BUILD_BYPRODUCTS ${page_file})
+  else()
+    message(STATUS "emcc not found: the page quibmake.html is neither built, tested nor packaged")
+  endif()
+endif()
+
+if(page_file)
+  if(WIN32)
+    install(FILES ${page_file} DESTINATION .)
+  else()
+    install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/quibmake)
+  endif()
+endif()
+
+if(QUIBMAKE_TESTS AND QUIBMAKE_PAGE)
+  find_program(QUIBMAKE_NODE node)
+  find_program(QUIBMAKE_CHROMIUM chromium)
+  if(page_built_here AND QUIBMAKE_NODE AND QUIBMAKE_CHROMIUM)
+    add_test(NAME Web.page
+      COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file})
+    set_tests_properties(Web.page PROPERTIES
+      SKIP_RETURN_CODE 77
+      TIMEOUT 600
+      ENVIRONMENT QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM})
+  else()
+    add_test(NAME Web.skipped
+      COMMAND ${CMAKE_COMMAND} -E echo
+              "Page test skipped: it needs emcc, node and chromium")
+    set_tests_properties(Web.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+  endif()
+endif()
