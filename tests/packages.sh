@@ -2,6 +2,7 @@
 # What the packages hold: `cmake --install` of the native build, and the
 # Windows .zip that CPack makes when the Windows program is built.
 #   packages.sh CMAKE CPACK NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]
+# With QUIBMAKE_PAGE_PACKAGED=1 both hold the page, quibmake.html, too.
 set -eu
 cmake=$1
 cpack=$2
@@ -22,6 +23,7 @@ expect "$work/installed" share/doc/quibmake/README.md
 expect "$work/installed" share/doc/quibmake/copyright
 expect "$work/installed" share/doc/quibmake/changelog.gz
 expect "$work/installed" share/doc/quibmake/examples/capitals.txt
+[ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/installed" share/quibmake/quibmake.html
 
 if [ -n "$windows" ]; then
   (cd "$windows" && "$cpack" -G ZIP -B "$work/zip" >/dev/null)
@@ -29,5 +31,6 @@ if [ -n "$windows" ]; then
   expect "$work/zipped" quibmake.exe
   expect "$work/zipped" README.md
   expect "$work/zipped" capitals.txt
+  [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/zipped" quibmake.html
 fi
 exit $status
