@@ -4,11 +4,13 @@
 
 void PageConsole::write(const char* bytes, std::size_t size) {
   text.append(bytes, size);
+  if (paths_written_ == 2 && echo_end == 0) echo_end = text.size();
 }
 
 void PageConsole::write_path(PathView path) {
   text += terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
                         path.size(), false);
+  ++paths_written_;
 }
 
 void PageConsole::write_name(const unsigned char* bytes, std::size_t size) {

@@ -348,8 +348,10 @@ async function check(c) {
     assert.deepEqual(shown.records, c.preview.records);
   }
   if (c.refusal) {
+    const [message, ...where] = c.refusal;
     assert.equal(shown.name, null, "a refusal shows no quiz");
-    for (const words of c.refusal) assert.ok(shown.text.includes(words), `preview lacks "${words}"`);
+    assert.equal(await page.$eval("#preview .refusal", (e) => e.textContent), message);
+    for (const words of where) assert.ok(shown.text.includes(words), `preview lacks "${words}"`);
   }
 }
 
