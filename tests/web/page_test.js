@@ -374,9 +374,28 @@ test("time of the largest file in the page", async () => {
   for (let run = 0; run < 5; ++run) times.push(await choose("largest.txt", LARGEST_FILE));
   await check(CASES.find((c) => c.title === "the largest file"));
   times.sort((a, b) => a - b);
+  // The conversion alone, the call into the WebAssembly and its copies.
+  const converting = await page.evaluate((encoded) => {
+    const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+    const name = new TextEncoder().encode("largest.txt\0");
+    const spent = [];
+    for (let run = 0; run < 5; ++run) {
+      const began = performance.now();
+      const namePlace = Module._malloc(name.length);
+      const bytesPlace = Module._malloc(bytes.length);
+      Module.HEAPU8.set(name, namePlace);
+      Module.HEAPU8.set(bytes, bytesPlace);
+      Module._quibmake_convert(namePlace, bytesPlace, bytes.length);
+      Module._free(bytesPlace);
+      Module._free(namePlace);
+      spent.push(performance.now() - began);
+    }
+    return spent.sort((a, b) => a - b);
+  }, LARGEST_FILE.toString("base64"));
   console.log(`largest accepted file (${LARGEST_FILE.length} bytes, database ` +
               `${LARGEST_DATABASE.length} bytes), from choosing it to the texts and the quiz laid out: ` +
               `median ${times[2].toFixed(1)} ms of 5 (${times.map((t) => t.toFixed(1)).join(", ")})`);
+  console.log(`of which the conversion in WebAssembly: median ${converting[2].toFixed(1)} ms of 5`);
 });
 
 test("every control has a label, and the page works from the keyboard", async () => {
