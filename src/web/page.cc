@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "app/opening.h"
+#include "app/output_path.h"
 #include "memory_file_system.h"
 #include "web/page_console.h"
 #include "web/page_files.h"
@@ -32,15 +33,14 @@ PageConversion convert_for_page(std::string_view file_name,
   PageConversion result;
   result.texts = std::move(console.text);
   result.message = last_message(result.texts, console.echo_end);
-  // The database folder holds the database when the conversion finished,
-  // and nothing when it refused.
-  const std::string database_folder = PageFiles::database_path("");
-  for (auto& [path, bytes] : memory.files) {
-    if (path.compare(0, database_folder.size(), database_folder) != 0) continue;
-    assert(!result.converted);
+  // The database is there when the conversion finished; a refusal leaves
+  // nothing in its place.
+  const Path database_name = derive_output_path(file_name);
+  auto database = memory.files.find(PageFiles::database_path(database_name));
+  if (database != memory.files.end()) {
     result.converted = true;
-    result.database_name = path.substr(database_folder.size());
-    result.database = std::move(bytes);
+    result.database_name = database_name;
+    result.database = std::move(database->second);
   }
   if (result.converted) {
     bool read = preview_database(result.database, result.preview_name,
