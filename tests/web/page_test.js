@@ -120,13 +120,15 @@ const LARGEST_DATABASE = database(Buffer.from(LARGEST_NAME + "\n"),
 // ---- Cases ----------------------------------------------------------------
 
 // file: the question file's name and bytes; texts: the whole #messages
-// text; database: the saved bytes, or null where no link may be offered;
+// text; saved and database: the saved file's name and bytes, database
+// null where no link may be offered;
 // preview: the name and the record texts shown, or the refusal's lines.
 const CASES = [
   {
     title: "worked example",
     file: ["quiz.txt", hex("44 65 6D 6F 0D 0A 32 2B 32 3F 0D 0A 34")],
     texts: "quiz.txt quiz.pdb Demo\n0\n1\nQuestions converted: 1\n",
+    saved: "quiz.pdb",
     database: DEMO_DATABASE,
     preview: { name: "Demo", records: ["2+2?", "4"] },
   },
@@ -148,6 +150,7 @@ const CASES = [
     title: "name of 30 characters and its line feed",
     file: ["quiz.txt", Buffer.from("n".repeat(30) + "\nq")],
     texts: "quiz.txt quiz.pdb " + "n".repeat(30) + "\n0\nQuestions converted: 0\n",
+    saved: "quiz.pdb",
     database: database(Buffer.from("n".repeat(30) + "\n"), [Buffer.from("q")]),
     preview: { name: "n".repeat(30), records: ["q"] },
   },
@@ -177,6 +180,7 @@ const CASES = [
     file: ["largest.txt", LARGEST_FILE],
     texts: `largest.txt largest.pdb ${LARGEST_NAME}\n` + numberedLines(3000) +
            "Questions converted: 1500\n",
+    saved: "largest.pdb",
     database: LARGEST_DATABASE,
   },
   {
@@ -184,6 +188,7 @@ const CASES = [
     file: ["high.txt", Buffer.concat([HIGH_NAME, HIGH_RECORDS[0], hex("0A"),
                                       HIGH_RECORDS[1], hex("0D 0A"), HIGH_RECORDS[2]])],
     texts: `high.txt high.pdb ${HIGH_NAME_SHOWN}\n0\n1\n2\nQuestions converted: 1\n`,
+    saved: "high.pdb",
     database: database(HIGH_NAME, HIGH_RECORDS),
     preview: { name: HIGH_NAME_SHOWN, records: HIGH_RECORDS_SHOWN },
   },
@@ -191,6 +196,7 @@ const CASES = [
     title: "a question file named quiz.pdb",
     file: ["quiz.pdb", Buffer.from("N\nq\na")],
     texts: "quiz.pdb quiz.pdb N\n0\n1\nQuestions converted: 1\n",
+    saved: "quiz.pdb",
     database: database(Buffer.from("N\n"), [Buffer.from("q"), Buffer.from("a")]),
     preview: { name: "N", records: ["q", "a"] },
   },
@@ -198,6 +204,7 @@ const CASES = [
     title: "cut at the first dot; a name that is not ASCII",
     file: ["Frågor.v2.txt", Buffer.from("Fr\xE5gor\nq\na\nq2", "latin1")],
     texts: "Frågor.v2.txt Frågor.pdb Frågor\n0\n1\n2\nQuestions converted: 1\n",
+    saved: "Frågor.pdb",
     database: database(latin1("Fr\xE5gor\n"), [Buffer.from("q"), Buffer.from("a"), Buffer.from("q2")]),
     preview: { name: "Frågor", records: ["q", "a", "q2"] },
   },
@@ -205,6 +212,7 @@ const CASES = [
     title: "a name without a line feed, and no dot in the file's name",
     file: ["quiz", Buffer.from("Quiz")],
     texts: "quiz quiz.pdb QuizQuestions converted: 0\n",
+    saved: "quiz.pdb",
     database: database(Buffer.from("Quiz"), []),
     preview: { name: "Quiz", records: [] },
   },
@@ -321,20 +329,15 @@ async function save() {
   }
 }
 
-function derivedName(name) {
-  const dot = name.indexOf(".");
-  return (dot < 0 ? name : name.slice(0, dot)) + ".pdb";
-}
-
 async function check(c) {
   assert.equal(await page.$eval("#messages", (e) => e.textContent), c.texts);
   const links = await page.$$eval("a[download]", (all) => all.map((a) => a.getAttribute("download")));
   if (c.database === null) {
     assert.deepEqual(links, [], "a refusal offers no database");
   } else {
-    assert.deepEqual(links, [derivedName(c.file[0])]);
+    assert.deepEqual(links, [c.saved]);
     const saved = await save();
-    assert.equal(saved.name, derivedName(c.file[0]));
+    assert.equal(saved.name, c.saved);
     assert.ok(saved.bytes.equals(c.database),
               `saved ${saved.bytes.length} bytes, expected ${c.database.length}`);
   }
