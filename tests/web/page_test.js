@@ -228,6 +228,19 @@ const downloads = new Map();  // guid -> {name, done}
 const strayRequests = [];
 const pageErrors = [];
 
+// Every request that is not for a file:, data: or blob: address, and every
+// error, of the page.
+function watched(opened) {
+  opened.on("request", (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) strayRequests.push(request.url());
+  });
+  opened.on("pageerror", (error) => pageErrors.push(String(error)));
+  opened.on("console", (message) => {
+    if (message.type() === "error") pageErrors.push(message.text());
+  });
+  return opened;
+}
+
 before(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-"));
   for (const folder of ["profile", "page", "files", "downloads"])
@@ -254,14 +267,7 @@ before(async () => {
       downloads.get(event.guid).done = true;
   });
 
-  page = await browser.newPage();
-  page.on("request", (request) => {
-    if (!/^(file|data|blob):/.test(request.url())) strayRequests.push(request.url());
-  });
-  page.on("pageerror", (error) => pageErrors.push(String(error)));
-  page.on("console", (message) => {
-    if (message.type() === "error") pageErrors.push(message.text());
-  });
+  page = watched(await browser.newPage());
   await page.goto("file://" + pagePath);
   await page.waitForFunction(() => !document.getElementById("question-file").disabled);
 });
@@ -408,7 +414,7 @@ test("every control has a label, and the page works from the keyboard", async ()
   assert.ok(await page.$eval("#messages", (e) => e.tagName === "PRE" && e.getAttribute("aria-labelledby")));
   // On a fresh page the first Tab reaches the file chooser; the chooser
   // and the saving were used from the keyboard in every case above.
-  const fresh = await browser.newPage();
+  const fresh = watched(await browser.newPage());
   await fresh.goto(page.url());
   await fresh.waitForFunction(() => !document.getElementById("question-file").disabled);
   await fresh.keyboard.press("Tab");
