@@ -50,11 +50,21 @@ if(QUIBMAKE_TESTS AND QUIBMAKE_PAGE)
   find_program(QUIBMAKE_NODE node)
   find_program(QUIBMAKE_CHROMIUM chromium)
   if(page_built_here AND QUIBMAKE_NODE AND QUIBMAKE_CHROMIUM)
+    # puppeteer-core as the lock file pins it, installed once where it is
+    # missing, so that the test command sets up everything it needs.
+    find_program(QUIBMAKE_NPM npm)
+    if(QUIBMAKE_NPM)
+      add_test(NAME Web.install_puppeteer
+        COMMAND sh -c "test -d node_modules/puppeteer-core || '${QUIBMAKE_NPM}' ci --no-audit --no-fund"
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/web)
+      set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
+    endif()
     add_test(NAME Web.page
       COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file})
     set_tests_properties(Web.page PROPERTIES
       SKIP_RETURN_CODE 77
       TIMEOUT 600
+      FIXTURES_REQUIRED puppeteer
       ENVIRONMENT QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM})
   else()
     add_test(NAME Web.skipped
