@@ -1,0 +1,126 @@
+#include "dump/dump.h"
+
+#include <string>
+#include <vector>
+
+#include "dump/command_line.h"
+#include "dump/messages.h"
+#include "dump/question_text.h"
+#include "pdb/reader.h"
+
+namespace {
+
+constexpr int SUCCESS = 0;
+constexpr int FAILURE = 1;
+
+// Far more than any Quibbo database holds (quibmake's largest is 1.6 MB),
+// and little enough to hold in memory on a 32-bit system.
+constexpr std::size_t MAX_DATABASE_SIZE = 64 * 1024 * 1024;
+constexpr std::size_t READ_SIZE = 64 * 1024;
+
+enum class Loaded { whole, read_failed, too_large };
+
+Loaded load_database(FileSystem& files, FileHandle file,
+                     std::vector<unsigned char>& bytes) {
+  FileIdentity identity;
+  if (files.identify(file, identity) && identity.size <= MAX_DATABASE_SIZE)
+    bytes.reserve(static_cast<std::size_t>(identity.size) + READ_SIZE);
+  for (;;) {
+    std::size_t used = bytes.size();
+    if (used > MAX_DATABASE_SIZE) return Loaded::too_large;
+    bytes.resize(used + READ_SIZE);
+    long got = files.read_block(file, bytes.data() + used, READ_SIZE);
+    if (got < 0) return Loaded::read_failed;
+    bytes.resize(used + static_cast<std::size_t>(got));
+    if (got == 0) return Loaded::whole;
+  }
+}
+
+bool print(OutputStream& stream, const std::string& text) {
+  return stream.write(text.data(), text.size());
+}
+
+bool print(OutputStream& stream, std::string_view text) {
+  return stream.write(text.data(), text.size());
+}
+
+// The question file takes the place of the old one only once it is whole.
+bool write_question_file(FileSystem& files, PathView path, const std::string& text) {
+  FileHandle replacement = files.create_replacement(path);
+  if (replacement == NO_FILE) return false;
+  if (!files.write(replacement, text.data(), text.size())) {
+    files.discard_replacement(replacement);
+    return false;
+  }
+  return files.commit_replacement(replacement);
+}
+
+int dump(const DumpArguments& arguments, FileSystem& files,
+         OutputStream& standard_output, OutputStream& standard_error) {
+  PathView path = arguments.database;
+  FileHandle file = files.open_for_reading(path);
+  if (file == NO_FILE) {
+    print(standard_error, message(path, "cannot be opened"));
+    return FAILURE;
+  }
+  // Replacing the database would throw away the very file being read.
+  if (arguments.to_file && files.is_same_file(file, arguments.output)) {
+    files.close(file);
+    print(standard_error, message(arguments.output, "the output file is the database itself"));
+    return FAILURE;
+  }
+  std::vector<unsigned char> bytes;
+  Loaded loaded = load_database(files, file, bytes);
+  files.close(file);
+  if (loaded == Loaded::read_failed) {
+    print(standard_error, message(path, "cannot be read"));
+    return FAILURE;
+  }
+  if (loaded == Loaded::too_large) {
+    print(standard_error, message(path, "larger than any Quibbo database (64 MiB)"));
+    return FAILURE;
+  }
+
+  Database database = read_database(bytes.data(), bytes.size());
+  if (database.refusal != DatabaseRefusal::none) {
+    print(standard_error, message(path, refusal_text(database)));
+    return FAILURE;
+  }
+  QuestionText dumped = question_text(database);
+
+  int status = SUCCESS;
+  if (arguments.to_file) {
+    if (!write_question_file(files, arguments.output, dumped.text)) {
+      print(standard_error, message(arguments.output, "cannot be written"));
+      status = FAILURE;
+    }
+  } else if (!print(standard_output, dumped.text)) {
+    print(standard_error, message("standard output cannot be written"));
+    status = FAILURE;
+  }
+  for (const UnwritablePart& part : dumped.unwritable) {
+    print(standard_error, message(path, unwritable_text(part)));
+    status = FAILURE;
+  }
+  return status;
+}
+
+}  // namespace
+
+int run_quibdump(int argc, const PathChar* const* argv, FileSystem& files,
+                 OutputStream& standard_output, OutputStream& standard_error) {
+  DumpArguments arguments = parse_arguments(argc, argv);
+  switch (arguments.command) {
+    case DumpCommand::help:
+      return print(standard_output, HELP_TEXT) ? SUCCESS : FAILURE;
+    case DumpCommand::version:
+      return print(standard_output, VERSION_TEXT) ? SUCCESS : FAILURE;
+    case DumpCommand::wrong_usage:
+      print(standard_error, message(arguments.problem));
+      print(standard_error, USAGE_LINE);
+      return FAILURE;
+    case DumpCommand::dump:
+      break;
+  }
+  return dump(arguments, files, standard_output, standard_error);
+}

@@ -1,0 +1,40 @@
+#ifndef QUIBMAKE_DUMP_MESSAGES_H
+#define QUIBMAKE_DUMP_MESSAGES_H
+
+#include <string>
+#include <string_view>
+
+#include "dump/question_text.h"
+#include "file_system.h"
+#include "pdb/reader.h"
+
+// Every text that quibdump prints.
+
+constexpr std::string_view HELP_TEXT =
+    "Usage: quibdump [-o FILE] DATABASE\n"
+    "Writes the question file that quibmake turns into DATABASE, a Quibbo\n"
+    "database (.pdb), to standard output or to FILE.\n"
+    "\n"
+    "  -o FILE    write to FILE, which is replaced only by a whole question file\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Exit status: 0 when every record was written, 1 when a record could not\n"
+    "be written as it stands or nothing was written.\n";
+constexpr std::string_view VERSION_TEXT = "quibdump 1.0\n";
+constexpr std::string_view USAGE_LINE = "Usage: quibdump [-o FILE] DATABASE\n";
+
+// "quibdump: " and what follows, with a line feed: each message is one line.
+std::string message(std::string_view text);
+// "quibdump: PATH: " and what follows.
+std::string message(PathView path, std::string_view text);
+
+// A path as typed, with no byte that could steer a terminal.
+std::string shown_path(PathView path);
+
+// Why the database was refused, for message(path, ...).
+std::string refusal_text(const Database& database);
+// What could not be written, for message(path, ...).
+std::string unwritable_text(const UnwritablePart& part);
+
+#endif
