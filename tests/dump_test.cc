@@ -1,0 +1,618 @@
+// Runs the built quibdump, and quibmake on what it writes, in a fresh
+// folder: the whole standard output, standard error and exit status are
+// compared with bytes written out here, and every database that quibmake
+// writes must come back from its dump byte for byte. Built a second time
+// with QUIBMAKE_UNDER_WINE, the same cases run the Windows programs under
+// Wine.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#ifdef QUIBMAKE_UNDER_WINE
+constexpr bool UNDER_WINE = true;
+#else
+constexpr bool UNDER_WINE = false;
+#endif
+
+const std::string HELP =
+    "Usage: quibdump [-o FILE] DATABASE\n"
+    "Writes the question file that quibmake turns into DATABASE, a Quibbo\n"
+    "database (.pdb), to standard output or to FILE.\n"
+    "\n"
+    "  -o FILE    write to FILE, which is replaced only by a whole question file\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Exit status: 0 when every record was written, 1 when a record could not\n"
+    "be written as it stands or nothing was written.\n";
+const std::string USAGE = "Usage: quibdump [-o FILE] DATABASE\n";
+
+// "44 65 0A" -> the three bytes.
+std::string bytes(const std::string& hex) {
+  std::string out;
+  std::istringstream in(hex);
+  std::string pair;
+  while (in >> pair) out += static_cast<char>(std::stoi(pair, nullptr, 16));
+  return out;
+}
+
+std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
+
+std::string be16(std::uint32_t value) {
+  return {static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string be32(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A database as quibmake lays it out, for a name field of 32 bytes (zero
+// bytes added) and records of 16 zero bytes, the text and a zero byte.
+std::string database(const std::string& name, const std::vector<std::string>& texts) {
+  std::string out = name + repeat('\0', 32 - std::min<std::size_t>(name.size(), 32));
+  out += bytes("00 00 00 00 33 33 26 75 33 33 26 75") + repeat('\0', 16) +
+         "QbDbQuib" + repeat('\0', 8) + be16(static_cast<std::uint32_t>(texts.size()));
+  std::uint32_t offset = 80 + 8 * static_cast<std::uint32_t>(texts.size());
+  for (const std::string& text : texts) {
+    out += be32(offset) + repeat('\0', 4);
+    offset += 16 + static_cast<std::uint32_t>(text.size()) + 1;
+  }
+  out += bytes("8C 00");
+  for (const std::string& text : texts) out += repeat('\0', 16) + text + '\0';
+  return out;
+}
+
+// The worked example: "Demo", "2+2?", "4".
+const std::string DEMO_DATABASE = bytes(
+    "44 65 6D 6F 0A 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
+    "51 75 69 62 00 00 00 00 00 00 00 00 00 02 00 00 "
+    "00 60 00 00 00 00 00 00 00 75 00 00 00 00 8C 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "32 2B 32 3F 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 34 00");
+
+std::string patched(std::string file, std::size_t at, const std::string& hex) {
+  std::string patch = bytes(hex);
+  file.replace(at, patch.size(), patch);
+  return file;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool converted(const std::string& quibmake_output) {
+  return quibmake_output.find("Questions converted: ") != std::string::npos;
+}
+
+struct Finished {
+  std::string output;
+  std::string errors;
+  int status = -1;
+};
+
+// The Windows C library writes a line feed of standard error as CR LF.
+std::string without_console_line_ends(const std::string& text) {
+  std::string lines;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) lines += text[k];
+  return lines;
+}
+
+void exec_program(const char* program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{program};
+  if (UNDER_WINE) {
+    command.insert(command.begin(), "wine");
+#ifdef QUIBMAKE_WINE_PREFIX
+    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
+#endif
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+  }
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+class Dump : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (UNDER_WINE && std::system("command -v wine >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "Wine not found: Windows tests skipped";
+    char pattern[] = "/tmp/quibdump-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    if (folder_.empty()) return;
+    std::string command = "rm -rf '" + folder_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  void write_file(const std::string& name, const std::string& content) {
+    std::ofstream out(path(name), std::ios::binary);
+    out << content;
+    ASSERT_TRUE(out.good()) << name;
+  }
+
+  std::optional<std::string> read_file(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // The names in the folder, "." and ".." aside, in order.
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder_.c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs the program in the folder, standard input at its end, and
+  // collects its standard output and standard error. `in_child` runs in
+  // the child just before the program starts.
+  Finished run(const char* program, const std::vector<std::string>& arguments,
+               const std::function<void()>& in_child = {}) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(127);
+      int nothing = open("/dev/null", O_RDONLY);
+      dup2(nothing, 0);
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      close(out[0]);
+      close(out[1]);
+      close(err[0]);
+      close(err[1]);
+      if (in_child) in_child();
+      exec_program(program, arguments);
+    }
+    close(out[1]);
+    close(err[1]);
+    Finished result;
+    struct pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* texts[2] = {&result.output, &result.errors};
+    int open_ends = 2;
+    while (open_ends > 0 && poll(ends, 2, -1) > 0) {
+      for (int k = 0; k < 2; ++k) {
+        if (ends[k].fd < 0 || ends[k].revents == 0) continue;
+        char chunk[65536];
+        ssize_t got = read(ends[k].fd, chunk, sizeof chunk);
+        if (got > 0) {
+          texts[k]->append(chunk, static_cast<std::size_t>(got));
+        } else {
+          close(ends[k].fd);
+          ends[k].fd = -1;
+          --open_ends;
+        }
+      }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (UNDER_WINE) result.errors = without_console_line_ends(result.errors);
+    return result;
+  }
+
+  Finished quibdump(const std::vector<std::string>& arguments,
+                    const std::function<void()>& in_child = {}) {
+    return run(QUIBDUMP_PROGRAM, arguments, in_child);
+  }
+
+  // quibmake's standard output, without the Windows console's line ends.
+  std::string quibmake(const std::string& question_file) {
+    std::string output = run(QUIBMAKE_PROGRAM, {question_file}).output;
+    return UNDER_WINE ? without_console_line_ends(output) : output;
+  }
+
+  std::string folder_;
+};
+
+// The question files of the converter's own cases that it accepts, with
+// the question file quibdump writes for their database, and question
+// files for the other edges of the text rules.
+const struct {
+  const char* name;
+  std::string question_file;
+  std::string dumped;
+} ROUND_TRIPS[] = {
+    {"worked_example", "Demo\r\n2+2?\r\n4", "Demo\n2+2?\n4\n"},
+    {"only_a_name_line", "Quiz\n", "Quiz\n"},
+    {"name_without_line_feed", "Quiz", "Quiz"},
+    {"one_record", "N\nWhy?", "N\nWhy?\n"},
+    {"three_records_round_down", "N\nq\na\nq\n", "N\nq\na\nq\n"},
+    {"line_feed_after_last_line_adds_nothing", "N\nq\na\n", "N\nq\na\n"},
+    {"two_line_feeds_at_the_end_add_an_empty_record", "N\nq\na\n\n", "N\nq\na\n\n"},
+    {"lone_carriage_return_stays", "N\nQ\rA\n", "N\nQ\rA\n"},
+    {"two_carriage_returns_leave_one", "N\r\nA\r\r\nB\r", "N\nA\r\r\nB\r\r\n"},
+    {"end_of_text_byte_ends_the_text", "N\nq\na\x1Aq2\na2\n", "N\nq\na\n"},
+    {"zero_byte_ends_the_record_text", std::string("N\nab\0cd\nx", 9), "N\nab\nx\n"},
+    {"zero_byte_line_escapes_the_length_test",
+     "N\n" + std::string(1, '\0') + repeat('x', 300) + "\n", "N\n\n"},
+    {"name_of_31_bytes_with_line_feed", repeat('n', 30) + "\nq", repeat('n', 30) + "\nq\n"},
+    {"zero_byte_cuts_the_name_and_its_line_feed", std::string("Na\0me\nq", 8),
+     std::string("Na\0\nq\n", 6)},
+    {"line_feed_alone_is_a_name", "\nq\n", "\nq\n"},
+    {"record_of_200_bytes_accepted", "N\n" + repeat('x', 200) + "\r\n",
+     "N\n" + repeat('x', 200) + "\n"},
+    {"last_line_of_300_bytes_stored_whole", "N\n" + repeat('x', 300),
+     "N\n" + repeat('x', 300)},
+    {"last_line_of_499_bytes_stored_whole", "N\n" + repeat('x', 499),
+     "N\n" + repeat('x', 499)},
+    {"name_line_of_carriage_returns_only", "N\rq\ra", "N\rq\ra"},
+
+    {"name_of_31_bytes_without_line_feed", repeat('n', 31) + std::string("\0\nq", 3),
+     repeat('n', 31) + std::string("\0\nq\n", 4)},
+    {"name_ending_in_carriage_return", "N\r\r\nq", "N\r\r\nq\n"},
+    {"name_ending_in_carriage_return_cut_by_zero", std::string("N\r\0\nq", 5),
+     std::string("N\r\0\nq\n", 6)},
+    {"name_cut_by_zero_and_no_record", std::string("N\0\n", 3), "N"},
+    {"line_of_499_bytes_cut_by_zero_before_the_last",
+     "N\n" + repeat('x', 499) + std::string("\0\nq", 3),
+     "N\n" + repeat('x', 499) + std::string("\0\nq\n", 4)},
+    {"line_of_201_bytes_cut_by_zero_before_the_last",
+     "N\n" + repeat('x', 201) + std::string("\0tail\nq", 7),
+     "N\n" + repeat('x', 201) + std::string("\0\nq\n", 4)},
+    {"last_line_of_499_bytes_ending_in_carriage_return", "N\n" + repeat('x', 498) + "\r",
+     "N\n" + repeat('x', 498) + "\r"},
+    {"long_line_ending_in_carriage_return_cut_by_zero",
+     "N\n" + repeat('x', 299) + std::string("\r\0\nq", 4),
+     "N\n" + repeat('x', 299) + std::string("\r\0\nq\n", 5)},
+    {"empty_record_last", "N\nq\n\n", "N\nq\n\n"},
+    {"carriage_return_alone_is_a_text", "N\n\r\r\n\r", "N\n\r\r\n\r\r\n"},
+};
+
+TEST_F(Dump, RoundTripGivesBackTheSameDatabase) {
+  for (const auto& c : ROUND_TRIPS) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.txt", c.question_file);
+    std::remove(path("quiz.pdb").c_str());
+    std::remove(path("back.pdb").c_str());
+    ASSERT_PRED1(converted, quibmake("quiz.txt"));
+    Finished dumped = quibdump({"quiz.pdb"});
+    EXPECT_EQ(dumped.output, c.dumped);
+    EXPECT_EQ(dumped.errors, "");
+    EXPECT_EQ(dumped.status, 0);
+    write_file("back.txt", dumped.output);
+    quibmake("back.txt");
+    std::optional<std::string> original = read_file("quiz.pdb");
+    ASSERT_TRUE(original.has_value());
+    EXPECT_EQ(read_file("back.pdb"), original);
+  }
+}
+
+// Every byte a text can hold, and the largest database: 3000 records, of
+// the longest text each line can have.
+TEST_F(Dump, RoundTripOfEveryByteAndTheLargestDatabase) {
+  std::string every_byte;
+  for (int byte = 1; byte <= 0xFF; ++byte)
+    if (byte != '\n' && byte != 0x1A) every_byte += static_cast<char>(byte);
+  std::string largest = "N\n";
+  for (int k = 0; k < 2999; ++k)
+    largest += k % 2 ? repeat('a', 200) + "\n" : repeat('q', 499) + std::string("\0\n", 2);
+  largest += repeat('z', 499);
+  for (const std::string& question_file :
+       {"N\r\n" + every_byte + std::string("\0\n", 2) + every_byte.substr(0, 200) + "\n",
+        largest}) {
+    write_file("quiz.txt", question_file);
+    ASSERT_PRED1(converted, quibmake("quiz.txt"));
+    Finished dumped = quibdump({"quiz.pdb"});
+    EXPECT_EQ(dumped.errors, "");
+    EXPECT_EQ(dumped.status, 0);
+    write_file("back.txt", dumped.output);
+    quibmake("back.txt");
+    std::optional<std::string> original = read_file("quiz.pdb");
+    ASSERT_TRUE(original.has_value());
+    EXPECT_EQ(read_file("back.pdb"), original);
+  }
+}
+
+// A database that a handheld synced: attributes set (backup and copy
+// prevention), a version, real dates, a modification number, an app info
+// block between the record list and the records and no gap bytes, record
+// attributes and unique IDs, heads of 16 bytes that are not zero, and bytes
+// after a text's zero byte.
+const std::string SYNCED = bytes(
+    "43 61 70 69 74 61 6C 73 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 48 00 01 B5 12 34 56 B5 12 35 00 B5 00 00 00 "
+    "00 00 00 07 00 00 00 5E 00 00 00 00 51 62 44 62 "
+    "51 75 69 62 00 00 30 39 00 00 00 00 00 02 00 00 "
+    "00 62 40 12 34 56 00 00 00 7C 50 AB CD EF 41 50 "
+    "50 49 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E "
+    "0F 10 50 61 72 69 73 00 6A 75 6E 6B FF FF FF FF "
+    "FF FF FF FF FF FF FF FF FF FF FF FF 52 6F 6D 65 "
+    "00");
+
+TEST_F(Dump, DatabasesFromElsewhere) {
+  const struct {
+    const char* name;
+    std::string database;
+    std::string dumped;
+    // After "quibdump: quiz.pdb: ", one line each.
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"synced", SYNCED, std::string("Capitals\0\nParis\nRome\n", 21), {}},
+      {"no_gap_bytes",
+       DEMO_DATABASE.substr(0, 78) +
+           bytes("00 00 00 5E 00 00 00 00 00 00 00 73 00 00 00 00") + DEMO_DATABASE.substr(96),
+       "Demo\n2+2?\n4\n", {}},
+      {"line_feed_and_end_of_text_in_records",
+       database("N\n", {"Paris\nFrance", "q", "a\x1A" "b"}), "N\nParis France\nq\na b\n",
+       {"record 1 holds a line feed or 0x1A, written as a blank",
+        "record 3 holds a line feed or 0x1A, written as a blank"}},
+      {"line_feed_inside_the_name", database("A\nB\n", {"q"}), "A B\nq\n",
+       {"the name holds a line feed or 0x1A, written as a blank"}},
+      {"empty_name", database("", {"q", "a"}), std::string("\0\nq\na\n", 6),
+       {"the name is empty, which quibmake refuses"}},
+      {"name_of_32_bytes", database(repeat('n', 32), {"q"}),
+       repeat('n', 32) + std::string("\0\nq\n", 4),
+       {"the name has 32 bytes, more than the 31 that quibmake takes"}},
+      {"name_of_32_bytes_with_line_feed", database(repeat('n', 31) + "\n", {}),
+       repeat('n', 31) + "\n",
+       {"the name has 32 bytes, more than the 31 that quibmake takes"}},
+      {"text_of_500_bytes", database("N\n", {"q", repeat('x', 500), "a"}),
+       "N\nq\n" + repeat('x', 500) + "\na\n",
+       {"record 2 has 500 bytes of text, more than the 499 that quibmake takes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.pdb", c.database);
+    Finished dumped = quibdump({"quiz.pdb"});
+    EXPECT_EQ(dumped.output, c.dumped);
+    std::string errors;
+    for (const std::string& line : c.errors) errors += "quibdump: quiz.pdb: " + line + "\n";
+    EXPECT_EQ(dumped.errors, errors);
+    EXPECT_EQ(dumped.status, c.errors.empty() ? 0 : 1);
+  }
+}
+
+// What no question file can hold is written so that quibmake refuses it
+// with its own message, and the records stay in their places.
+TEST_F(Dump, WhatQuibmakeCannotTakeItRefuses) {
+  std::vector<std::string> many(3002, "r");
+  many[0] = "first";
+  const struct {
+    const char* name;
+    std::string database;
+    std::string error;
+    std::string quibmake_says;
+  } cases[] = {
+      {"empty_name", database("", {"q", "a"}), "the name is empty, which quibmake refuses",
+       "Database name invalid\n"},
+      {"name_of_32_bytes", database(repeat('n', 32), {"q"}),
+       "the name has 32 bytes, more than the 31 that quibmake takes",
+       "Database name invalid\n"},
+      {"text_of_500_bytes", database("N\n", {"q", repeat('x', 500), "a"}),
+       "record 2 has 500 bytes of text, more than the 499 that quibmake takes",
+       "Line data too long at record : 2 \n"},
+      {"text_of_4000_bytes_last", database("N\n", {"q", repeat('x', 4000)}),
+       "record 2 has 4000 bytes of text, more than the 499 that quibmake takes",
+       "Line data too long at record : 2 \n"},
+      {"3002_records", database("N\n", many),
+       "records 3001 to 3002 are past the 3000 that quibmake takes",
+       "Too many records (at most 3000)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.pdb", c.database);
+    Finished dumped = quibdump({"quiz.pdb"});
+    EXPECT_EQ(dumped.errors, "quibdump: quiz.pdb: " + c.error + "\n");
+    EXPECT_EQ(dumped.status, 1);
+    write_file("back.txt", dumped.output);
+    EXPECT_PRED2(ends_with, quibmake("back.txt"), c.quibmake_says);
+  }
+
+  write_file("quiz.pdb", database("N\n", many));
+  std::string lines = quibdump({"quiz.pdb"}).output;
+  EXPECT_EQ(lines.substr(0, 8), "N\nfirst\n");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3003);
+}
+
+TEST_F(Dump, RefusesWhatIsNoQuibboDatabase) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string message;  // after "quibdump: quiz.pdb: "
+  } cases[] = {
+      {"empty", "", "too short for a database header"},
+      {"77_bytes", DEMO_DATABASE.substr(0, 77), "too short for a database header"},
+      {"question_file", "Demo\n2+2?\n4\n", "too short for a database header"},
+      {"wrong_type", patched(DEMO_DATABASE, 60, "54 45 58 74"),
+       "not a Quibbo database: its type is not QbDb"},
+      {"wrong_creator", patched(DEMO_DATABASE, 64, "52 45 41 64"),
+       "not a Quibbo database: its creator is not Quib"},
+      {"resource_database", patched(DEMO_DATABASE, 32, "00 01"),
+       "a resource database, not a record database"},
+      {"record_count_too_large", patched(DEMO_DATABASE, 76, "FF FF"),
+       "its record count, 65535, does not fit the file"},
+      {"record_in_the_header", patched(DEMO_DATABASE, 78, "00 00 00 20"),
+       "record 1 starts inside the header or the record list"},
+      {"record_past_the_end", patched(DEMO_DATABASE, 86, "00 00 00 87"),
+       "record 2 starts outside the file"},
+      {"record_at_the_largest_offset", patched(DEMO_DATABASE, 86, "FF FF FF FF"),
+       "record 2 starts outside the file"},
+      {"records_in_reverse",
+       patched(DEMO_DATABASE, 78, "00 00 00 75 00 00 00 00 00 00 00 60"),
+       "record 2 does not start after record 1"},
+      {"record_of_16_bytes", patched(DEMO_DATABASE, 86, "00 00 00 70"),
+       "record 1 is shorter than its 16-byte head and closing zero byte"},
+      {"last_record_without_its_zero", DEMO_DATABASE.substr(0, 134),
+       "record 2 has no closing zero byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.pdb", c.file);
+    write_file("quiz.txt", "old question file");
+    Finished dumped = quibdump({"quiz.pdb"});
+    EXPECT_EQ(dumped.output, "");
+    EXPECT_EQ(dumped.errors, "quibdump: quiz.pdb: " + c.message + "\n");
+    EXPECT_EQ(dumped.status, 1);
+
+    Finished to_file = quibdump({"-o", "quiz.txt", "quiz.pdb"});
+    EXPECT_EQ(to_file.errors, dumped.errors);
+    EXPECT_EQ(to_file.status, 1);
+    EXPECT_EQ(read_file("quiz.txt"), "old question file");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+TEST_F(Dump, CommandLine) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  write_file("-quiz.pdb", DEMO_DATABASE);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {{"--help"}, HELP, "", 0},
+      {{"quiz.pdb", "--help"}, HELP, "", 0},
+      {{"--version"}, "quibdump 1.0\n", "", 0},
+      {{}, "", "quibdump: no database given\n" + USAGE, 1},
+      {{"quiz.pdb", "quiz.pdb"}, "", "quibdump: more than one database given\n" + USAGE, 1},
+      {{"-x", "quiz.pdb"}, "", "quibdump: unknown option -x\n" + USAGE, 1},
+      {{"-quiz.pdb"}, "", "quibdump: unknown option -quiz.pdb\n" + USAGE, 1},
+      {{"quiz.pdb", "-o"}, "", "quibdump: -o needs a file\n" + USAGE, 1},
+      {{"-o", "a.txt", "-o", "b.txt", "quiz.pdb"}, "", "quibdump: -o is given twice\n" + USAGE,
+       1},
+      {{"--", "-quiz.pdb"}, "Demo\n2+2?\n4\n", "", 0},
+      {{"--", "--help"}, "", "quibdump: --help: cannot be opened\n", 1},
+      {{"missing.pdb"}, "", "quibdump: missing.pdb: cannot be opened\n", 1},
+      {{"."}, "", "quibdump: .: cannot be opened\n", 1},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& argument : c.arguments) line += argument + " ";
+    SCOPED_TRACE(line);
+    Finished dumped = quibdump(c.arguments);
+    EXPECT_EQ(dumped.output, c.output);
+    EXPECT_EQ(dumped.errors, c.errors);
+    EXPECT_EQ(dumped.status, c.status);
+  }
+  EXPECT_EQ(listing(), (std::vector<std::string>{"-quiz.pdb", "quiz.pdb"}));
+}
+
+TEST_F(Dump, OutputFileIsReplacedWhole) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  for (bool old_file : {false, true}) {
+    SCOPED_TRACE(old_file);
+    if (old_file) write_file("quiz.txt", repeat('o', 5000));
+    Finished dumped = quibdump({"-o", "quiz.txt", "quiz.pdb"});
+    EXPECT_EQ(dumped.output, "");
+    EXPECT_EQ(dumped.errors, "");
+    EXPECT_EQ(dumped.status, 0);
+    EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+
+  // Still written, and replaced, when a record cannot be written as it
+  // stands.
+  write_file("odd.pdb", database("N\n", {"a\nb"}));
+  Finished odd = quibdump({"odd.pdb", "-o", "quiz.txt"});
+  EXPECT_EQ(odd.errors, "quibdump: odd.pdb: record 1 holds a line feed or 0x1A, written as a blank\n");
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "N\na b\n");
+}
+
+#ifndef QUIBMAKE_UNDER_WINE
+// A file size limit makes the write fail after the temporary file is
+// made: the old question file stays whole and nothing else is left.
+TEST_F(Dump, FailedWriteKeepsTheOldFile) {
+  write_file("quiz.pdb", database("N\n", {repeat('q', 200), repeat('a', 200)}));
+  write_file("quiz.txt", "old question file");
+  Finished dumped = quibdump({"-o", "quiz.txt", "quiz.pdb"}, [] {
+    struct rlimit limit = {100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(dumped.output, "");
+  EXPECT_EQ(dumped.errors, "quibdump: quiz.txt: cannot be written\n");
+  EXPECT_EQ(dumped.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "old question file");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+
+  ASSERT_EQ(mkdir(path("folder.txt").c_str(), 0755), 0);
+  Finished folder = quibdump({"-o", "folder.txt", "quiz.pdb"});
+  EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written\n");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"folder.txt", "quiz.pdb", "quiz.txt"}));
+}
+
+TEST_F(Dump, FullStandardOutputIsReported) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  Finished dumped = quibdump({"quiz.pdb"}, [] {
+    int full = open("/dev/full", O_WRONLY);
+    dup2(full, 1);
+  });
+  EXPECT_EQ(dumped.errors, "quibdump: standard output cannot be written\n");
+  EXPECT_EQ(dumped.status, 1);
+}
+#endif
+
+// -o naming the database, under its own name or through a link, would
+// throw away the very file being read.
+TEST_F(Dump, OutputFileThatIsTheDatabaseIsRefused) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  std::vector<std::string> names{"quiz.pdb", "./quiz.pdb"};
+  if (!UNDER_WINE) {
+    ASSERT_EQ(link(path("quiz.pdb").c_str(), path("hard.txt").c_str()), 0);
+    ASSERT_EQ(symlink("quiz.pdb", path("soft.txt").c_str()), 0);
+    names.insert(names.end(), {"hard.txt", "soft.txt"});
+  }
+  std::vector<std::string> before = listing();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    Finished dumped = quibdump({"-o", name, "quiz.pdb"});
+    EXPECT_EQ(dumped.output, "");
+    EXPECT_EQ(dumped.errors,
+              "quibdump: " + name + ": the output file is the database itself\n");
+    EXPECT_EQ(dumped.status, 1);
+    EXPECT_EQ(read_file("quiz.pdb"), DEMO_DATABASE);
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+}  // namespace
