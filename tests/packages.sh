@@ -18,7 +18,9 @@ expect() {  # listing file
 "$cmake" --install "$native" --prefix "$work/prefix" >/dev/null
 (cd "$work/prefix" && find . -type f | sed 's|^\./||') >"$work/installed"
 expect "$work/installed" bin/quibmake
+expect "$work/installed" bin/quibdump
 expect "$work/installed" share/man/man1/quibmake.1.gz
+expect "$work/installed" share/man/man1/quibdump.1.gz
 expect "$work/installed" share/doc/quibmake/README.md
 expect "$work/installed" share/doc/quibmake/copyright
 expect "$work/installed" share/doc/quibmake/changelog.gz
@@ -29,6 +31,7 @@ if [ -n "$windows" ]; then
   (cd "$windows" && "$cpack" -G ZIP -B "$work/zip" >/dev/null)
   (cd "$work/zip" && "$cmake" -E tar tf quibmake-*-win32.zip) | sed 's|^[^/]*/||' >"$work/zipped"
   expect "$work/zipped" quibmake.exe
+  expect "$work/zipped" quibdump.exe
   expect "$work/zipped" README.md
   expect "$work/zipped" capitals.txt
   [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/zipped" quibmake.html
