@@ -500,6 +500,17 @@ TEST_F(Dump, RefusesWhatIsNoQuibboDatabase) {
   }
 }
 
+// A database is read whole into memory; a file far larger than any is
+// refused once 64 MiB of it are read. The file is sparse.
+TEST_F(Dump, HugeFileIsRefused) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  ASSERT_EQ(truncate(path("quiz.pdb").c_str(), off_t{65} << 20), 0);
+  Finished dumped = quibdump({"quiz.pdb"});
+  EXPECT_EQ(dumped.output, "");
+  EXPECT_EQ(dumped.errors, "quibdump: quiz.pdb: larger than any Quibbo database (64 MiB)\n");
+  EXPECT_EQ(dumped.status, 1);
+}
+
 TEST_F(Dump, CommandLine) {
   write_file("quiz.pdb", DEMO_DATABASE);
   write_file("-quiz.pdb", DEMO_DATABASE);

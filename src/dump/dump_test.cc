@@ -1,0 +1,89 @@
+#include "dump/dump.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "memory_file_system.h"
+
+namespace {
+
+struct StringStream final : OutputStream {
+  std::string text;
+  bool write(const char* bytes, std::size_t size) override {
+    text.append(bytes, size);
+    return true;
+  }
+};
+
+// The worked example: "Demo", "2+2?", "4".
+std::string demo_database() {
+  std::string header = std::string("Demo\n") + std::string(27, '\0') +
+                       std::string("\0\0\0\0\x33\x33\x26\x75\x33\x33\x26\x75", 12) +
+                       std::string(16, '\0') + "QbDbQuib" + std::string(8, '\0') +
+                       std::string("\0\x02", 2);
+  std::string list = std::string("\0\0\0\x60\0\0\0\0\0\0\0\x75\0\0\0\0\x8C\0", 18);
+  return header + list + std::string(16, '\0') + std::string("2+2?\0", 5) +
+         std::string(16, '\0') + std::string("4\0", 2);
+}
+
+struct Dumped {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+Dumped dump(MemoryFileSystem& files, std::initializer_list<const char*> arguments) {
+  std::vector<const char*> argv{"quibdump"};
+  argv.insert(argv.end(), arguments);
+  StringStream output;
+  StringStream errors;
+  Dumped run;
+  run.status = run_quibdump(static_cast<int>(argv.size()), argv.data(), files, output, errors);
+  run.output = output.text;
+  run.errors = errors.text;
+  EXPECT_EQ(files.files_open(), 0);
+  return run;
+}
+
+// Failures that the disk rarely shows: nothing is written, or the old
+// question file stays as it was and no temporary file is left.
+TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
+  for (int block = 1; block <= 2; ++block) {
+    SCOPED_TRACE(block);
+    MemoryFileSystem files;
+    files.files["quiz.pdb"] = demo_database();
+    files.read_limit = 100;
+    files.failing_read = block;
+    Dumped run = dump(files, {"quiz.pdb"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "quibdump: quiz.pdb: cannot be read\n");
+  }
+
+  for (int failing = 1; failing <= 3; ++failing) {
+    SCOPED_TRACE(failing);
+    MemoryFileSystem files;
+    files.files["quiz.pdb"] = demo_database();
+    files.files["quiz.txt"] = "old";
+    files.failing_create = failing == 1;
+    files.failing_write = failing == 2;
+    files.failing_commit = failing == 3;
+    Dumped run = dump(files, {"-o", "quiz.txt", "quiz.pdb"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "quibdump: quiz.txt: cannot be written\n");
+    EXPECT_EQ(files.files.size(), 2u);
+    EXPECT_EQ(files.files["quiz.txt"], "old");
+  }
+
+  MemoryFileSystem files;
+  files.files["quiz.pdb"] = demo_database();
+  files.read_limit = 7;
+  Dumped run = dump(files, {"-o", "quiz.txt", "quiz.pdb"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(files.files["quiz.txt"], "Demo\n2+2?\n4\n");
+}
+
+}  // namespace
