@@ -105,5 +105,9 @@ for Palm OS.
 
 The question file is read twice; only one block of it and one number per
 record are held in memory, so memory use does not grow with the file. A
-refused or failed conversion leaves an existing database as it was.")
+refused or failed conversion leaves an existing database as it was.
+
+quibdump does the way back: it turns a Quibbo database, one that quibmake
+wrote or one synced from a handheld, into the question file that quibmake
+turns into the same database.")
 include(CPack)
