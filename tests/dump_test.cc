@@ -532,6 +532,7 @@ TEST_F(Dump, CommandLine) {
        1},
       {{"--", "-quiz.pdb"}, "Demo\n2+2?\n4\n", "", 0},
       {{"--", "--help"}, "", "quibdump: --help: cannot be opened\n", 1},
+      {{"-o", "--help", "quiz.pdb"}, "", "", 0},
       {{"missing.pdb"}, "", "quibdump: missing.pdb: cannot be opened\n", 1},
       {{"."}, "", "quibdump: .: cannot be opened\n", 1},
   };
@@ -544,6 +545,8 @@ TEST_F(Dump, CommandLine) {
     EXPECT_EQ(dumped.errors, c.errors);
     EXPECT_EQ(dumped.status, c.status);
   }
+  EXPECT_EQ(read_file("--help"), "Demo\n2+2?\n4\n");
+  std::remove(path("--help").c_str());
   EXPECT_EQ(listing(), (std::vector<std::string>{"-quiz.pdb", "quiz.pdb"}));
 }
 

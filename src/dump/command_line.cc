@@ -23,6 +23,10 @@ DumpArguments wrong_usage(std::string problem) {
 DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
   for (int k = 1; k < argc; ++k) {
     if (is(argv[k], "--")) break;
+    if (is(argv[k], "-o")) {
+      ++k;  // its file, whatever it is called
+      continue;
+    }
     if (is(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, {}};
     if (is(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, {}};
   }
