@@ -611,7 +611,10 @@ TEST_F(Dump, FullStandardOutputIsReported) {
 TEST_F(Dump, OutputFileThatIsTheDatabaseIsRefused) {
   write_file("quiz.pdb", DEMO_DATABASE);
   std::vector<std::string> names{"quiz.pdb", "./quiz.pdb"};
-  if (!UNDER_WINE) {
+  if (UNDER_WINE) {
+    // Windows paths: any letter case, backslashes.
+    names.insert(names.end(), {"QUIZ.PDB", ".\\quiz.pdb"});
+  } else {
     ASSERT_EQ(link(path("quiz.pdb").c_str(), path("hard.txt").c_str()), 0);
     ASSERT_EQ(symlink("quiz.pdb", path("soft.txt").c_str()), 0);
     names.insert(names.end(), {"hard.txt", "soft.txt"});
