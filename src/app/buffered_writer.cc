@@ -9,16 +9,17 @@ void BufferedWriter::start(NativeFile file) {
 }
 
 bool BufferedWriter::write(const void* bytes, std::size_t size) {
-  const unsigned char* next = static_cast<const unsigned char*>(bytes);
-  while (size > BUFFER_SIZE - used_) {
-    std::size_t room = BUFFER_SIZE - used_;
-    std::memcpy(buffer_ + used_, next, room);
-    used_ += room;
-    next += room;
-    size -= room;
+  // Large writes, such as the database's blocks, gain nothing from being
+  // collected: they go to the system in one call of their own, after the
+  // bytes collected before them, and are not copied.
+  if (size >= LARGE_WRITE || size > BUFFER_SIZE - used_) {
     if (!flush()) return false;
+    if (size >= LARGE_WRITE) {
+      failed_ = !write_to_system(file_, bytes, size);
+      return !failed_;
+    }
   }
-  std::memcpy(buffer_ + used_, next, size);
+  std::memcpy(buffer_ + used_, bytes, size);
   used_ += size;
   return !failed_;
 }

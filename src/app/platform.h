@@ -20,8 +20,8 @@ using NativeFile = int;
 bool write_to_system(NativeFile file, const void* bytes, std::size_t size);
 
 // Bytes collected in one fixed block and handed to the system when it
-// fills or when asked: the database file and standard output both go
-// through one of these.
+// fills or when asked, and large writes handed on as they come: the
+// database file and standard output both go through one of these.
 class BufferedWriter {
  public:
   BufferedWriter() = default;
@@ -35,6 +35,8 @@ class BufferedWriter {
 
  private:
   static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  // A page: less than that is collected.
+  static constexpr std::size_t LARGE_WRITE = 4 * 1024;
   NativeFile file_{};
   bool failed_ = false;
   std::size_t used_ = 0;

@@ -2,24 +2,43 @@
 #define QUIBMAKE_PDB_WRITER_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "file_system.h"
 #include "limits.h"
 #include "pdb/layout.h"
 
-// Each writes its part of the database, every number most significant byte
-// first whatever the host, and is false when a write failed.
+// Writes the database front to back, every number most significant byte
+// first whatever the host. The bytes are composed in place in one block of
+// the writer's own, which goes to the file whole when the next part does
+// not fit: a record's text is copied once, from the question file's block
+// into this one.
+class DatabaseWriter {
+ public:
+  DatabaseWriter(FileSystem& files, FileHandle database_file)
+      : files_(files), database_file_(database_file) {}
+  DatabaseWriter(const DatabaseWriter&) = delete;
+  DatabaseWriter& operator=(const DatabaseWriter&) = delete;
 
-bool write_database_header(FileSystem& files, FileHandle database_file,
-                           const DatabaseHeader& header);
+  // Each is false once a write has failed. The header, the record list
+  // with each record's offset summed up from the text sizes (text length
+  // plus its zero byte), and the two gap bytes.
+  bool write_front(const DatabaseHeader& header, const std::int16_t* text_sizes);
+  // The record prefix, the text (at most MAX_TEXT_LENGTH bytes) and a zero
+  // byte.
+  bool write_record(const unsigned char* text, std::size_t length);
+  // Hands the rest of the block to the file.
+  bool finish();
 
-// The entries and then the two gap bytes.
-bool write_record_list(FileSystem& files, FileHandle database_file,
-                       const RecordEntry* entries, int count);
+ private:
+  static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+  unsigned char* room(std::size_t size);
 
-// The record prefix, the text (at most MAX_TEXT_LENGTH bytes) and a zero
-// byte.
-bool write_record(FileSystem& files, FileHandle database_file,
-                  const unsigned char* text, std::size_t length);
+  FileSystem& files_;
+  FileHandle database_file_;
+  bool failed_ = false;
+  std::size_t used_ = 0;
+  unsigned char block_[BLOCK_SIZE];
+};
 
 #endif
