@@ -80,27 +80,8 @@ bool DatabaseWriter::write_front(const DatabaseHeader& header,
   return !failed_;
 }
 
-bool DatabaseWriter::write_record(const unsigned char* text, std::size_t length) {
-  assert(length <= MAX_TEXT_LENGTH);
-  unsigned char* out = room(RECORD_PREFIX_SIZE + length + 1);
-  std::memset(out, 0, RECORD_PREFIX_SIZE);
-  std::memcpy(out + RECORD_PREFIX_SIZE, text, length);
-  out[RECORD_PREFIX_SIZE + length] = 0;
-  return !failed_;
-}
-
 bool DatabaseWriter::finish() {
   if (!failed_ && used_ > 0) failed_ = !files_.write(database_file_, block_, used_);
   used_ = 0;
   return !failed_;
-}
-
-// Room for `size` more bytes at the end of the block, once the block has
-// gone to the file if they do not fit.
-unsigned char* DatabaseWriter::room(std::size_t size) {
-  assert(size <= BLOCK_SIZE);
-  if (size > BLOCK_SIZE - used_) finish();
-  unsigned char* out = block_ + used_;
-  used_ += size;
-  return out;
 }

@@ -1,8 +1,10 @@
 #ifndef QUIBMAKE_PDB_WRITER_H
 #define QUIBMAKE_PDB_WRITER_H
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "file_system.h"
 #include "limits.h"
@@ -32,6 +34,8 @@ class DatabaseWriter {
 
  private:
   static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+  // Room for `size` more bytes at the end of the block, once the block has
+  // gone to the file if they do not fit.
   unsigned char* room(std::size_t size);
 
   FileSystem& files_;
@@ -40,5 +44,24 @@ class DatabaseWriter {
   std::size_t used_ = 0;
   unsigned char block_[BLOCK_SIZE];
 };
+
+// Inline, as they run for every record.
+
+inline bool DatabaseWriter::write_record(const unsigned char* text, std::size_t length) {
+  assert(length <= MAX_TEXT_LENGTH);
+  unsigned char* out = room(RECORD_PREFIX_SIZE + length + 1);
+  std::memset(out, 0, RECORD_PREFIX_SIZE);
+  std::memcpy(out + RECORD_PREFIX_SIZE, text, length);
+  out[RECORD_PREFIX_SIZE + length] = 0;
+  return !failed_;
+}
+
+inline unsigned char* DatabaseWriter::room(std::size_t size) {
+  assert(size <= BLOCK_SIZE);
+  if (size > BLOCK_SIZE - used_) finish();
+  unsigned char* out = block_ + used_;
+  used_ += size;
+  return out;
+}
 
 #endif
