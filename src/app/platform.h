@@ -94,6 +94,7 @@ class StandardOutput final : public Console {
   void write(const char* text, std::size_t size) override;
   void write_path(PathView path) override;
   void write_name(const unsigned char* bytes, std::size_t size) override;
+  bool shows_each_text_at_once() const override { return terminal_; }
   void flush();
 
  private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "convert/progress_counter.h"
+#include "convert/progress_lines.h"
 #include "convert/texts.h"
 #include "limits.h"
 #include "pdb/layout.h"
@@ -71,25 +71,26 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
   std::copy(name.bytes, name.bytes + name.length, measured.name);
   measured.name_length = name.length;
 
-  // Counts the record lines as the reader does, from 0.
-  ProgressCounter progress;
+  ProgressLines progress(console);
   for (;;) {
     RecordLine record = lines.next_record_line();
     switch (record.status) {
-      case RecordLineStatus::end_of_text:
-        return true;
-      case RecordLineStatus::read_failed:
-        print(console, COULD_NOT_READ_INPUT);
-        return false;
       case RecordLineStatus::record_read:
-        print(console, progress.line());
-        progress.count_up();
+        progress.print_next();
         measured.text_sizes[record.index] = text_size(record);
         measured.record_count = record.index + 1;
         break;
+      case RecordLineStatus::end_of_text:
+        progress.print_collected();
+        return true;
+      case RecordLineStatus::read_failed:
+        progress.print_collected();
+        print(console, COULD_NOT_READ_INPUT);
+        return false;
       case RecordLineStatus::line_too_long:
       case RecordLineStatus::too_many_records:
-        print(console, progress.line());
+        progress.print_next();
+        progress.print_collected();
         print_refusal(console, record);
         return false;
     }

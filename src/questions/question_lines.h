@@ -51,7 +51,6 @@ class QuestionLines {
   RecordLine next_record_line();
 
  private:
-  static constexpr unsigned char LINE_FEED = 0x0A;
   TextReader reader_;
   int record_lines_read_ = 0;
 };
@@ -78,8 +77,7 @@ inline RecordLine QuestionLines::next_record_line() {
   }
 
   std::size_t length = line.length_before_zero;
-  bool ends_in_line_feed =
-      length == line.size && length > 0 && line.bytes[length - 1] == LINE_FEED;
+  bool ends_in_line_feed = line.ends_in_line_feed && length == line.size;
   if (ends_in_line_feed) --length;
   // Lines without a line feed, and those cut short by a zero byte, escape
   // the line's own limit; their text must still fit a record.

@@ -17,7 +17,7 @@ LineStatus TextReader::read_more_and_cut(TextLine& line) {
     std::size_t available = static_cast<std::size_t>(end_ - next_);
     if (available >= LINE_WINDOW || (text_ended_ && !read_failed_ && available > 0)) {
       std::size_t size = available < MAX_LINE_BYTES ? available : MAX_LINE_BYTES;
-      hand_out(line, size, next_ + size);
+      hand_out(line, size, next_ + size, false);
       return LineStatus::line_read;
     }
     if (read_failed_) return LineStatus::read_failed;

@@ -16,6 +16,9 @@ struct TextLine {
   std::size_t size = 0;
   // The bytes before the line's first zero byte: all of them if it has none.
   std::size_t length_before_zero = 0;
+  // Whether its last byte is its line feed; else it was cut at
+  // MAX_LINE_BYTES or at the end of the text.
+  bool ends_in_line_feed = false;
 };
 
 enum class LineStatus { line_read, end_of_text, read_failed };
@@ -45,7 +48,8 @@ class TextReader {
 
   bool cut_line_at_line_feed(TextLine& line);
   LineStatus read_more_and_cut(TextLine& line);
-  void hand_out(TextLine& line, std::size_t size, unsigned char* after);
+  void hand_out(TextLine& line, std::size_t size, unsigned char* after,
+                bool ends_in_line_feed);
   void read_more();
 
   FileSystem& files_;
@@ -74,37 +78,38 @@ inline LineStatus TextReader::read_text_line(TextLine& line) {
 
 // False when no line feed ends a line within the bytes at hand.
 inline bool TextReader::cut_line_at_line_feed(TextLine& line) {
-  unsigned char* start = next_;
-  unsigned char* limit =
-      static_cast<std::size_t>(end_ - start) > LINE_WINDOW ? start + LINE_WINDOW : end_;
-  if (unscanned_ >= limit) return false;
-  void* found = std::memchr(unscanned_, LINE_FEED, static_cast<std::size_t>(limit - unscanned_));
+  if (unscanned_ == end_) return false;
+  void* found = std::memchr(unscanned_, LINE_FEED, static_cast<std::size_t>(end_ - unscanned_));
   if (found == nullptr) {
-    unscanned_ = limit;
+    unscanned_ = end_;
     return false;
   }
   unsigned char* line_feed = static_cast<unsigned char*>(found);
+  unsigned char* start = next_;
   bool pair = line_feed > start && line_feed[-1] == CARRIAGE_RETURN;
   std::size_t size = static_cast<std::size_t>(line_feed + 1 - start) - pair;
   if (size > MAX_LINE_BYTES) {
-    unscanned_ = limit;
+    // The line is cut before it: none of the bytes up to it is a line feed.
+    unscanned_ = line_feed;
     return false;
   }
   // The carriage return of the pair gives way to its line feed.
   if (pair) line_feed[-1] = LINE_FEED;
-  hand_out(line, size, line_feed + 1);
+  hand_out(line, size, line_feed + 1, true);
   return true;
 }
 
 // Hands out the `size` bytes from next_ as a line; the next one begins at
 // `after`.
-inline void TextReader::hand_out(TextLine& line, std::size_t size, unsigned char* after) {
+inline void TextReader::hand_out(TextLine& line, std::size_t size, unsigned char* after,
+                                 bool ends_in_line_feed) {
   line.bytes = next_;
   line.size = size;
   std::size_t before_zero = static_cast<std::size_t>(zero_ - next_);
   line.length_before_zero = before_zero < size ? before_zero : size;
+  line.ends_in_line_feed = ends_in_line_feed;
   next_ = after;
-  unscanned_ = after;
+  if (unscanned_ < after) unscanned_ = after;
   if (zero_ < after) zero_ = after + std::strlen(reinterpret_cast<const char*>(after));
 }
 
