@@ -78,10 +78,10 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
       case RecordLineStatus::record_read:
         progress.print_next();
         measured.text_sizes[record.index] = text_size(record);
-        measured.record_count = record.index + 1;
         break;
       case RecordLineStatus::end_of_text:
         progress.print_collected();
+        measured.record_count = record.index;
         return true;
       case RecordLineStatus::read_failed:
         progress.print_collected();

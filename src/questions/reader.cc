@@ -1,5 +1,7 @@
 #include "questions/reader.h"
 
+#include <cassert>
+
 namespace {
 
 constexpr unsigned char END_OF_TEXT = 0x1A;
@@ -17,6 +19,7 @@ LineStatus TextReader::read_more_and_cut(TextLine& line) {
     std::size_t available = static_cast<std::size_t>(end_ - next_);
     if (available >= LINE_WINDOW || (text_ended_ && !read_failed_ && available > 0)) {
       std::size_t size = available < MAX_LINE_BYTES ? available : MAX_LINE_BYTES;
+      assert(unscanned_ >= next_ + size && "no line feed was found in the line");
       hand_out(line, size, next_ + size, false);
       return LineStatus::line_read;
     }

@@ -73,7 +73,12 @@ class TextReader {
 
 inline LineStatus TextReader::read_text_line(TextLine& line) {
   if (cut_line_at_line_feed(line)) return LineStatus::line_read;
-  return read_more_and_cut(line);
+  // Through a line of its own, so that the caller's line can stay in
+  // registers on the way above.
+  TextLine cut;
+  LineStatus status = read_more_and_cut(cut);
+  line = cut;
+  return status;
 }
 
 // False when no line feed ends a line within the bytes at hand.
@@ -96,11 +101,12 @@ inline bool TextReader::cut_line_at_line_feed(TextLine& line) {
   // The carriage return of the pair gives way to its line feed.
   if (pair) line_feed[-1] = LINE_FEED;
   hand_out(line, size, line_feed + 1, true);
+  unscanned_ = next_;
   return true;
 }
 
 // Hands out the `size` bytes from next_ as a line; the next one begins at
-// `after`.
+// `after`, and no line feed stands between them.
 inline void TextReader::hand_out(TextLine& line, std::size_t size, unsigned char* after,
                                  bool ends_in_line_feed) {
   line.bytes = next_;
@@ -109,7 +115,6 @@ inline void TextReader::hand_out(TextLine& line, std::size_t size, unsigned char
   line.length_before_zero = before_zero < size ? before_zero : size;
   line.ends_in_line_feed = ends_in_line_feed;
   next_ = after;
-  if (unscanned_ < after) unscanned_ = after;
   if (zero_ < after) zero_ = after + std::strlen(reinterpret_cast<const char*>(after));
 }
 
