@@ -74,6 +74,7 @@ bool DatabaseWriter::write_front(const DatabaseHeader& header,
   static_assert(front_size(MAX_RECORDS) <= BLOCK_SIZE, "the front fits one block");
   int record_count = header.num_records;
   assert(record_count <= MAX_RECORDS);
+  assert(used_ == 0 && !failed_ && "the front comes first");
   unsigned char* out = room(front_size(record_count));
   out = put_header(out, header);
   put_record_list(out, text_sizes, record_count);

@@ -22,9 +22,11 @@ class DatabaseWriter {
   DatabaseWriter(const DatabaseWriter&) = delete;
   DatabaseWriter& operator=(const DatabaseWriter&) = delete;
 
-  // Each is false once a write has failed. The header, the record list
-  // with each record's offset summed up from the text sizes (text length
-  // plus its zero byte), and the two gap bytes.
+  // Each of these is false once a write to the file has failed.
+  //
+  // First, the header, then the record list with each record's offset
+  // summed up from the text sizes (text length plus its zero byte), then
+  // the two gap bytes.
   bool write_front(const DatabaseHeader& header, const std::int16_t* text_sizes);
   // The record prefix, the text (at most MAX_TEXT_LENGTH bytes) and a zero
   // byte.

@@ -6,9 +6,6 @@ namespace {
 
 constexpr unsigned char END_OF_TEXT = 0x1A;
 
-static_assert(READ_BLOCK_SIZE > 2 * (MAX_LINE_BYTES + 1),
-              "a block must hold a whole line and room to read more");
-
 }  // namespace
 
 LineStatus TextReader::read_more_and_cut(TextLine& line) {

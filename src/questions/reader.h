@@ -45,6 +45,8 @@ class TextReader {
   // The raw bytes that can make up one line: the longest line, ended by a
   // carriage return and line feed of which only the line feed is kept.
   static constexpr std::size_t LINE_WINDOW = MAX_LINE_BYTES + 1;
+  static_assert(READ_BLOCK_SIZE > 2 * LINE_WINDOW,
+                "a block must hold a whole line and room to read more");
 
   bool cut_line_at_line_feed(TextLine& line);
   LineStatus read_more_and_cut(TextLine& line);
@@ -73,8 +75,8 @@ class TextReader {
 
 inline LineStatus TextReader::read_text_line(TextLine& line) {
   if (cut_line_at_line_feed(line)) return LineStatus::line_read;
-  // Through a line of its own, so that the caller's line can stay in
-  // registers on the way above.
+  // The slower way fills a line of its own, so that the caller's can stay
+  // in registers on the fast way above.
   TextLine cut;
   LineStatus status = read_more_and_cut(cut);
   line = cut;
@@ -101,12 +103,14 @@ inline bool TextReader::cut_line_at_line_feed(TextLine& line) {
   // The carriage return of the pair gives way to its line feed.
   if (pair) line_feed[-1] = LINE_FEED;
   hand_out(line, size, line_feed + 1, true);
+  // Only here does the scanning move on to the next line; where a line is
+  // cut with no line feed, the scan has already passed its end.
   unscanned_ = next_;
   return true;
 }
 
 // Hands out the `size` bytes from next_ as a line; the next one begins at
-// `after`, and no line feed stands between them.
+// `after`.
 inline void TextReader::hand_out(TextLine& line, std::size_t size, unsigned char* after,
                                  bool ends_in_line_feed) {
   line.bytes = next_;
