@@ -71,13 +71,13 @@ unsigned char* put_record_list(unsigned char* out, const std::int16_t* text_size
 
 bool DatabaseWriter::write_front(const DatabaseHeader& header,
                                  const std::int16_t* text_sizes) {
-  static_assert(front_size(MAX_RECORDS) <= BLOCK_SIZE, "the front fits one block");
+  static_assert(front_size(MAX_RECORDS) < BLOCK_SIZE, "the front fits one block");
   int record_count = header.num_records;
   assert(record_count <= MAX_RECORDS);
   assert(used_ == 0 && !failed_ && "the front comes first");
-  unsigned char* out = room(front_size(record_count));
-  out = put_header(out, header);
+  unsigned char* out = put_header(block_, header);
   put_record_list(out, text_sizes, record_count);
+  used_ = front_size(record_count);
   return !failed_;
 }
 

@@ -12,9 +12,10 @@
 
 // Writes the database front to back, every number most significant byte
 // first whatever the host. The bytes are composed in place in one block of
-// the writer's own, which goes to the file whole when the next part does
-// not fit: a record's text is copied once, from the question file's block
-// into this one.
+// the writer's own, so that a record's text is copied once, from the
+// question file's block into this one. The block goes to the file when it
+// is full, exactly BLOCK_SIZE bytes at a time: the file system takes whole
+// pages faster than pieces of them.
 class DatabaseWriter {
  public:
   DatabaseWriter(FileSystem& files, FileHandle database_file)
@@ -36,34 +37,39 @@ class DatabaseWriter {
 
  private:
   static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
-  // Room for `size` more bytes at the end of the block, once the block has
-  // gone to the file if they do not fit.
-  unsigned char* room(std::size_t size);
+  static constexpr std::size_t LARGEST_RECORD = RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1;
+
+  // After each part: once the block is full, hands it to the file and
+  // keeps what stands past it.
+  void hand_on_if_full();
 
   FileSystem& files_;
   FileHandle database_file_;
   bool failed_ = false;
+  // Below BLOCK_SIZE between the parts; a record may run past it, into the
+  // room behind.
   std::size_t used_ = 0;
-  unsigned char block_[BLOCK_SIZE];
+  unsigned char block_[BLOCK_SIZE + LARGEST_RECORD];
 };
 
 // Inline, as they run for every record.
 
 inline bool DatabaseWriter::write_record(const unsigned char* text, std::size_t length) {
-  assert(length <= MAX_TEXT_LENGTH);
-  unsigned char* out = room(RECORD_PREFIX_SIZE + length + 1);
+  assert(length <= MAX_TEXT_LENGTH && used_ < BLOCK_SIZE);
+  unsigned char* out = block_ + used_;
   std::memset(out, 0, RECORD_PREFIX_SIZE);
   std::memcpy(out + RECORD_PREFIX_SIZE, text, length);
   out[RECORD_PREFIX_SIZE + length] = 0;
+  used_ += RECORD_PREFIX_SIZE + length + 1;
+  hand_on_if_full();
   return !failed_;
 }
 
-inline unsigned char* DatabaseWriter::room(std::size_t size) {
-  assert(size <= BLOCK_SIZE);
-  if (size > BLOCK_SIZE - used_) finish();
-  unsigned char* out = block_ + used_;
-  used_ += size;
-  return out;
+inline void DatabaseWriter::hand_on_if_full() {
+  if (used_ < BLOCK_SIZE) return;
+  if (!failed_) failed_ = !files_.write(database_file_, block_, BLOCK_SIZE);
+  used_ -= BLOCK_SIZE;
+  std::memmove(block_, block_ + BLOCK_SIZE, used_);
 }
 
 #endif
