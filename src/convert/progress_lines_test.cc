@@ -24,14 +24,19 @@ struct TerminalConsole final : Console {
 constexpr int LAST = 100000;
 
 TEST(ProgressLines, CountUpAsPrintfWritesTheNumbers) {
-  std::string expected;
-  for (int number = 0; number <= LAST; ++number) expected += std::to_string(number) + "\n";
-
   StringConsole collected;
   ProgressLines lines(collected);
   for (int number = 0; number <= LAST; ++number) lines.print_next();
   lines.print_collected();
-  EXPECT_EQ(collected.text, expected);
+
+  // Line by line, so that a failure names the first wrong number.
+  std::size_t at = 0;
+  for (int number = 0; number <= LAST; ++number) {
+    std::string expected = std::to_string(number) + "\n";
+    ASSERT_EQ(collected.text.substr(at, expected.size()), expected);
+    at += expected.size();
+  }
+  EXPECT_EQ(at, collected.text.size());
 }
 
 TEST(ProgressLines, CollectedOnlyWhereTheConsoleDoesNotShowEachTextAtOnce) {
@@ -39,10 +44,11 @@ TEST(ProgressLines, CollectedOnlyWhereTheConsoleDoesNotShowEachTextAtOnce) {
   ProgressLines lines(terminal);
   for (int number = 0; number <= LAST; ++number) {
     lines.print_next();
+    ASSERT_EQ(terminal.texts.size(), static_cast<std::size_t>(number) + 1) << "each line at once";
     ASSERT_EQ(terminal.texts.back(), std::to_string(number) + "\n");
   }
   lines.print_collected();
-  EXPECT_EQ(terminal.texts.size(), static_cast<std::size_t>(LAST + 1));
+  EXPECT_EQ(terminal.texts.size(), static_cast<std::size_t>(LAST) + 1) << "nothing left over";
 
   StringConsole collected;
   ProgressLines collecting(collected);
