@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "app/platform.h"
 
 void BufferedWriter::start(NativeFile file) {
@@ -8,18 +6,14 @@ void BufferedWriter::start(NativeFile file) {
   used_ = 0;
 }
 
-bool BufferedWriter::write(const void* bytes, std::size_t size) {
-  const unsigned char* next = static_cast<const unsigned char*>(bytes);
-  while (size > BUFFER_SIZE - used_) {
-    std::size_t room = BUFFER_SIZE - used_;
-    std::memcpy(buffer_ + used_, next, room);
-    used_ += room;
-    next += room;
-    size -= room;
-    if (!flush()) return false;
-  }
-  std::memcpy(buffer_ + used_, next, size);
-  used_ += size;
+// Large writes, such as the database's blocks, gain nothing from being
+// collected: they go to the system in one call of their own, after the
+// bytes collected before them, and are not copied. A small one that did
+// not fit the room left now does.
+bool BufferedWriter::write_after_flush(const void* bytes, std::size_t size) {
+  if (!flush()) return false;
+  if (size < LARGE_WRITE) return write(bytes, size);
+  failed_ = !write_to_system(file_, bytes, size);
   return !failed_;
 }
 

@@ -2,6 +2,7 @@
 #define QUIBMAKE_APP_PLATFORM_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "console.h"
 #include "file_system.h"
@@ -20,8 +21,8 @@ using NativeFile = int;
 bool write_to_system(NativeFile file, const void* bytes, std::size_t size);
 
 // Bytes collected in one fixed block and handed to the system when it
-// fills or when asked: the database file and standard output both go
-// through one of these.
+// fills or when asked, and large writes handed on as they come: the
+// database file and standard output both go through one of these.
 class BufferedWriter {
  public:
   BufferedWriter() = default;
@@ -29,17 +30,30 @@ class BufferedWriter {
   BufferedWriter& operator=(const BufferedWriter&) = delete;
 
   void start(NativeFile file);
-  // False once any write to the file has failed.
+  // False once any write to the file has failed. Defined below, inline:
+  // it runs for every text the console prints.
   bool write(const void* bytes, std::size_t size);
   bool flush();
 
  private:
   static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  // A page: smaller writes are collected.
+  static constexpr std::size_t LARGE_WRITE = 4 * 1024;
+
+  bool write_after_flush(const void* bytes, std::size_t size);
+
   NativeFile file_{};
   bool failed_ = false;
   std::size_t used_ = 0;
   unsigned char buffer_[BUFFER_SIZE];
 };
+
+inline bool BufferedWriter::write(const void* bytes, std::size_t size) {
+  if (size >= LARGE_WRITE || size > BUFFER_SIZE - used_) return write_after_flush(bytes, size);
+  std::memcpy(buffer_ + used_, bytes, size);
+  used_ += size;
+  return !failed_;
+}
 
 class OsFileSystem final : public FileSystem {
  public:
@@ -80,6 +94,7 @@ class StandardOutput final : public Console {
   void write(const char* text, std::size_t size) override;
   void write_path(PathView path) override;
   void write_name(const unsigned char* bytes, std::size_t size) override;
+  bool shows_each_text_at_once() const override { return terminal_; }
   void flush();
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "convert/progress_lines.h"
 #include "convert/texts.h"
 #include "limits.h"
 #include "pdb/layout.h"
@@ -70,37 +71,36 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
   std::copy(name.bytes, name.bytes + name.length, measured.name);
   measured.name_length = name.length;
 
+  ProgressLines progress(console);
   for (;;) {
     RecordLine record = lines.next_record_line();
     switch (record.status) {
+      case RecordLineStatus::record_read:
+        progress.print_next();
+        measured.text_sizes[record.index] = text_size(record);
+        break;
       case RecordLineStatus::end_of_text:
+        progress.print_collected();
+        measured.record_count = record.index;
         return true;
       case RecordLineStatus::read_failed:
+        progress.print_collected();
         print(console, COULD_NOT_READ_INPUT);
         return false;
-      case RecordLineStatus::record_read:
-        print_number(console, record.index, "\n");
-        measured.text_sizes[record.index] = text_size(record);
-        measured.record_count = record.index + 1;
-        break;
       case RecordLineStatus::line_too_long:
       case RecordLineStatus::too_many_records:
-        print_number(console, record.index, "\n");
+        progress.print_next();
+        progress.print_collected();
         print_refusal(console, record);
         return false;
     }
   }
 }
 
-bool write_front(FileSystem& files, FileHandle replacement,
-                 const Measurement& measured) {
-  RecordEntry record_list[MAX_RECORDS];
-  compute_record_offsets(measured.record_count, measured.text_sizes, record_list);
+bool write_front(DatabaseWriter& database, const Measurement& measured) {
   DatabaseHeader header = fill_database_header(
       measured.name, measured.name_length, measured.record_count);
-  return write_database_header(files, replacement, header) &&
-         write_record_list(files, replacement, record_list,
-                           measured.record_count);
+  return database.write_front(header, measured.text_sizes);
 }
 
 enum class RecordsWritten { all, read_failed, write_failed, input_changed };
@@ -108,8 +108,7 @@ enum class RecordsWritten { all, read_failed, write_failed, input_changed };
 // The second pass must meet the very lines that the first one measured:
 // the record list already promises their sizes.
 RecordsWritten write_records(FileSystem& files, FileHandle question_file,
-                             FileHandle replacement,
-                             const Measurement& measured) {
+                             DatabaseWriter& database, const Measurement& measured) {
   QuestionLines lines(files, question_file);
   if (lines.read_name_line().status == NameLineStatus::read_failed)
     return RecordsWritten::read_failed;
@@ -130,7 +129,7 @@ RecordsWritten write_records(FileSystem& files, FileHandle question_file,
     if (record.index >= measured.record_count ||
         text_size(record) != measured.text_sizes[record.index])
       return RecordsWritten::input_changed;
-    if (!write_record(files, replacement, record.text, record.length))
+    if (!database.write_record(record.text, record.length))
       return RecordsWritten::write_failed;
   }
 }
@@ -181,7 +180,8 @@ void run_conversion(FileSystem& files, Console& console, PathView input_path,
   print(console, QUESTIONS_CONVERTED);
   print_number(console, measured.record_count / 2, "\n");
 
-  if (!write_front(files, replacement, measured)) {
+  DatabaseWriter database(files, replacement);
+  if (!write_front(database, measured)) {
     print(console, COULD_NOT_WRITE_OUTPUT);
     files.discard_replacement(replacement);
     return;
@@ -194,11 +194,13 @@ void run_conversion(FileSystem& files, Console& console, PathView input_path,
     return;
   }
   RecordsWritten written = unchanged(files, question_file, at_start)
-                               ? write_records(files, question_file, replacement, measured)
+                               ? write_records(files, question_file, database, measured)
                                : RecordsWritten::input_changed;
   if (written == RecordsWritten::all && !unchanged(files, question_file, at_start))
     written = RecordsWritten::input_changed;
   files.close(question_file);
+  if (written == RecordsWritten::all && !database.finish())
+    written = RecordsWritten::write_failed;
 
   if (written != RecordsWritten::all) {
     print(console, failure_text(written));

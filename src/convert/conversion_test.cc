@@ -66,16 +66,23 @@ TEST(Conversion, ReplacesTheOldDatabaseWhole) {
 }
 
 TEST(Conversion, EveryFailedWriteKeepsTheOldDatabase) {
-  MemoryFileSystem clean = question_files();
-  convert(clean);
-  ASSERT_GE(clean.writes, 6);  // header, list, gap, one per record
-  for (int failing = 1; failing <= clean.writes; ++failing) {
-    SCOPED_TRACE(failing);
-    MemoryFileSystem files = question_files();
-    files.failing_write = failing;
-    Outcome outcome = convert(files);
-    EXPECT_EQ(outcome.output, ECHO + REPORT + "Could not write output file\n");
-    expect_old_database_kept(outcome);
+  // A small database goes to the file in one write, the largest in several.
+  std::string largest = "Largest\r\n" + std::string(200, 'x');
+  for (int k = 1; k < 3000; ++k) largest += "\r\n" + std::string(200, 'x');
+  for (const std::string& questions : {QUESTIONS, largest}) {
+    MemoryFileSystem clean = question_files();
+    clean.files["quiz.txt"] = questions;
+    std::string converted = convert(clean).output;
+    ASSERT_GE(clean.writes, questions == largest ? 2 : 1);
+    for (int failing = 1; failing <= clean.writes; ++failing) {
+      SCOPED_TRACE(failing);
+      MemoryFileSystem files = question_files();
+      files.files["quiz.txt"] = questions;
+      files.failing_write = failing;
+      Outcome outcome = convert(files);
+      EXPECT_EQ(outcome.output, converted + "Could not write output file\n");
+      expect_old_database_kept(outcome);
+    }
   }
 }
 

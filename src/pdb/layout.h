@@ -10,6 +10,9 @@
 
 constexpr std::size_t DATABASE_HEADER_SIZE = 78;
 constexpr std::size_t NAME_FIELD_SIZE = 32;
+// A record list entry: the record's offset from the start of the file
+// (localChunkID, 4 bytes), its attributes (1 byte) and its unique ID
+// (3 bytes), both zero.
 constexpr std::size_t RECORD_ENTRY_SIZE = 8;
 constexpr std::size_t RECORD_PREFIX_SIZE = 16;
 constexpr std::size_t RECORD_LIST_GAP_SIZE = 2;
@@ -38,22 +41,8 @@ struct DatabaseHeader {
   std::uint16_t num_records = 0;
 };
 
-// Left without initialisers: a table of them is filled whole, entry by
-// entry, by compute_record_offsets.
-struct RecordEntry {
-  // The offset of the record's first byte from the start of the file.
-  std::uint32_t local_chunk_id;
-  std::uint8_t attributes;
-  std::uint32_t unique_id;  // 24 bits in the file
-};
-
 // `name` is 1 to 31 bytes; the field keeps a zero byte after it.
 DatabaseHeader fill_database_header(const unsigned char* name,
                                     std::size_t name_length, int record_count);
-
-// Fills entries 0 to record_count - 1 from the text sizes of the records
-// (text length plus its zero byte), in record order.
-void compute_record_offsets(int record_count, const std::int16_t* text_sizes,
-                            RecordEntry* entries);
 
 #endif

@@ -1,7 +1,6 @@
 #include "pdb/writer.h"
 
 #include <cassert>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -9,8 +8,16 @@ namespace {
 // Not two zero bytes: the tutor expects these two after the record list.
 constexpr unsigned char RECORD_LIST_GAP[RECORD_LIST_GAP_SIZE] = {0x8C, 0x00};
 
-// How many entries are encoded before they are handed on in one write.
-constexpr int ENTRIES_PER_WRITE = 512;
+// The header, the record list and the gap bytes.
+constexpr std::size_t front_size(int record_count) {
+  return DATABASE_HEADER_SIZE + static_cast<std::size_t>(record_count) * RECORD_ENTRY_SIZE +
+         RECORD_LIST_GAP_SIZE;
+}
+
+static_assert(front_size(MAX_RECORDS) +
+                      MAX_RECORDS * (RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1) <=
+                  UINT32_MAX,
+              "every offset fits 32 bits");
 
 unsigned char* put16(unsigned char* out, std::uint16_t value) {
   out[0] = static_cast<unsigned char>(value >> 8);
@@ -26,13 +33,9 @@ unsigned char* put32(unsigned char* out, std::uint32_t value) {
   return out + 4;
 }
 
-}  // namespace
-
-bool write_database_header(FileSystem& files, FileHandle database_file,
-                           const DatabaseHeader& header) {
-  unsigned char bytes[DATABASE_HEADER_SIZE];
-  std::memcpy(bytes, header.name, NAME_FIELD_SIZE);
-  unsigned char* out = bytes + NAME_FIELD_SIZE;
+unsigned char* put_header(unsigned char* out, const DatabaseHeader& header) {
+  std::memcpy(out, header.name, NAME_FIELD_SIZE);
+  out += NAME_FIELD_SIZE;
   out = put16(out, header.attributes);
   out = put16(out, header.version);
   out = put32(out, header.creation_date);
@@ -45,36 +48,41 @@ bool write_database_header(FileSystem& files, FileHandle database_file,
   out = put32(out, header.creator);
   out = put32(out, header.unique_id_seed);
   out = put32(out, header.next_record_list_id);
-  put16(out, header.num_records);
-  return files.write(database_file, bytes, sizeof bytes);
+  return put16(out, header.num_records);
 }
 
-bool write_record_list(FileSystem& files, FileHandle database_file,
-                       const RecordEntry* entries, int count) {
-  assert(count >= 0 && count <= MAX_RECORDS);
-  unsigned char bytes[ENTRIES_PER_WRITE * RECORD_ENTRY_SIZE];
-  for (int first = 0; first < count; first += ENTRIES_PER_WRITE) {
-    int last = first + ENTRIES_PER_WRITE < count ? first + ENTRIES_PER_WRITE : count;
-    unsigned char* out = bytes;
-    for (int k = first; k < last; ++k) {
-      out = put32(out, entries[k].local_chunk_id);
-      out = put32(out, static_cast<std::uint32_t>(entries[k].attributes) << 24 |
-                           (entries[k].unique_id & 0xFFFFFFu));
-    }
-    if (!files.write(database_file, bytes, static_cast<std::size_t>(out - bytes)))
-      return false;
+// Each entry: the record's offset from the start of the file, then its
+// attributes and unique ID, all zero.
+unsigned char* put_record_list(unsigned char* out, const std::int16_t* text_sizes,
+                               int record_count) {
+  std::uint32_t offset = static_cast<std::uint32_t>(front_size(record_count));
+  for (int k = 0; k < record_count; ++k) {
+    std::int16_t text_size = text_sizes[k];
+    assert(text_size >= 1 && static_cast<std::size_t>(text_size) <= MAX_TEXT_LENGTH + 1);
+    out = put32(out, offset);
+    out = put32(out, 0);
+    offset += static_cast<std::uint32_t>(RECORD_PREFIX_SIZE + text_size);
   }
-  return files.write(database_file, RECORD_LIST_GAP, sizeof RECORD_LIST_GAP);
+  std::memcpy(out, RECORD_LIST_GAP, RECORD_LIST_GAP_SIZE);
+  return out + RECORD_LIST_GAP_SIZE;
 }
 
-bool write_record(FileSystem& files, FileHandle database_file,
-                  const unsigned char* text, std::size_t length) {
-  assert(length <= MAX_TEXT_LENGTH);
-  // The record goes out in one piece: its 16 zero bytes of prefix, the text
-  // and the zero byte that ends it.
-  unsigned char record[RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1];
-  std::memset(record, 0, RECORD_PREFIX_SIZE);
-  std::memcpy(record + RECORD_PREFIX_SIZE, text, length);
-  record[RECORD_PREFIX_SIZE + length] = 0;
-  return files.write(database_file, record, RECORD_PREFIX_SIZE + length + 1);
+}  // namespace
+
+bool DatabaseWriter::write_front(const DatabaseHeader& header,
+                                 const std::int16_t* text_sizes) {
+  static_assert(front_size(MAX_RECORDS) < BLOCK_SIZE, "the front fits one block");
+  int record_count = header.num_records;
+  assert(record_count <= MAX_RECORDS);
+  assert(used_ == 0 && !failed_ && "the front comes first");
+  unsigned char* out = put_header(block_, header);
+  put_record_list(out, text_sizes, record_count);
+  used_ = front_size(record_count);
+  return !failed_;
+}
+
+bool DatabaseWriter::finish() {
+  if (!failed_ && used_ > 0) failed_ = !files_.write(database_file_, block_, used_);
+  used_ = 0;
+  return !failed_;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "file_system.h"
+#include "limits.h"
 #include "questions/reader.h"
 
 // The lines of a question file as the conversion meets them: the name line
@@ -53,5 +54,39 @@ class QuestionLines {
   TextReader reader_;
   int record_lines_read_ = 0;
 };
+
+// Taken inline by the passes, as it runs for every line.
+inline RecordLine QuestionLines::next_record_line() {
+  RecordLine record;
+  record.index = record_lines_read_;
+  TextLine line;
+  switch (reader_.read_text_line(line)) {
+    case LineStatus::line_read:
+      break;
+    case LineStatus::end_of_text:
+      record.status = RecordLineStatus::end_of_text;
+      return record;
+    case LineStatus::read_failed:
+      record.status = RecordLineStatus::read_failed;
+      return record;
+  }
+  ++record_lines_read_;
+  if (record.index >= MAX_RECORDS) {
+    record.status = RecordLineStatus::too_many_records;
+    return record;
+  }
+
+  std::size_t length = line.length_before_zero;
+  bool ends_in_line_feed = line.ends_in_line_feed && length == line.size;
+  if (ends_in_line_feed) --length;
+  // Lines without a line feed, and those cut short by a zero byte, escape
+  // the line's own limit; their text must still fit a record.
+  std::size_t limit = ends_in_line_feed ? MAX_LINE_DATA : MAX_TEXT_LENGTH;
+  record.status = length <= limit ? RecordLineStatus::record_read
+                                  : RecordLineStatus::line_too_long;
+  record.text = line.bytes;
+  record.length = length;
+  return record;
+}
 
 #endif
