@@ -15,20 +15,8 @@ add_library(quibmake_web STATIC
   src/web/preview.cc
 )
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
-get_target_property(core_sources quibmake_core SOURCES)
-if(NOT "src/pdb/reader.cc" IN_LIST core_sources)
-  target_sources(quibmake_web PRIVATE src/pdb/reader.cc)
-endif()
 
 if(EMSCRIPTEN)
-  # libc++'s headers include the C library's <limits.h>, for which
-  # src/limits.h would stand in on the search path; the program's own
-  # headers are all included with quotes.
-  foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
-    set_property(TARGET quibmake_core PROPERTY ${property} "")
-  endforeach()
-  target_compile_options(quibmake_core PUBLIC -iquote ${PROJECT_SOURCE_DIR}/src)
-
   set(page_template ${PROJECT_SOURCE_DIR}/src/web/page.html)
   set(page_calls
     _malloc _free

@@ -18,7 +18,7 @@
 #include "app/opening.h"
 #include "dump/dump.h"
 #include "dump/question_text.h"
-#include "limits.h"
+#include "quiz_limits.h"
 #include "memory_file_system.h"
 #include "pdb/reader.h"
 

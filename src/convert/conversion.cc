@@ -5,7 +5,7 @@
 
 #include "convert/progress_lines.h"
 #include "convert/texts.h"
-#include "limits.h"
+#include "quiz_limits.h"
 #include "pdb/layout.h"
 #include "pdb/writer.h"
 #include "questions/question_lines.h"

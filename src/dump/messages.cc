@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "display.h"
-#include "limits.h"
+#include "quiz_limits.h"
 
 namespace {
 

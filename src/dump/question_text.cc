@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "limits.h"
+#include "quiz_limits.h"
 
 namespace {
 

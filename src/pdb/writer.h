@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "file_system.h"
-#include "limits.h"
+#include "quiz_limits.h"
 #include "pdb/layout.h"
 
 // Writes the database front to back, every number most significant byte

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "file_system.h"
-#include "limits.h"
+#include "quiz_limits.h"
 
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 

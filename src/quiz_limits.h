@@ -1,5 +1,5 @@
-#ifndef QUIBMAKE_LIMITS_H
-#define QUIBMAKE_LIMITS_H
+#ifndef QUIBMAKE_QUIZ_LIMITS_H
+#define QUIBMAKE_QUIZ_LIMITS_H
 
 #include <cstddef>
 
