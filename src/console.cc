@@ -1,12 +1,10 @@
 #include "console.h"
 
+#include <cassert>
+
 void print_number(Console& console, int number, std::string_view after) {
   constexpr std::size_t MOST_AFTER = 8;
-  if (after.size() > MOST_AFTER) {
-    print_number(console, number);
-    print(console, after);
-    return;
-  }
+  assert(after.size() <= MOST_AFTER);
   char digits[12 + MOST_AFTER];
   char* last = digits + 12;
   for (std::size_t k = 0; k < after.size(); ++k) last[k] = after[k];

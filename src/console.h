@@ -26,8 +26,8 @@ inline void print(Console& console, std::string_view text) {
   console.write(text.data(), text.size());
 }
 
-// The number in decimal, as printf's %i writes it, and `after` it, in one
-// write: a progress line is one print.
+// The number in decimal, as printf's %i writes it, and `after` it (at most
+// 8 bytes), in one write.
 void print_number(Console& console, int number, std::string_view after = {});
 
 #endif

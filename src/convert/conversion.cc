@@ -47,7 +47,7 @@ void print_refusal(Console& console, const RecordLine& record) {
     print_number(console, MAX_RECORDS, TOO_MANY_RECORDS_END);
   } else {
     print(console, LINE_TOO_LONG);
-    print_number(console, record.index + 1, " \n");
+    print_number(console, record.index + 1, LINE_TOO_LONG_END);
   }
 }
 
@@ -178,7 +178,7 @@ void run_conversion(FileSystem& files, Console& console, PathView input_path,
   }
 
   print(console, QUESTIONS_CONVERTED);
-  print_number(console, measured.record_count / 2, "\n");
+  print_number(console, measured.record_count / 2, QUESTIONS_CONVERTED_END);
 
   DatabaseWriter database(files, replacement);
   if (!write_front(database, measured)) {

@@ -18,18 +18,20 @@ constexpr std::string_view USAGE_TEXT =
 // Between the two paths and the name line of the echo.
 constexpr std::string_view ECHO_SEPARATOR = " ";
 
-// The end of the first pass, before the number of question and answer pairs.
+// The end of the first pass, around the number of question and answer
+// pairs.
 constexpr std::string_view QUESTIONS_CONVERTED = "Questions converted: ";
+constexpr std::string_view QUESTIONS_CONVERTED_END = "\n";
 
 // Why a conversion stopped.
 constexpr std::string_view COULD_NOT_OPEN_INPUT = "Could not open input file\n";
 constexpr std::string_view WOULD_OVERWRITE_INPUT = "Output file would overwrite input file\n";
 constexpr std::string_view COULD_NOT_OPEN_OUTPUT = "Could not open output file\n";
 constexpr std::string_view NAME_INVALID = "Database name invalid\n";
-// Followed by the record line's number, counted from 1, a blank and a line
-// feed.
+// Around the record line's number, counted from 1.
 constexpr std::string_view LINE_TOO_LONG = "Line data too long at record : ";
-// Followed by MAX_RECORDS and TOO_MANY_RECORDS_END.
+constexpr std::string_view LINE_TOO_LONG_END = " \n";
+// Around MAX_RECORDS.
 constexpr std::string_view TOO_MANY_RECORDS = "Too many records (at most ";
 constexpr std::string_view TOO_MANY_RECORDS_END = ")\n";
 constexpr std::string_view COULD_NOT_READ_INPUT = "Could not read input file\n";
