@@ -1,40 +1,13 @@
 #include "pdb/reader.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/database_bytes.h"
+
 namespace {
-
-// "44 65 0A" -> the three bytes.
-std::string bytes(const std::string& hex) {
-  std::string out;
-  std::istringstream in(hex);
-  std::string pair;
-  while (in >> pair) out += static_cast<char>(std::stoi(pair, nullptr, 16));
-  return out;
-}
-
-// The worked example: the name "Demo" with its line feed, the records
-// "2+2?" and "4".
-const std::string DEMO = bytes(
-    "44 65 6D 6F 0A 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
-    "51 75 69 62 00 00 00 00 00 00 00 00 00 02 00 00 "
-    "00 60 00 00 00 00 00 00 00 75 00 00 00 00 8C 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "32 2B 32 3F 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 34 00");
-
-std::string patched(std::string file, std::size_t at, const std::string& hex) {
-  std::string patch = bytes(hex);
-  file.replace(at, patch.size(), patch);
-  return file;
-}
 
 // The database and its reading, with the bytes in a buffer of their exact
 // size, so that a read past them is caught under AddressSanitizer.
@@ -60,53 +33,40 @@ std::vector<std::string> texts(const Database& database) {
 using Texts = std::vector<std::string>;
 
 TEST(DatabaseReader, ReadsWhatTheWriterWrites) {
-  Read read(DEMO);
+  Read read(DEMO_DATABASE);
   ASSERT_EQ(read.database.refusal, DatabaseRefusal::none);
   EXPECT_EQ(text(database_name(read.database)), "Demo\n");
   EXPECT_EQ(texts(read.database), (Texts{"2+2?", "4"}));
 
-  Read empty(DEMO.substr(0, 76) + bytes("00 00 8C 00"));
+  Read empty(DEMO_DATABASE.substr(0, 76) + bytes("00 00 8C 00"));
   ASSERT_EQ(empty.database.refusal, DatabaseRefusal::none);
   EXPECT_EQ(record_count(empty.database), 0);
 }
 
-// A database that a handheld synced: attributes (backup, copy-prevention),
-// a version, real dates, a modification number, an app info block between
-// the record list and the records with no gap bytes, record attributes
-// and unique IDs, a head of 16 bytes that are not zero, and bytes after a
-// text's zero byte.
+// A database that a handheld synced, with every field that quibmake leaves
+// zero set, and the worked example without its gap bytes.
 TEST(DatabaseReader, TakesDatabasesFromElsewhere) {
-  const std::string synced = bytes(
-      "43 61 70 69 74 61 6C 73 00 00 00 00 00 00 00 00 "
-      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-      "00 48 00 01 B5 12 34 56 B5 12 35 00 B5 00 00 00 "
-      "00 00 00 07 00 00 00 5E 00 00 00 00 51 62 44 62 "
-      "51 75 69 62 00 00 30 39 00 00 00 00 00 02 00 00 "
-      "00 62 40 12 34 56 00 00 00 7C 50 AB CD EF 41 50 "
-      "50 49 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E "
-      "0F 10 50 61 72 69 73 00 6A 75 6E 6B FF FF FF FF "
-      "FF FF FF FF FF FF FF FF FF FF FF FF 52 6F 6D 65 "
-      "00");
-  Read read(synced);
+  Read read(SYNCED_DATABASE);
   ASSERT_EQ(read.database.refusal, DatabaseRefusal::none);
   EXPECT_EQ(text(database_name(read.database)), "Capitals");
   EXPECT_EQ(texts(read.database), (Texts{"Paris", "Rome"}));
 
   // The worked example without its gap bytes.
-  Read no_gap(DEMO.substr(0, 78) +
+  Read no_gap(DEMO_DATABASE.substr(0, 78) +
               bytes("00 00 00 5E 00 00 00 00 00 00 00 73 00 00 00 00") +
-              DEMO.substr(96));
+              DEMO_DATABASE.substr(96));
   ASSERT_EQ(no_gap.database.refusal, DatabaseRefusal::none);
   EXPECT_EQ(texts(no_gap.database), (Texts{"2+2?", "4"}));
 }
 
 TEST(DatabaseReader, NameFieldWithoutZeroIsAllOfIt) {
-  Read read(patched(DEMO, 0, "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 "
-                             "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 0A"));
+  Read read(patched(DEMO_DATABASE, 0,
+                    "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 "
+                    "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 0A"));
   ASSERT_EQ(read.database.refusal, DatabaseRefusal::none);
   EXPECT_EQ(text(database_name(read.database)), std::string(31, 'A') + "\n");
 
-  Read empty(patched(DEMO, 0, "00 41"));
+  Read empty(patched(DEMO_DATABASE, 0, "00 41"));
   ASSERT_EQ(empty.database.refusal, DatabaseRefusal::none);
   EXPECT_EQ(text(database_name(empty.database)), "");
 }
@@ -120,32 +80,38 @@ TEST(DatabaseReader, RefusesWhatIsNoQuibboDatabase) {
     int record;
   } cases[] = {
       {"empty", "", R::too_short_for_header, 0},
-      {"one_byte_short_of_a_header", DEMO.substr(0, 77), R::too_short_for_header, 0},
-      {"wrong_type", patched(DEMO, 60, "54 45 58 74"), R::wrong_type, 0},
-      {"wrong_creator", patched(DEMO, 64, "52 45 41 64"), R::wrong_creator, 0},
-      {"resource_database", patched(DEMO, 32, "00 01"), R::resource_database, 0},
-      {"resource_bit_among_others", patched(DEMO, 32, "80 09"), R::resource_database, 0},
-      {"record_count_too_large", patched(DEMO, 76, "FF FF"), R::record_list_outside_file, 0},
-      {"record_in_an_empty_database", patched(DEMO.substr(0, 80), 76, "00 01"),
+      {"one_byte_short_of_a_header", DEMO_DATABASE.substr(0, 77), R::too_short_for_header, 0},
+      {"wrong_type", patched(DEMO_DATABASE, 60, "54 45 58 74"), R::wrong_type, 0},
+      {"wrong_creator", patched(DEMO_DATABASE, 64, "52 45 41 64"), R::wrong_creator, 0},
+      {"resource_database", patched(DEMO_DATABASE, 32, "00 01"), R::resource_database, 0},
+      {"resource_bit_among_others", patched(DEMO_DATABASE, 32, "80 09"),
+       R::resource_database, 0},
+      {"record_count_too_large", patched(DEMO_DATABASE, 76, "FF FF"),
        R::record_list_outside_file, 0},
-      {"record_count_one_more", patched(DEMO, 76, "00 03"), R::record_inside_record_list, 0},
-      {"record_in_the_header", patched(DEMO, 78, "00 00 00 00"),
+      {"record_in_an_empty_database", patched(DEMO_DATABASE.substr(0, 80), 76, "00 01"),
+       R::record_list_outside_file, 0},
+      {"record_count_one_more", patched(DEMO_DATABASE, 76, "00 03"),
        R::record_inside_record_list, 0},
-      {"record_in_the_record_list", patched(DEMO, 86, "00 00 00 5D"),
+      {"record_in_the_header", patched(DEMO_DATABASE, 78, "00 00 00 00"),
+       R::record_inside_record_list, 0},
+      {"record_in_the_record_list", patched(DEMO_DATABASE, 86, "00 00 00 5D"),
        R::record_inside_record_list, 1},
-      {"record_at_the_end", patched(DEMO, 86, "00 00 00 87"), R::record_outside_file, 1},
-      {"record_at_the_largest_offset", patched(DEMO, 78, "FF FF FF FF"),
+      {"record_at_the_end", patched(DEMO_DATABASE, 86, "00 00 00 87"),
+       R::record_outside_file, 1},
+      {"record_at_the_largest_offset", patched(DEMO_DATABASE, 78, "FF FF FF FF"),
        R::record_outside_file, 0},
-      {"two_records_at_one_offset", patched(DEMO, 86, "00 00 00 60"),
+      {"two_records_at_one_offset", patched(DEMO_DATABASE, 86, "00 00 00 60"),
        R::record_not_ascending, 1},
-      {"records_in_reverse", patched(DEMO, 78, "00 00 00 75 00 00 00 00 00 00 00 60"),
+      {"records_in_reverse",
+       patched(DEMO_DATABASE, 78, "00 00 00 75 00 00 00 00 00 00 00 60"),
        R::record_not_ascending, 1},
-      {"record_of_16_bytes", patched(DEMO, 86, "00 00 00 70"), R::record_too_short, 0},
-      {"record_of_17_bytes_without_zero", patched(DEMO, 86, "00 00 00 71"),
+      {"record_of_16_bytes", patched(DEMO_DATABASE, 86, "00 00 00 70"),
+       R::record_too_short, 0},
+      {"record_of_17_bytes_without_zero", patched(DEMO_DATABASE, 86, "00 00 00 71"),
        R::record_without_zero, 0},
-      {"last_record_of_16_bytes", DEMO.substr(0, 133), R::record_too_short, 1},
-      {"last_record_without_its_zero", DEMO.substr(0, 134), R::record_without_zero, 1},
-      {"text_running_into_the_next_record", patched(DEMO, 116, "3F"),
+      {"last_record_of_16_bytes", DEMO_DATABASE.substr(0, 133), R::record_too_short, 1},
+      {"last_record_without_its_zero", DEMO_DATABASE.substr(0, 134), R::record_without_zero, 1},
+      {"text_running_into_the_next_record", patched(DEMO_DATABASE, 116, "3F"),
        R::record_without_zero, 0},
   };
   for (const auto& c : cases) {
