@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +25,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/database_bytes.h"
 
 namespace {
 
@@ -47,60 +48,6 @@ const std::string HELP =
     "Exit status: 0 when every record was written, 1 when a record could not\n"
     "be written as it stands or nothing was written.\n";
 const std::string USAGE = "Usage: quibdump [-o FILE] DATABASE\n";
-
-// "44 65 0A" -> the three bytes.
-std::string bytes(const std::string& hex) {
-  std::string out;
-  std::istringstream in(hex);
-  std::string pair;
-  while (in >> pair) out += static_cast<char>(std::stoi(pair, nullptr, 16));
-  return out;
-}
-
-std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
-
-std::string be16(std::uint32_t value) {
-  return {static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string be32(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// A database as quibmake lays it out, for a name field of 32 bytes (zero
-// bytes added) and records of 16 zero bytes, the text and a zero byte.
-std::string database(const std::string& name, const std::vector<std::string>& texts) {
-  std::string out = name + repeat('\0', 32 - std::min<std::size_t>(name.size(), 32));
-  out += bytes("00 00 00 00 33 33 26 75 33 33 26 75") + repeat('\0', 16) +
-         "QbDbQuib" + repeat('\0', 8) + be16(static_cast<std::uint32_t>(texts.size()));
-  std::uint32_t offset = 80 + 8 * static_cast<std::uint32_t>(texts.size());
-  for (const std::string& text : texts) {
-    out += be32(offset) + repeat('\0', 4);
-    offset += 16 + static_cast<std::uint32_t>(text.size()) + 1;
-  }
-  out += bytes("8C 00");
-  for (const std::string& text : texts) out += repeat('\0', 16) + text + '\0';
-  return out;
-}
-
-// The worked example: "Demo", "2+2?", "4".
-const std::string DEMO_DATABASE = bytes(
-    "44 65 6D 6F 0A 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
-    "51 75 69 62 00 00 00 00 00 00 00 00 00 02 00 00 "
-    "00 60 00 00 00 00 00 00 00 75 00 00 00 00 8C 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "32 2B 32 3F 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 34 00");
-
-std::string patched(std::string file, std::size_t at, const std::string& hex) {
-  std::string patch = bytes(hex);
-  file.replace(at, patch.size(), patch);
-  return file;
-}
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
@@ -350,23 +297,9 @@ TEST_F(Dump, RoundTripOfEveryByteAndTheLargestDatabase) {
   }
 }
 
-// A database that a handheld synced: attributes set (backup and copy
-// prevention), a version, real dates, a modification number, an app info
-// block between the record list and the records and no gap bytes, record
-// attributes and unique IDs, heads of 16 bytes that are not zero, and bytes
-// after a text's zero byte.
-const std::string SYNCED = bytes(
-    "43 61 70 69 74 61 6C 73 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 48 00 01 B5 12 34 56 B5 12 35 00 B5 00 00 00 "
-    "00 00 00 07 00 00 00 5E 00 00 00 00 51 62 44 62 "
-    "51 75 69 62 00 00 30 39 00 00 00 00 00 02 00 00 "
-    "00 62 40 12 34 56 00 00 00 7C 50 AB CD EF 41 50 "
-    "50 49 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E "
-    "0F 10 50 61 72 69 73 00 6A 75 6E 6B FF FF FF FF "
-    "FF FF FF FF FF FF FF FF FF FF FF FF 52 6F 6D 65 "
-    "00");
-
+// Databases that quibmake does not write: one that a handheld synced, one
+// without gap bytes, and ones whose name or texts no question file holds as
+// they stand.
 TEST_F(Dump, DatabasesFromElsewhere) {
   const struct {
     const char* name;
@@ -375,7 +308,7 @@ TEST_F(Dump, DatabasesFromElsewhere) {
     // After "quibdump: quiz.pdb: ", one line each.
     std::vector<std::string> errors;
   } cases[] = {
-      {"synced", SYNCED, std::string("Capitals\0\nParis\nRome\n", 21), {}},
+      {"synced", SYNCED_DATABASE, std::string("Capitals\0\nParis\nRome\n", 21), {}},
       {"no_gap_bytes",
        DEMO_DATABASE.substr(0, 78) +
            bytes("00 00 00 5E 00 00 00 00 00 00 00 73 00 00 00 00") + DEMO_DATABASE.substr(96),

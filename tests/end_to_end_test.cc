@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/database_bytes.h"
+
 namespace {
 
 const std::string START =
@@ -40,40 +42,6 @@ const std::string START =
     "with no final return character on the last line\n\n"
     "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
 const std::string USAGE = "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
-
-// "44 65 0A" -> the three bytes.
-std::string bytes(const std::string& hex) {
-  std::string out;
-  std::istringstream in(hex);
-  std::string pair;
-  while (in >> pair) out += static_cast<char>(std::stoi(pair, nullptr, 16));
-  return out;
-}
-
-std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
-
-std::string be32(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// The database the tutor expects for a name and record texts, assembled
-// from the format's fixed bytes. The full-byte cases below pin it down.
-std::string database(const std::string& name, const std::vector<std::string>& texts) {
-  std::string out = name + repeat('\0', 32 - name.size());
-  out += bytes("00 00 00 00 33 33 26 75 33 33 26 75") + repeat('\0', 16) +
-         "QbDbQuib" + repeat('\0', 8);
-  out += static_cast<char>(texts.size() >> 8);
-  out += static_cast<char>(texts.size() & 0xFF);
-  std::uint32_t offset = 80 + 8 * static_cast<std::uint32_t>(texts.size());
-  for (const std::string& text : texts) {
-    out += be32(offset) + repeat('\0', 4);
-    offset += 16 + static_cast<std::uint32_t>(text.size()) + 1;
-  }
-  out += bytes("8C 00");
-  for (const std::string& text : texts) out += repeat('\0', 16) + text + '\0';
-  return out;
-}
 
 struct Finished {
   std::string output;
@@ -241,18 +209,6 @@ struct Case {
   std::string expected_output;      // after the texts of every run
   std::optional<std::string> expected_database;  // quiz.pdb; none: refused
 };
-
-// The conversion of "Demo", "2+2?", "4" with CR LF line ends, byte by byte.
-const std::string DEMO_DATABASE = bytes(
-    "44 65 6D 6F 0A 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 "
-    "51 75 69 62 00 00 00 00 00 00 00 00 00 02 00 00 "
-    "00 60 00 00 00 00 00 00 00 75 00 00 00 00 8C 00 "
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "32 2B 32 3F 00 00 00 00 00 00 00 00 00 00 00 00 "
-    "00 00 00 00 00 34 00");
 
 const Case CASES[] = {
     {"worked_example", bytes("44 65 6D 6F 0D 0A 32 2B 32 3F 0D 0A 34"),
