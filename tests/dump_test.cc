@@ -5,36 +5,24 @@
 // with QUIBMAKE_UNDER_WINE, the same cases run the Windows programs under
 // Wine.
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/database_bytes.h"
+#include "support/program_run.h"
 
 namespace {
-
-#ifdef QUIBMAKE_UNDER_WINE
-constexpr bool UNDER_WINE = true;
-#else
-constexpr bool UNDER_WINE = false;
-#endif
 
 const std::string HELP =
     "Usage: quibdump [-o FILE] DATABASE\n"
@@ -58,144 +46,25 @@ bool converted(const std::string& quibmake_output) {
   return quibmake_output.find("Questions converted: ") != std::string::npos;
 }
 
-struct Finished {
-  std::string output;
-  std::string errors;
-  int status = -1;
-};
+const Program QUIBDUMP{QUIBDUMP_PROGRAM, false};
+const Program QUIBMAKE{QUIBMAKE_PROGRAM, true};
 
-// The Windows C library writes a line feed of standard error as CR LF.
-std::string without_console_line_ends(const std::string& text) {
-  std::string lines;
-  for (std::size_t k = 0; k < text.size(); ++k)
-    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) lines += text[k];
-  return lines;
-}
-
-void exec_program(const char* program, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{program};
-  if (UNDER_WINE) {
-    command.insert(command.begin(), "wine");
-#ifdef QUIBMAKE_WINE_PREFIX
-    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
-#endif
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-  }
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-class Dump : public ::testing::Test {
+class Dump : public ProgramFolder {
  public:
-  void SetUp() override {
-    if (UNDER_WINE && std::system("command -v wine >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "Wine not found: Windows tests skipped";
-    char pattern[] = "/tmp/quibdump-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    if (folder_.empty()) return;
-    std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  Dump() : ProgramFolder("/tmp/quibdump-test-XXXXXX") {}
 
-  std::string path(const std::string& name) const { return folder_ + "/" + name; }
-
-  void write_file(const std::string& name, const std::string& content) {
-    std::ofstream out(path(name), std::ios::binary);
-    out << content;
-    ASSERT_TRUE(out.good()) << name;
-  }
-
-  std::optional<std::string> read_file(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-
-  // The names in the folder, "." and ".." aside, in order.
-  std::vector<std::string> listing() const {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder_.c_str());
-    if (dir == nullptr) return names;
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  // Runs the program in the folder, standard input at its end, and
-  // collects its standard output and standard error. `in_child` runs in
-  // the child just before the program starts.
-  Finished run(const char* program, const std::vector<std::string>& arguments,
-               const std::function<void()>& in_child = {}) {
-    int out[2];
-    int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-      if (chdir(folder_.c_str()) != 0) _exit(127);
-      int nothing = open("/dev/null", O_RDONLY);
-      dup2(nothing, 0);
-      dup2(out[1], 1);
-      dup2(err[1], 2);
-      close(out[0]);
-      close(out[1]);
-      close(err[0]);
-      close(err[1]);
-      if (in_child) in_child();
-      exec_program(program, arguments);
-    }
-    close(out[1]);
-    close(err[1]);
-    Finished result;
-    struct pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&result.output, &result.errors};
-    int open_ends = 2;
-    while (open_ends > 0 && poll(ends, 2, -1) > 0) {
-      for (int k = 0; k < 2; ++k) {
-        if (ends[k].fd < 0 || ends[k].revents == 0) continue;
-        char chunk[65536];
-        ssize_t got = read(ends[k].fd, chunk, sizeof chunk);
-        if (got > 0) {
-          texts[k]->append(chunk, static_cast<std::size_t>(got));
-        } else {
-          close(ends[k].fd);
-          ends[k].fd = -1;
-          --open_ends;
-        }
-      }
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (UNDER_WINE) result.errors = without_console_line_ends(result.errors);
-    return result;
-  }
-
+  // Runs quibdump in the folder, standard input at its end, and collects
+  // its standard output and standard error. `in_child` runs in the child
+  // just before the program starts.
   Finished quibdump(const std::vector<std::string>& arguments,
                     const std::function<void()>& in_child = {}) {
-    return run(QUIBDUMP_PROGRAM, arguments, in_child);
+    return finish_program(start_program(QUIBDUMP, arguments, "", true, in_child));
   }
 
   // quibmake's standard output, without the Windows console's line ends.
   std::string quibmake(const std::string& question_file) {
-    std::string output = run(QUIBMAKE_PROGRAM, {question_file}).output;
-    return UNDER_WINE ? without_console_line_ends(output) : output;
+    return finish_program(start_program(QUIBMAKE, {question_file}, "", true, {})).output;
   }
-
-  std::string folder_;
 };
 
 // The question files of the converter's own cases that it accepts, with

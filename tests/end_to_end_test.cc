@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <dirent.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "support/database_bytes.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -43,164 +42,26 @@ const std::string START =
     "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
 const std::string USAGE = "Command Line Argument Usage:\n quibmake.exe <input_file>\n";
 
-struct Finished {
-  std::string output;
-  int status = -1;
-};
+const Program QUIBMAKE{QUIBMAKE_PROGRAM, true};
 
-#ifdef QUIBMAKE_UNDER_WINE
-constexpr bool UNDER_WINE = true;
-#else
-constexpr bool UNDER_WINE = false;
-#endif
-
-bool wine_found() {
-  return std::system("command -v wine >/dev/null 2>&1") == 0;
-}
-
-// The Windows console ends every line with CR LF.
-std::string without_console_line_ends(const std::string& output) {
-  std::string lines;
-  for (std::size_t k = 0; k < output.size(); ++k)
-    if (!(output[k] == '\r' && k + 1 < output.size() && output[k + 1] == '\n'))
-      lines += output[k];
-  return lines;
-}
-
-// QUIBMAKE_WRAPPER, when set, names a command and its options that run
-// the program, such as valgrind.
-void exec_program(std::vector<std::string> arguments) {
-  std::vector<std::string> command{QUIBMAKE_PROGRAM};
-  if (const char* wrapper = std::getenv("QUIBMAKE_WRAPPER")) {
-    std::istringstream words(wrapper);
-    std::vector<std::string> before;
-    for (std::string word; words >> word;) before.push_back(word);
-    command.insert(command.begin(), before.begin(), before.end());
-  }
-  if (UNDER_WINE) {
-    command.insert(command.begin(), "wine");
-#ifdef QUIBMAKE_WINE_PREFIX
-    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
-#endif
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    // Wine reads the arguments in the locale's character set.
-    setenv("LANG", "C.UTF-8", 1);
-  }
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ProgramFolder {
  public:
-  void SetUp() override {
-    if (UNDER_WINE && !wine_found()) GTEST_SKIP() << "Wine not found: Windows tests skipped";
-    char pattern[] = "/tmp/quibmake-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    if (folder_.empty()) return;
-    std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-
-  std::string path(const std::string& name) const { return folder_ + "/" + name; }
-
-  void write_file(const std::string& name, const std::string& content) {
-    std::ofstream out(path(name), std::ios::binary);
-    out << content;
-    ASSERT_TRUE(out.good()) << name;
-  }
-
-  std::optional<std::string> read_file(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-
-  // The names in the folder, "." and ".." aside, in order.
-  std::vector<std::string> listing(const std::string& folder = "") const {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.empty() ? folder_.c_str() : path(folder).c_str());
-    if (dir == nullptr) return names;
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  bool exists(const std::string& name) const {
-    struct stat status;
-    return lstat(path(name).c_str(), &status) == 0;
-  }
+  EndToEnd() : ProgramFolder("/tmp/quibmake-e2e-XXXXXX") {}
 
   // Runs the program in the folder with `arguments`; standard input holds
   // `input` and is then at its end.
   Finished run(const std::vector<std::string>& arguments, const std::string& input = "",
                const std::function<void()>& in_child = {}) {
-    Started started = start(arguments, input, in_child);
-    return finish(started);
+    return finish_program(start(arguments, input, in_child));
   }
 
-  struct Started {
-    pid_t child = -1;
-    int output = -1;
-  };
-
   // Starts the program and leaves it running, its standard output in a
-  // pipe that finish() reads.
+  // pipe that finish_program() reads, its standard error the test's own.
   // `in_child` runs in the child just before the program starts.
   Started start(const std::vector<std::string>& arguments, const std::string& input = "",
                 const std::function<void()>& in_child = {}) {
-    int out[2];
-    int in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-      if (chdir(folder_.c_str()) != 0) _exit(127);
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[0]);
-      close(in[1]);
-      close(out[0]);
-      close(out[1]);
-      if (in_child) in_child();
-      exec_program(arguments);
-    }
-    close(in[0]);
-    close(out[1]);
-    signal(SIGPIPE, SIG_IGN);
-    if (!input.empty()) {
-      EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    }
-    close(in[1]);
-    return {child, out[0]};
+    return start_program(QUIBMAKE, arguments, input, false, in_child);
   }
-
-  Finished finish(const Started& started) {
-    Finished result;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(started.output, chunk, sizeof chunk)) > 0) result.output.append(chunk, got);
-    close(started.output);
-    int status = 0;
-    waitpid(started.child, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (UNDER_WINE) result.output = without_console_line_ends(result.output);
-    return result;
-  }
-
-  std::string folder_;
 };
 
 struct Case {
@@ -521,7 +382,7 @@ TEST_F(EndToEnd, WaitTakesOneCharacterAndEnds) {
   EXPECT_EQ(poll(&ready, 1, 1000), 0) << "the program did not wait";
 
   ASSERT_EQ(write(keyboard[1], "k", 1), 1);
-  Finished result = finish(started);
+  Finished result = finish_program(started);
   close(keyboard[1]);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.status, 0);
@@ -549,7 +410,7 @@ TEST_F(EndToEnd, ClosedStandardStreamsLeaveTheDatabaseAlone) {
     if (chdir(folder_.c_str()) != 0) _exit(127);
     close(0);
     close(1);
-    exec_program({"quiz.txt"});
+    exec_program(QUIBMAKE_PROGRAM, {"quiz.txt"});
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -746,7 +607,7 @@ TEST_F(EndToEnd, ClosedPipeOnStandardOutput) {
     signal(SIGPIPE, SIG_DFL);
     int none = open("/dev/null", O_RDONLY);
     dup2(none, 0);
-    exec_program({"quiz.txt"});
+    exec_program(QUIBMAKE_PROGRAM, {"quiz.txt"});
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -819,7 +680,7 @@ class SecondOpening : public EndToEnd {
   }
 
   Finished finish_held(const Held& held) {
-    Finished result = finish(Started{held.strace, held.output});
+    Finished result = finish_program(Started{held.strace, held.output});
     std::remove(path("strace.log").c_str());
     return result;
   }
@@ -1081,7 +942,7 @@ OnConsole start_on_console(const std::string& folder, const std::string& argumen
     close(keys[1]);
     close(screen);
     close(started.terminal);
-    exec_program({argument});
+    exec_program(QUIBMAKE_PROGRAM, {argument});
   }
   close(keys[0]);
   close(screen);

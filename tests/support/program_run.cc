@@ -1,0 +1,151 @@
+#include "program_run.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+std::string without_console_line_ends(const std::string& text) {
+  std::string lines;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) lines += text[k];
+  return lines;
+}
+
+void exec_program(const char* program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{program};
+  if (const char* wrapper = std::getenv("QUIBMAKE_WRAPPER")) {
+    std::istringstream words(wrapper);
+    std::vector<std::string> before;
+    for (std::string word; words >> word;) before.push_back(word);
+    command.insert(command.begin(), before.begin(), before.end());
+  }
+  if (UNDER_WINE) {
+    command.insert(command.begin(), "wine");
+#ifdef QUIBMAKE_WINE_PREFIX
+    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
+#endif
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    // Wine reads the arguments in the locale's character set.
+    setenv("LANG", "C.UTF-8", 1);
+  }
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+Finished finish_program(const Started& started) {
+  Finished result;
+  struct pollfd ends[2] = {{started.output, POLLIN, 0}, {started.errors, POLLIN, 0}};
+  std::string* texts[2] = {&result.output, &result.errors};
+  int open_ends = (started.output >= 0) + (started.errors >= 0);
+  while (open_ends > 0 && poll(ends, 2, -1) > 0) {
+    for (int k = 0; k < 2; ++k) {
+      if (ends[k].fd < 0 || ends[k].revents == 0) continue;
+      char chunk[65536];
+      ssize_t got = read(ends[k].fd, chunk, sizeof chunk);
+      if (got > 0) {
+        texts[k]->append(chunk, static_cast<std::size_t>(got));
+      } else {
+        close(ends[k].fd);
+        ends[k].fd = -1;
+        --open_ends;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(started.child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (UNDER_WINE) {
+    result.errors = without_console_line_ends(result.errors);
+    if (started.console_output) result.output = without_console_line_ends(result.output);
+  }
+  return result;
+}
+
+void ProgramFolder::SetUp() {
+  if (UNDER_WINE && std::system("command -v wine >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "Wine not found: Windows tests skipped";
+  std::string pattern = pattern_;
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+}
+
+void ProgramFolder::TearDown() {
+  if (folder_.empty()) return;
+  std::string command = "rm -rf '" + folder_ + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+void ProgramFolder::write_file(const std::string& name, const std::string& content) {
+  std::ofstream out(path(name), std::ios::binary);
+  out << content;
+  ASSERT_TRUE(out.good()) << name;
+}
+
+std::optional<std::string> ProgramFolder::read_file(const std::string& name) const {
+  std::ifstream in(path(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> ProgramFolder::listing(const std::string& folder) const {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.empty() ? folder_.c_str() : path(folder).c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool ProgramFolder::exists(const std::string& name) const {
+  struct stat status;
+  return lstat(path(name).c_str(), &status) == 0;
+}
+
+Started ProgramFolder::start_program(const Program& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::string& input, bool collect_errors,
+                                     const std::function<void()>& in_child) {
+  int in[2];
+  int out[2];
+  int err[2] = {-1, -1};
+  if (pipe(in) != 0 || pipe(out) != 0 || (collect_errors && pipe(err) != 0)) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(127);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    if (collect_errors) dup2(err[1], 2);
+    for (int end : {in[0], in[1], out[0], out[1], err[0], err[1]})
+      if (end >= 0) close(end);
+    if (in_child) in_child();
+    exec_program(program.path, arguments);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (collect_errors) close(err[1]);
+  signal(SIGPIPE, SIG_IGN);
+  if (!input.empty()) {
+    EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  }
+  close(in[1]);
+  return {child, out[0], err[0], program.console_output};
+}

@@ -1,0 +1,94 @@
+#ifndef QUIBMAKE_TESTS_SUPPORT_PROGRAM_RUN_H
+#define QUIBMAKE_TESTS_SUPPORT_PROGRAM_RUN_H
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Runs the built programs as a user would, each test in a fresh folder of
+// its own. A test executable built with QUIBMAKE_UNDER_WINE runs the
+// Windows programs under Wine, in the prefix that QUIBMAKE_WINE_PREFIX
+// names unless WINEPREFIX is set; program_run.cc is built with the same
+// definitions as the test beside it.
+
+#ifdef QUIBMAKE_UNDER_WINE
+constexpr bool UNDER_WINE = true;
+#else
+constexpr bool UNDER_WINE = false;
+#endif
+
+// A program under test.
+struct Program {
+  const char* path;
+  // Its standard output is console text, whose line ends the Windows
+  // program writes as CR LF; else it is bytes that come back as they stand.
+  bool console_output;
+};
+
+struct Started {
+  pid_t child = -1;
+  int output = -1;
+  int errors = -1;  // -1: standard error is the test's own
+  bool console_output = false;
+};
+
+struct Finished {
+  std::string output;
+  std::string errors;
+  int status = -1;
+};
+
+// The Windows console, and the Windows C library on standard error, end
+// every line with CR LF: the text with a line feed alone in their place.
+std::string without_console_line_ends(const std::string& text);
+
+// In a child process: becomes `program` with `arguments`, under Wine where
+// the tests run the Windows programs. QUIBMAKE_WRAPPER, when set, names a
+// command and its options that run the program, such as valgrind.
+[[noreturn]] void exec_program(const char* program, const std::vector<std::string>& arguments);
+
+// Reads what a started program writes to its pipes until they close, and
+// waits for it to end. Under Wine, the line ends of standard error, and of
+// standard output where it is console text, come back as line feeds.
+Finished finish_program(const Started& started);
+
+// A fresh folder for each test, removed after it; the programs run in it.
+class ProgramFolder : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  void write_file(const std::string& name, const std::string& content);
+  std::optional<std::string> read_file(const std::string& name) const;
+  // The names in the folder, or in the folder `folder` inside it, "." and
+  // ".." aside, in order.
+  std::vector<std::string> listing(const std::string& folder = "") const;
+  bool exists(const std::string& name) const;
+
+  // Starts `program` in the folder with `arguments` and leaves it running:
+  // standard input holds `input` and is then at its end, standard output
+  // goes to a pipe, and so does standard error where `collect_errors`
+  // (else it stays the test's own). `in_child` runs in the child just
+  // before the program starts.
+  Started start_program(const Program& program, const std::vector<std::string>& arguments,
+                        const std::string& input, bool collect_errors,
+                        const std::function<void()>& in_child);
+
+  std::string folder_;
+
+ protected:
+  // `pattern`: the folder's path for mkdtemp, ending in XXXXXX.
+  explicit ProgramFolder(std::string pattern) : pattern_(std::move(pattern)) {}
+
+ private:
+  std::string pattern_;
+};
+
+#endif
