@@ -65,6 +65,27 @@ class Dump : public ProgramFolder {
   std::string quibmake(const std::string& question_file) {
     return finish_program(start_program(QUIBMAKE, {question_file}, "", true, {})).output;
   }
+
+  // quibmake converts `question_file`, quibdump writes the question file of
+  // that database (`dumped`, where given), and quibmake converts that back
+  // into the same database byte for byte.
+  void round_trip(const std::string& question_file, const std::optional<std::string>& dumped) {
+    write_file("quiz.txt", question_file);
+    std::remove(path("quiz.pdb").c_str());
+    std::remove(path("back.pdb").c_str());
+    ASSERT_PRED1(converted, quibmake("quiz.txt"));
+    Finished dump = quibdump({"quiz.pdb"});
+    if (dumped) {
+      EXPECT_EQ(dump.output, *dumped);
+    }
+    EXPECT_EQ(dump.errors, "");
+    EXPECT_EQ(dump.status, 0);
+    write_file("back.txt", dump.output);
+    quibmake("back.txt");
+    std::optional<std::string> original = read_file("quiz.pdb");
+    ASSERT_TRUE(original.has_value());
+    EXPECT_EQ(read_file("back.pdb"), original);
+  }
 };
 
 // The question files of the converter's own cases that it accepts, with
@@ -124,19 +145,7 @@ const struct {
 TEST_F(Dump, RoundTripGivesBackTheSameDatabase) {
   for (const auto& c : ROUND_TRIPS) {
     SCOPED_TRACE(c.name);
-    write_file("quiz.txt", c.question_file);
-    std::remove(path("quiz.pdb").c_str());
-    std::remove(path("back.pdb").c_str());
-    ASSERT_PRED1(converted, quibmake("quiz.txt"));
-    Finished dumped = quibdump({"quiz.pdb"});
-    EXPECT_EQ(dumped.output, c.dumped);
-    EXPECT_EQ(dumped.errors, "");
-    EXPECT_EQ(dumped.status, 0);
-    write_file("back.txt", dumped.output);
-    quibmake("back.txt");
-    std::optional<std::string> original = read_file("quiz.pdb");
-    ASSERT_TRUE(original.has_value());
-    EXPECT_EQ(read_file("back.pdb"), original);
+    ASSERT_NO_FATAL_FAILURE(round_trip(c.question_file, c.dumped));
   }
 }
 
@@ -153,16 +162,8 @@ TEST_F(Dump, RoundTripOfEveryByteAndTheLargestDatabase) {
   for (const std::string& question_file :
        {"N\r\n" + every_byte + std::string("\0\n", 2) + every_byte.substr(0, 200) + "\n",
         largest}) {
-    write_file("quiz.txt", question_file);
-    ASSERT_PRED1(converted, quibmake("quiz.txt"));
-    Finished dumped = quibdump({"quiz.pdb"});
-    EXPECT_EQ(dumped.errors, "");
-    EXPECT_EQ(dumped.status, 0);
-    write_file("back.txt", dumped.output);
-    quibmake("back.txt");
-    std::optional<std::string> original = read_file("quiz.pdb");
-    ASSERT_TRUE(original.has_value());
-    EXPECT_EQ(read_file("back.pdb"), original);
+    SCOPED_TRACE(question_file.size());
+    ASSERT_NO_FATAL_FAILURE(round_trip(question_file, std::nullopt));
   }
 }
 
