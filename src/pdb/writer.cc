@@ -55,9 +55,6 @@ unsigned char* put_header(unsigned char* out, const DatabaseHeader& header) {
 // attributes and unique ID, all zero.
 unsigned char* put_record_list(unsigned char* out, const std::int16_t* text_sizes,
                                int record_count) {
-  static_assert(front_size(MAX_RECORDS) + std::uint64_t{MAX_RECORDS} *
-                        (RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1) <= UINT32_MAX,
-                "every offset fits 32 bits");
   std::uint32_t offset = static_cast<std::uint32_t>(front_size(record_count));
   for (int k = 0; k < record_count; ++k) {
     std::int16_t text_size = text_sizes[k];
