@@ -36,10 +36,6 @@ Loaded load_database(FileSystem& files, FileHandle file,
   }
 }
 
-bool print(OutputStream& stream, const std::string& text) {
-  return stream.write(text.data(), text.size());
-}
-
 bool print(OutputStream& stream, std::string_view text) {
   return stream.write(text.data(), text.size());
 }
