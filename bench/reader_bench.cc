@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/opening.h"
+#include "convert/opening.h"
 #include "questions/reader.h"
-#include "memory_file_system.h"
+#include "memory/memory_file_system.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/opening.h"
-#include "memory_file_system.h"
+#include "convert/opening.h"
+#include "memory/memory_file_system.h"
 
 namespace {
 

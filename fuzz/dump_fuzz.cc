@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/opening.h"
+#include "convert/opening.h"
 #include "dump/dump.h"
 #include "dump/question_text.h"
 #include "quiz_limits.h"
-#include "memory_file_system.h"
+#include "memory/memory_file_system.h"
 #include "pdb/reader.h"
 
 namespace {

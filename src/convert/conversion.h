@@ -1,8 +1,8 @@
 #ifndef QUIBMAKE_CONVERT_CONVERSION_H
 #define QUIBMAKE_CONVERT_CONVERSION_H
 
-#include "console.h"
-#include "file_system.h"
+#include "io/console.h"
+#include "io/file_system.h"
 
 // Converts the open question file into the database's replacement, which
 // create_replacement made: the first pass measures every line, then the

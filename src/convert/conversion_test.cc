@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/opening.h"
-#include "memory_file_system.h"
+#include "convert/opening.h"
+#include "memory/memory_file_system.h"
 
 namespace {
 

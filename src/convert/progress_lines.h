@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "console.h"
+#include "io/console.h"
 
 // The first pass's progress lines, one for each record line: "0\n", "1\n"
 // and so on, as printf's "%i\n" writes them. The number is kept as the

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "file_system.h"
+#include "io/file_system.h"
 
 enum class DumpCommand { dump, help, version, wrong_usage };
 

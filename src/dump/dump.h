@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "file_system.h"
+#include "io/file_system.h"
 
 // Standard output or standard error: a file of the system in the program,
 // a string in the tests and the fuzzer.

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "display.h"
+#include "display/display.h"
 #include "quiz_limits.h"
 
 namespace {

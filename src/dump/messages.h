@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dump/question_text.h"
-#include "file_system.h"
+#include "io/file_system.h"
 #include "pdb/reader.h"
 
 // Every text that quibdump prints.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "file_system.h"
+#include "io/file_system.h"
 #include "quiz_limits.h"
 #include "pdb/layout.h"
 

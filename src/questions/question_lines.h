@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "file_system.h"
+#include "io/file_system.h"
 #include "quiz_limits.h"
 #include "questions/reader.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "file_system.h"
+#include "io/file_system.h"
 #include "quiz_limits.h"
 
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;

@@ -2,9 +2,9 @@
 
 #include <cassert>
 
-#include "app/opening.h"
-#include "app/output_path.h"
-#include "memory_file_system.h"
+#include "convert/opening.h"
+#include "convert/output_path.h"
+#include "memory/memory_file_system.h"
 #include "web/page_console.h"
 #include "web/page_files.h"
 #include "web/preview.h"

@@ -1,6 +1,6 @@
 #include "web/page_console.h"
 
-#include "display.h"
+#include "display/display.h"
 
 void PageConsole::write(const char* bytes, std::size_t size) {
   text.append(bytes, size);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console.h"
+#include "io/console.h"
 
 // The page's console: everything printed, as UTF-8 for the page to show.
 // A path is the browser's file name, already UTF-8, with its control

@@ -1,6 +1,6 @@
 #include "web/preview.h"
 
-#include "display.h"
+#include "display/display.h"
 #include "pdb/reader.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#ifndef QUIBMAKE_APP_OPENING_H
-#define QUIBMAKE_APP_OPENING_H
+#ifndef QUIBMAKE_CONVERT_OPENING_H
+#define QUIBMAKE_CONVERT_OPENING_H
 
-#include "console.h"
-#include "file_system.h"
+#include "io/console.h"
+#include "io/file_system.h"
 
 // Opens the question file at `input_path` and makes ready the replacement
 // of the database beside it, then converts the one into the other. Every

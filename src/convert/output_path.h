@@ -1,7 +1,7 @@
-#ifndef QUIBMAKE_APP_OUTPUT_PATH_H
-#define QUIBMAKE_APP_OUTPUT_PATH_H
+#ifndef QUIBMAKE_CONVERT_OUTPUT_PATH_H
+#define QUIBMAKE_CONVERT_OUTPUT_PATH_H
 
-#include "file_system.h"
+#include "io/file_system.h"
 
 // The question file's path cut at its first '.', wherever that stands,
 // followed by ".pdb". Path separators play no part.

@@ -1,5 +1,5 @@
-#ifndef QUIBMAKE_MEMORY_FILE_SYSTEM_H
-#define QUIBMAKE_MEMORY_FILE_SYSTEM_H
+#ifndef QUIBMAKE_MEMORY_MEMORY_FILE_SYSTEM_H
+#define QUIBMAKE_MEMORY_MEMORY_FILE_SYSTEM_H
 
 #include <cstddef>
 #include <functional>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "file_system.h"
+#include "io/console.h"
+#include "io/file_system.h"
 
 // Files held in memory: the page converts in them, and the tests and the
 // fuzzer use them to reach what the disk rarely does. Any call can be made

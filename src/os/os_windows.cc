@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "os/os.h"
 
 // Every call to Windows stands in this file. Paths reach it in UTF-16, as
 // the user typed them, and go to the wide calls only.
@@ -11,8 +11,8 @@
 #include <string>
 #include <type_traits>
 
-#include "app/windows_path.h"
-#include "display.h"
+#include "os/windows_path.h"
+#include "display/display.h"
 
 // The command line reaches wmain as Windows split it: "*.txt" is one path,
 // as on any Windows console program that expands no wildcards of its own.

@@ -1,4 +1,4 @@
-#include "app/output_path.h"
+#include "convert/output_path.h"
 
 Path derive_output_path(PathView input_path) {
   constexpr PathChar EXTENSION[] = {'.', 'p', 'd', 'b', 0};

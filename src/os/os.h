@@ -1,14 +1,14 @@
-#ifndef QUIBMAKE_APP_PLATFORM_H
-#define QUIBMAKE_APP_PLATFORM_H
+#ifndef QUIBMAKE_OS_OS_H
+#define QUIBMAKE_OS_OS_H
 
 #include <cstddef>
 #include <cstring>
 
-#include "console.h"
-#include "file_system.h"
+#include "io/console.h"
+#include "io/file_system.h"
 
 // The program's files and console on the operating system. Every call to
-// the system stands in platform_posix.cc or platform_windows.cc.
+// the system stands in os_posix.cc or os_windows.cc.
 
 // A file of the system: a descriptor on POSIX systems, a HANDLE on Windows.
 #ifdef _WIN32

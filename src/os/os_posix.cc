@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "os/os.h"
 
 // Every call to a POSIX system stands in this file.
 
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "display.h"
+#include "display/display.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#ifndef QUIBMAKE_CONSOLE_H
-#define QUIBMAKE_CONSOLE_H
+#ifndef QUIBMAKE_IO_CONSOLE_H
+#define QUIBMAKE_IO_CONSOLE_H
 
 #include <cstddef>
 #include <string_view>
 
-#include "file_system.h"
+#include "io/file_system.h"
 
 // Where the program's texts go: standard output in the program, a string in
 // the tests and the page. Each kind of text has its own call, so that the

@@ -1,5 +1,5 @@
-#include "app/opening.h"
-#include "app/platform.h"
+#include "convert/opening.h"
+#include "os/os.h"
 #include "convert/texts.h"
 
 // Windows hands its arguments over in UTF-16 to wmain, so that any name a

@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "os/os.h"
 
 void BufferedWriter::start(NativeFile file) {
   file_ = file;

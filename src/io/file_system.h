@@ -1,5 +1,5 @@
-#ifndef QUIBMAKE_FILE_SYSTEM_H
-#define QUIBMAKE_FILE_SYSTEM_H
+#ifndef QUIBMAKE_IO_FILE_SYSTEM_H
+#define QUIBMAKE_IO_FILE_SYSTEM_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/platform.h"
+#include "os/os.h"
 #include "dump/dump.h"
 
 #ifdef _WIN32

@@ -1,5 +1,5 @@
-#ifndef QUIBMAKE_APP_WINDOWS_PATH_H
-#define QUIBMAKE_APP_WINDOWS_PATH_H
+#ifndef QUIBMAKE_OS_WINDOWS_PATH_H
+#define QUIBMAKE_OS_WINDOWS_PATH_H
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "app/opening.h"
+#include "convert/opening.h"
 
-#include "app/output_path.h"
+#include "convert/output_path.h"
 #include "convert/conversion.h"
 #include "convert/texts.h"
 

@@ -1,4 +1,4 @@
-#include "app/windows_path.h"
+#include "os/windows_path.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef QUIBMAKE_DISPLAY_H
-#define QUIBMAKE_DISPLAY_H
+#ifndef QUIBMAKE_DISPLAY_DISPLAY_H
+#define QUIBMAKE_DISPLAY_DISPLAY_H
 
 #include <cstddef>
 #include <string>
