@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "convert/progress_lines.h"
 #include "convert/texts.h"
@@ -40,32 +41,21 @@ void print_echo(Console& console, PathView input_path, PathView output_path,
   if (name.length > 0) console.write_name(name.bytes, name.length);
 }
 
-// The refusal of a record line, after its progress line.
-void print_refusal(Console& console, const RecordLine& record) {
-  if (record.status == RecordLineStatus::too_many_records) {
-    print(console, TOO_MANY_RECORDS);
-    print_number(console, MAX_RECORDS, TOO_MANY_RECORDS_END);
-  } else {
-    print(console, LINE_TOO_LONG);
-    print_number(console, record.index + 1, LINE_TOO_LONG_END);
-  }
-}
-
 // The first pass: echoes the paths and the name, prints one progress line
-// for each record line and keeps its text size. False, with its message
-// printed, where the question file is refused or cannot be read.
+// for each record line and keeps its text size. False where the question
+// file is refused or cannot be read, with `outcome` saying why.
 bool measure(FileSystem& files, Console& console, PathView input_path,
-             PathView output_path, FileHandle question_file,
-             Measurement& measured) {
+             FileHandle question_file, Measurement& measured,
+             ConversionOutcome& outcome) {
   QuestionLines lines(files, question_file);
   NameLine name = lines.read_name_line();
   if (name.status == NameLineStatus::read_failed) {
-    print(console, COULD_NOT_READ_INPUT);
+    outcome.ending = ConversionEnding::could_not_read_input;
     return false;
   }
-  print_echo(console, input_path, output_path, name);
+  print_echo(console, input_path, outcome.database_path, name);
   if (name.status == NameLineStatus::refused) {
-    print(console, NAME_INVALID);
+    outcome.ending = ConversionEnding::name_invalid;
     return false;
   }
   std::copy(name.bytes, name.bytes + name.length, measured.name);
@@ -85,13 +75,16 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
         return true;
       case RecordLineStatus::read_failed:
         progress.print_collected();
-        print(console, COULD_NOT_READ_INPUT);
+        outcome.ending = ConversionEnding::could_not_read_input;
         return false;
       case RecordLineStatus::line_too_long:
       case RecordLineStatus::too_many_records:
         progress.print_next();
         progress.print_collected();
-        print_refusal(console, record);
+        outcome.ending = record.status == RecordLineStatus::line_too_long
+                             ? ConversionEnding::line_too_long
+                             : ConversionEnding::too_many_records;
+        outcome.record_line = record.index + 1;
         return false;
     }
   }
@@ -134,17 +127,18 @@ RecordsWritten write_records(FileSystem& files, FileHandle question_file,
   }
 }
 
-std::string_view failure_text(RecordsWritten written) {
+ConversionEnding ending_of(RecordsWritten written) {
   switch (written) {
-    case RecordsWritten::read_failed:
-      return COULD_NOT_READ_INPUT;
-    case RecordsWritten::write_failed:
-      return COULD_NOT_WRITE_OUTPUT;
-    case RecordsWritten::input_changed:
     case RecordsWritten::all:
+      return ConversionEnding::converted;
+    case RecordsWritten::read_failed:
+      return ConversionEnding::could_not_read_input;
+    case RecordsWritten::write_failed:
+      return ConversionEnding::could_not_write_output;
+    case RecordsWritten::input_changed:
       break;
   }
-  return INPUT_CHANGED;
+  return ConversionEnding::input_changed;
 }
 
 // Whether the open question file is still the one, in the same state, that
@@ -157,41 +151,44 @@ bool unchanged(FileSystem& files, FileHandle question_file,
 
 }  // namespace
 
-void run_conversion(FileSystem& files, Console& console, PathView input_path,
-                    PathView output_path, FileHandle question_file,
-                    FileHandle replacement) {
+ConversionOutcome run_conversion(FileSystem& files, Console& console,
+                                 PathView input_path, Path output_path,
+                                 FileHandle question_file, FileHandle replacement) {
+  ConversionOutcome outcome;
+  outcome.database_path = std::move(output_path);
   FileIdentity at_start;
   bool identified = files.identify(question_file, at_start);
   Measurement measured;
   bool measured_all =
-      measure(files, console, input_path, output_path, question_file, measured);
+      measure(files, console, input_path, question_file, measured, outcome);
   bool same = identified && unchanged(files, question_file, at_start);
   files.close(question_file);
   if (!measured_all) {
     files.discard_replacement(replacement);
-    return;
+    return outcome;
   }
   if (!same) {
-    print(console, INPUT_CHANGED);
+    outcome.ending = ConversionEnding::input_changed;
     files.discard_replacement(replacement);
-    return;
+    return outcome;
   }
 
+  outcome.record_count = measured.record_count;
   print(console, QUESTIONS_CONVERTED);
-  print_number(console, measured.record_count / 2, QUESTIONS_CONVERTED_END);
+  print_number(console, outcome.question_count(), QUESTIONS_CONVERTED_END);
 
   DatabaseWriter database(files, replacement);
   if (!write_front(database, measured)) {
-    print(console, COULD_NOT_WRITE_OUTPUT);
+    outcome.ending = ConversionEnding::could_not_write_output;
     files.discard_replacement(replacement);
-    return;
+    return outcome;
   }
 
   question_file = files.open_for_reading(input_path);
   if (question_file == NO_FILE) {
-    print(console, COULD_NOT_OPEN_INPUT);
+    outcome.ending = ConversionEnding::could_not_open_input;
     files.discard_replacement(replacement);
-    return;
+    return outcome;
   }
   RecordsWritten written = unchanged(files, question_file, at_start)
                                ? write_records(files, question_file, database, measured)
@@ -202,10 +199,12 @@ void run_conversion(FileSystem& files, Console& console, PathView input_path,
   if (written == RecordsWritten::all && !database.finish())
     written = RecordsWritten::write_failed;
 
+  outcome.ending = ending_of(written);
   if (written != RecordsWritten::all) {
-    print(console, failure_text(written));
     files.discard_replacement(replacement);
-    return;
+    return outcome;
   }
-  if (!files.commit_replacement(replacement)) print(console, COULD_NOT_WRITE_OUTPUT);
+  if (!files.commit_replacement(replacement))
+    outcome.ending = ConversionEnding::could_not_write_output;
+  return outcome;
 }

@@ -5,6 +5,7 @@
 
 #include "convert/conversion.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -217,6 +218,83 @@ TEST(Conversion, OpeningRefusalsLeaveNoFileOpen) {
   outcome = convert(uncreatable);
   EXPECT_EQ(outcome.output, "Could not open output file\n");
   expect_old_database_kept(outcome);
+}
+
+// The outcome says what the last message says, with the number it names:
+// whoever drives the conversion takes it from there, never from the texts.
+TEST(Conversion, OutcomeTellsHowItEnded) {
+  const std::string too_long = std::string(201, 'x') + "\n";
+  std::string too_many = "Many";
+  for (int k = 0; k <= 3000; ++k) too_many += "\nx";
+  const struct {
+    const char* name;
+    std::string questions;
+    std::function<void(MemoryFileSystem&)> arrange;
+    ConversionEnding ending;
+    int record_count;
+    int record_line;
+  } cases[] = {
+      {"converted", QUESTIONS, nullptr, ConversionEnding::converted, 4, 0},
+      {"only_the_name", "Quiz", nullptr, ConversionEnding::converted, 0, 0},
+      {"missing", QUESTIONS, [](MemoryFileSystem& f) { f.files.erase("quiz.txt"); },
+       ConversionEnding::could_not_open_input, 0, 0},
+      {"same_file", QUESTIONS,
+       [](MemoryFileSystem& f) {
+         f.files.erase("quiz.pdb");
+         f.links["quiz.pdb"] = "quiz.txt";
+       },
+       ConversionEnding::would_overwrite_input, 0, 0},
+      {"uncreatable", QUESTIONS, [](MemoryFileSystem& f) { f.failing_create = 1; },
+       ConversionEnding::could_not_open_output, 0, 0},
+      {"name_invalid", std::string(32, 'N') + "\n1\n2", nullptr, ConversionEnding::name_invalid, 0, 0},
+      // The echo's name has a zero byte in it and no line of its own
+      // ends it on the console: the record line is still the first.
+      {"name_with_zero_then_too_long", std::string("Na\0me\n", 6) + too_long, nullptr,
+       ConversionEnding::line_too_long, 0, 1},
+      {"third_line_too_long", "Quiz\n1\n2\n" + too_long, nullptr,
+       ConversionEnding::line_too_long, 0, 3},
+      {"too_many", too_many, nullptr, ConversionEnding::too_many_records, 0, 3001},
+      {"first_read_fails", QUESTIONS, [](MemoryFileSystem& f) { f.failing_read = 1; },
+       ConversionEnding::could_not_read_input, 0, 0},
+      {"write_fails", QUESTIONS, [](MemoryFileSystem& f) { f.failing_write = 1; },
+       ConversionEnding::could_not_write_output, 4, 0},
+      {"commit_fails", QUESTIONS, [](MemoryFileSystem& f) { f.failing_commit = 1; },
+       ConversionEnding::could_not_write_output, 4, 0},
+      {"gone_before_second_pass", QUESTIONS,
+       [](MemoryFileSystem& f) {
+         f.before_open_for_reading = [&f](int opening) {
+           if (opening == 2) f.files.erase("quiz.txt");
+         };
+       },
+       ConversionEnding::could_not_open_input, 4, 0},
+      {"changed_between_passes", QUESTIONS,
+       [](MemoryFileSystem& f) {
+         f.before_open_for_reading = [&f](int opening) {
+           if (opening == 2) f.files["quiz.txt"] += "\nOne more?";
+         };
+       },
+       ConversionEnding::input_changed, 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files = question_files();
+    files.files["quiz.txt"] = c.questions;
+    if (c.arrange) c.arrange(files);
+    StringConsole console;
+    ConversionOutcome outcome = convert_question_file("quiz.txt", files, console);
+    EXPECT_EQ(static_cast<int>(outcome.ending), static_cast<int>(c.ending));
+    EXPECT_EQ(outcome.database_path, "quiz.pdb");
+    EXPECT_EQ(outcome.record_count, c.record_count);
+    EXPECT_EQ(outcome.question_count(), c.record_count / 2);
+    EXPECT_EQ(outcome.record_line, c.record_line);
+  }
+}
+
+TEST(Conversion, OutcomeNamesTheDerivedDatabasePath) {
+  MemoryFileSystem files;
+  StringConsole console;
+  EXPECT_EQ(convert_question_file("lessons.2/quiz.txt", files, console).database_path,
+            "lessons.pdb");
 }
 
 }  // namespace

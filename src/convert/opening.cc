@@ -1,31 +1,45 @@
 #include "convert/opening.h"
 
-#include "convert/output_path.h"
-#include "convert/conversion.h"
-#include "convert/texts.h"
+#include <utility>
 
-void convert_question_file(PathView input_path, FileSystem& files,
-                           Console& console) {
-  Path output_path = derive_output_path(input_path);
+#include "convert/conversion.h"
+#include "convert/ending_message.h"
+#include "convert/output_path.h"
+
+namespace {
+
+ConversionOutcome open_and_convert(PathView input_path, FileSystem& files,
+                                   Console& console) {
+  ConversionOutcome outcome;
+  outcome.database_path = derive_output_path(input_path);
 
   FileHandle question_file = files.open_for_reading(input_path);
   if (question_file == NO_FILE) {
-    print(console, COULD_NOT_OPEN_INPUT);
-    return;
+    outcome.ending = ConversionEnding::could_not_open_input;
+    return outcome;
   }
   // quiz.pdb derives quiz.pdb: replacing the database would throw away the
   // very file it is made from.
-  if (files.is_same_file(question_file, output_path)) {
-    print(console, WOULD_OVERWRITE_INPUT);
+  if (files.is_same_file(question_file, outcome.database_path)) {
+    outcome.ending = ConversionEnding::would_overwrite_input;
     files.close(question_file);
-    return;
+    return outcome;
   }
-  FileHandle replacement = files.create_replacement(output_path);
+  FileHandle replacement = files.create_replacement(outcome.database_path);
   if (replacement == NO_FILE) {
-    print(console, COULD_NOT_OPEN_OUTPUT);
+    outcome.ending = ConversionEnding::could_not_open_output;
     files.close(question_file);
-    return;
+    return outcome;
   }
-  run_conversion(files, console, input_path, output_path, question_file,
-                 replacement);
+  return run_conversion(files, console, input_path, std::move(outcome.database_path),
+                        question_file, replacement);
+}
+
+}  // namespace
+
+ConversionOutcome convert_question_file(PathView input_path, FileSystem& files,
+                                        Console& console) {
+  ConversionOutcome outcome = open_and_convert(input_path, files, console);
+  print_ending_message(console, outcome);
+  return outcome;
 }

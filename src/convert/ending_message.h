@@ -1,0 +1,11 @@
+#ifndef QUIBMAKE_CONVERT_ENDING_MESSAGE_H
+#define QUIBMAKE_CONVERT_ENDING_MESSAGE_H
+
+#include "convert/outcome.h"
+#include "io/console.h"
+
+// The message that says why a conversion stopped; nothing for one that
+// converted, whose report came before the database was written.
+void print_ending_message(Console& console, const ConversionOutcome& outcome);
+
+#endif
