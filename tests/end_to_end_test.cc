@@ -235,17 +235,69 @@ TEST_F(EndToEnd, DatabasePathThatNamesTheQuestionFileIsRefused) {
   }
 }
 
-TEST_F(EndToEnd, PathIsCutAtItsFirstDot) {
-  ASSERT_EQ(mkdir(path("lessons.2").c_str(), 0755), 0);
-  write_file("lessons.2/quiz.txt", "N\nq\na");
-  Finished result = run({"lessons.2/quiz.txt"});
-  EXPECT_EQ(result.output, START + "lessons.2/quiz.txt lessons.pdb N\n0\n1\n"
-                                   "Questions converted: 1\n");
-  EXPECT_EQ(read_file("lessons.pdb"), database("N\n", {"q", "a"}));
+// Where the database lands. The question file's name is cut at its first
+// '.' past any leading dots, and the folders stay as they are: cutting the
+// whole path at its first '.' once wrote lessons.2/quiz.txt's database over
+// an unrelated lessons.pdb outside its folder, and ./quiz.txt's over .pdb.
+class DatabasePath : public EndToEnd {};
 
-  write_file("quiz", "N\nq");
-  run({"quiz"});
-  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q"}));
+TEST_F(DatabasePath, BesideItsQuestionFile) {
+  ASSERT_EQ(mkdir(path("lessons.2").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+  // Where the old rule would have written.
+  const std::vector<std::string> others = {".pdb", "lessons.pdb", "quiz.old.pdb"};
+  for (const std::string& name : others) write_file(name, OLD_DATABASE);
+
+  std::string here = folder_.substr(folder_.rfind('/') + 1);
+  std::string windows_folder = "Z:" + folder_;
+  std::replace(windows_folder.begin(), windows_folder.end(), '/', '\\');
+  struct Row {
+    std::string argument;
+    std::string question_file;  // in the folder
+    std::string database;       // in the folder
+    std::string shown;          // the database path in the echo
+  };
+  std::vector<Row> rows = {
+      {"quiz.txt", "quiz.txt", "quiz.pdb", "quiz.pdb"},
+      {"quiz", "quiz", "quiz.pdb", "quiz.pdb"},
+      {"quiz.old.txt", "quiz.old.txt", "quiz.pdb", "quiz.pdb"},
+      {"lessons.2/quiz.txt", "lessons.2/quiz.txt", "lessons.2/quiz.pdb", "lessons.2/quiz.pdb"},
+      {"./quiz.txt", "quiz.txt", "quiz.pdb", "./quiz.pdb"},
+      {"../" + here + "/lessons/quiz.txt", "lessons/quiz.txt", "lessons/quiz.pdb",
+       "../" + here + "/lessons/quiz.pdb"},
+      {".hidden.txt", ".hidden.txt", ".hidden.pdb", ".hidden.pdb"},
+      {"lessons.2/.hidden.v2.txt", "lessons.2/.hidden.v2.txt", "lessons.2/.hidden.pdb",
+       "lessons.2/.hidden.pdb"},
+  };
+  if (UNDER_WINE) {
+    std::vector<Row> windows_rows = {
+        {"lessons.2\\quiz.txt", "lessons.2/quiz.txt", "lessons.2/quiz.pdb", "lessons.2\\quiz.pdb"},
+        {".\\quiz.txt", "quiz.txt", "quiz.pdb", ".\\quiz.pdb"},
+        {"..\\" + here + "\\lessons\\quiz.txt", "lessons/quiz.txt", "lessons/quiz.pdb",
+         "..\\" + here + "\\lessons\\quiz.pdb"},
+        // As Explorer passes a file dropped on the program: its full path.
+        {windows_folder + "\\lessons.2\\quiz.v2.txt", "lessons.2/quiz.v2.txt",
+         "lessons.2/quiz.pdb", windows_folder + "\\lessons.2\\quiz.pdb"},
+        // The current folder of drive Z:, which is the test's folder.
+        {"Z:.hidden.txt", ".hidden.txt", ".hidden.pdb", "Z:.hidden.pdb"},
+    };
+    rows.insert(rows.end(), windows_rows.begin(), windows_rows.end());
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    write_file(row.question_file, "N\nq\na");
+    Finished result = run({row.argument});
+    EXPECT_EQ(result.output, START + row.argument + " " + row.shown +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(row.database), database("N\n", {"q", "a"}));
+    for (const std::string& name : others) EXPECT_EQ(read_file(name), OLD_DATABASE) << name;
+    EXPECT_EQ(std::remove(path(row.database).c_str()), 0);
+    EXPECT_EQ(std::remove(path(row.question_file).c_str()), 0);
+    EXPECT_EQ(listing(), (std::vector<std::string>{".pdb", "lessons", "lessons.2", "lessons.pdb",
+                                                   "quiz.old.pdb"}));
+    EXPECT_EQ(listing("lessons"), std::vector<std::string>{});
+    EXPECT_EQ(listing("lessons.2"), std::vector<std::string>{});
+  }
 }
 
 std::string numbered_lines(int count) {
@@ -767,8 +819,8 @@ TEST_F(EndToEnd, WindowsCommandLinesAndPaths) {
     const char* name;
   } paths[] = {
       {"lessons\\quiz.txt", "lessons/quiz.pdb", "L\n"},
-      {"lessons.2\\quiz.txt", "lessons.pdb", "M\n"},
-      {".\\quiz.txt", ".pdb", "P\n"},
+      {"lessons.2\\quiz.txt", "lessons.2/quiz.pdb", "M\n"},
+      {".\\quiz.txt", "quiz.pdb", "P\n"},
   };
   for (const auto& p : paths) {
     SCOPED_TRACE(p.argument);
@@ -838,18 +890,21 @@ TEST_F(EndToEnd, DeviceNamesAreRefusedAtOnce) {
   }
 }
 
-// con.d\quiz.txt is a file, but the database path derived from it, con.pdb,
-// is the console: refused before anything is read, and the file that
-// stands under that name here is left alone.
-TEST_F(EndToEnd, DatabasePathThatIsADeviceIsRefused) {
+// con.d\quiz.txt is a file, and its database stands beside it in con.d,
+// not at con.pdb, which names the console (where the whole path was once
+// cut at its first '.'). The file that stands under that name here is left
+// alone.
+TEST_F(EndToEnd, DatabasePathInAFolderNamedLikeADevice) {
   ASSERT_EQ(mkdir(path("con.d").c_str(), 0755), 0);
   write_file("con.d/quiz.txt", "N\nq\na");
   write_file("con.pdb", OLD_DATABASE);
   Finished result = run({"con.d\\quiz.txt"});
-  EXPECT_EQ(result.output, START + "Could not open output file\n");
+  EXPECT_EQ(result.output,
+            START + "con.d\\quiz.txt con.d\\quiz.pdb N\n0\n1\nQuestions converted: 1\n");
   EXPECT_EQ(read_file("con.pdb"), OLD_DATABASE);
+  EXPECT_EQ(read_file("con.d/quiz.pdb"), database("N\n", {"q", "a"}));
   EXPECT_EQ(listing(), (std::vector<std::string>{"con.d", "con.pdb"}));
-  EXPECT_EQ(listing("con.d"), std::vector<std::string>{"quiz.txt"});
+  EXPECT_EQ(listing("con.d"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
 // A rename would replace a read-only database without asking; Windows

@@ -3,8 +3,19 @@
 
 #include "io/file_system.h"
 
-// The question file's path cut at its first '.', wherever that stands,
-// followed by ".pdb". Path separators play no part.
-Path derive_output_path(PathView input_path);
+// Which characters end a folder in a path: '/' alone, or on Windows also
+// '\' and the colon of a leading drive letter (C:quiz.txt).
+enum class PathSeparators { posix, windows };
+
+#ifdef _WIN32
+constexpr PathSeparators HOST_SEPARATORS = PathSeparators::windows;
+#else
+constexpr PathSeparators HOST_SEPARATORS = PathSeparators::posix;
+#endif
+
+// The database beside its question file: the question file's path with
+// its file name cut at the first '.' past any leading dots (.hidden.txt
+// gives .hidden), then ".pdb". The folders stay as they are, dots and all.
+Path derive_output_path(PathView input_path, PathSeparators separators = HOST_SEPARATORS);
 
 #endif
