@@ -294,7 +294,7 @@ TEST(Conversion, OutcomeNamesTheDerivedDatabasePath) {
   MemoryFileSystem files;
   StringConsole console;
   EXPECT_EQ(convert_question_file("lessons.2/quiz.txt", files, console).database_path,
-            "lessons.pdb");
+            "lessons.2/quiz.pdb");
 }
 
 }  // namespace
