@@ -450,6 +450,46 @@ TEST_F(EndToEnd, WaitTakesOneCharacterAndEnds) {
 }
 
 #ifndef QUIBMAKE_UNDER_WINE
+// The wait on a terminal takes its line and leaves nothing for the shell,
+// which would otherwise run the rest of it: "yes" then Enter ran "es".
+// What is typed before the program waits must still end the wait, so the
+// rest is discarded after the read, never before it.
+class WaitOnATerminal : public EndToEnd {};
+
+TEST_F(WaitOnATerminal, TakesTheLineAndLeavesNothingForTheShell) {
+  write_file("quiz.txt", "N\nq\na");
+  const std::string report = START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
+  // Typed ahead: a line, then more; an end of input (Ctrl-D), then more.
+  for (const std::string typed : {"yes\nls\n", "\x04ls\n", "\nls\nrm\n"}) {
+    SCOPED_TRACE(typed);
+    int keyboard;
+    int terminal;
+    ASSERT_EQ(openpty(&keyboard, &terminal, nullptr, nullptr, nullptr), 0);
+    struct termios mode;
+    ASSERT_EQ(tcgetattr(terminal, &mode), 0);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &mode), 0);
+    ASSERT_EQ(write(keyboard, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    // A wait that never ends is ended by the alarm, and shows in the status.
+    Finished result = run({"quiz.txt"}, "", [&] {
+      dup2(terminal, 0);
+      close(terminal);
+      close(keyboard);
+      alarm(20);
+    });
+    EXPECT_EQ(result.status, 0) << "the wait did not end";
+    EXPECT_EQ(result.output, report);
+    // What the next reader of the terminal, the shell, would get.
+    ASSERT_EQ(fcntl(terminal, F_SETFL, O_NONBLOCK), 0);
+    char left[64];
+    ssize_t got = read(terminal, left, sizeof left);
+    EXPECT_EQ(got, -1) << std::string(left, got > 0 ? got : 0);
+    EXPECT_EQ(errno, EAGAIN);
+    close(terminal);
+    close(keyboard);
+  }
+}
+
 // With standard input and output closed, the files the program opens could
 // take their numbers; its texts, more than fill its output buffer, must not
 // land in the database.

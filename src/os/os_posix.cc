@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "display/display.h"
@@ -283,4 +284,9 @@ void wait_for_key() {
   char key;
   while (::read(STANDARD_INPUT, &key, 1) < 0 && errno == EINTR) {
   }
+  // The rest of the line, and anything typed after it, would reach the
+  // shell as a command once the program ends: "yes" then Enter would run
+  // "es". Only now, after the read: what was typed ahead, an end of input
+  // included, must still end the wait.
+  if (::isatty(STANDARD_INPUT)) ::tcflush(STANDARD_INPUT, TCIFLUSH);
 }

@@ -349,5 +349,17 @@ void wait_for_key() {
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
   char key;
   DWORD got;
-  ReadFile(input, &key, 1, &got, nullptr);
+  if (!ReadFile(input, &key, 1, &got, nullptr)) return;
+  // The rest of the line, and anything typed after it, would reach cmd as
+  // a command once the program ends: "yes" then Enter would run "es". Only
+  // now, after the read: what was typed ahead, an end of input included,
+  // must still end the wait. In line mode the console has the whole line
+  // once the read returns, so reading on to its line feed never waits; the
+  // input buffer holds what was typed after it.
+  DWORD mode;
+  if (!GetConsoleMode(input, &mode)) return;
+  while ((mode & ENABLE_LINE_INPUT) != 0 && got == 1 && key != '\n') {
+    if (!ReadFile(input, &key, 1, &got, nullptr)) break;
+  }
+  FlushConsoleInputBuffer(input);
 }
