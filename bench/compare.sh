@@ -8,10 +8,14 @@
 # given as a multiple of cp's, its wall time as a multiple of that of dd
 # writing the file with one fsync (the program also fsyncs its database,
 # renames it into place and fsyncs the folder).
+# Then the same run with standard output on a terminal (a pseudo-terminal
+# that this script reads) against the run with it on a pipe that it reads
+# alike: the median wall times, their ratio, and the writes to standard
+# output of each (strace).
 #   bench/compare.sh [program]   (default: build/release/quibmake, built first)
-#   Needs: apt-get install hyperfine valgrind txt2pdbdoc (the last optional)
+#   Needs: apt-get install hyperfine valgrind strace txt2pdbdoc (the last optional)
 set -eu
-for tool in hyperfine valgrind python3; do
+for tool in hyperfine valgrind strace python3; do
   command -v $tool >/dev/null || { echo "$tool is needed: apt-get install $tool" >&2; exit 1; }
 done
 if [ $# -gt 0 ]; then
@@ -64,5 +68,53 @@ for name, median, count in zip(names, medians, counts):
 print(f"quibmake: {counts[0] / counts[cp]:.2f} x the instructions of cp, "
       f"{medians[0] / medians[dd]:.2f} x the median wall time of dd with fsync")
 REPORT
+# The terminal: the program's standard output on the slave side of a
+# pseudo-terminal, or on a pipe, and this script reading the other end
+# until the program has ended; standard input from /dev/null in both.
+python3 - "$program" <<'TERMINAL'
+import os, pty, statistics, subprocess, sys, time
+
+program = sys.argv[1]
+RUNS = 300
+
+def run(command, on_terminal):
+    if on_terminal:
+        reading, writing = pty.openpty()
+    else:
+        reading, writing = os.pipe()
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=writing,
+                             stderr=subprocess.DEVNULL)
+    os.close(writing)
+    while True:
+        try:
+            if not os.read(reading, 65536):
+                break
+        except OSError:  # the terminal's reading end, once the program is gone
+            break
+    child.wait()
+    elapsed = time.perf_counter() - start
+    os.close(reading)
+    return elapsed
+
+def writes(on_terminal):
+    run(["strace", "-o", "writes.log", "-e", "trace=write,writev", program, "largest.txt"],
+        on_terminal)
+    return sum(1 for line in open("writes.log") if line.startswith(("write(1,", "writev(1,")))
+
+command = [program, "largest.txt"]
+for _ in range(20):
+    run(command, True)
+    run(command, False)
+times = {True: [], False: []}
+for _ in range(RUNS):
+    for on_terminal in (True, False):
+        times[on_terminal].append(run(command, on_terminal))
+terminal, piped = (statistics.median(times[k]) for k in (True, False))
+print(f"{'':12}{'median ms':>12}{'writes to stdout':>18}")
+print(f"{'terminal':12}{terminal * 1000:12.3f}{writes(True):18}")
+print(f"{'pipe':12}{piped * 1000:12.3f}{writes(False):18}")
+print(f"quibmake on a terminal: {terminal / piped:.2f} x the median wall time of the run piped")
+TERMINAL
 echo "per function (callgrind_annotate), quibmake:"
 callgrind_annotate calls.0 2>/dev/null | sed -n '/file:function/,$p' | sed -n '3,16p'
