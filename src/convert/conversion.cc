@@ -45,7 +45,7 @@ void print_echo(Console& console, PathView input_path, PathView output_path,
 // for each record line and keeps its text size. False where the question
 // file is refused or cannot be read, with `outcome` saying why.
 bool measure(FileSystem& files, Console& console, PathView input_path,
-             FileHandle question_file, Measurement& measured,
+             ReadingHandle question_file, Measurement& measured,
              ConversionOutcome& outcome) {
   QuestionLines lines(files, question_file);
   NameLine name = lines.read_name_line();
@@ -100,7 +100,7 @@ enum class RecordsWritten { all, read_failed, write_failed, input_changed };
 
 // The second pass must meet the very lines that the first one measured:
 // the record list already promises their sizes.
-RecordsWritten write_records(FileSystem& files, FileHandle question_file,
+RecordsWritten write_records(FileSystem& files, ReadingHandle question_file,
                              DatabaseWriter& database, const Measurement& measured) {
   QuestionLines lines(files, question_file);
   if (lines.read_name_line().status == NameLineStatus::read_failed)
@@ -143,7 +143,7 @@ ConversionEnding ending_of(RecordsWritten written) {
 
 // Whether the open question file is still the one, in the same state, that
 // the conversion began with.
-bool unchanged(FileSystem& files, FileHandle question_file,
+bool unchanged(FileSystem& files, ReadingHandle question_file,
                const FileIdentity& at_start) {
   FileIdentity now;
   return files.identify(question_file, now) && now == at_start;
@@ -153,23 +153,19 @@ bool unchanged(FileSystem& files, FileHandle question_file,
 
 ConversionOutcome run_conversion(FileSystem& files, Console& console,
                                  PathView input_path, Path output_path,
-                                 FileHandle question_file, FileHandle replacement) {
+                                 ReadingFile& question_file, Replacement& replacement) {
   ConversionOutcome outcome;
   outcome.database_path = std::move(output_path);
   FileIdentity at_start;
-  bool identified = files.identify(question_file, at_start);
+  bool identified = files.identify(question_file.handle(), at_start);
   Measurement measured;
-  bool measured_all =
-      measure(files, console, input_path, question_file, measured, outcome);
-  bool same = identified && unchanged(files, question_file, at_start);
-  files.close(question_file);
-  if (!measured_all) {
-    files.discard_replacement(replacement);
-    return outcome;
-  }
+  bool measured_all = measure(files, console, input_path, question_file.handle(),
+                              measured, outcome);
+  bool same = identified && unchanged(files, question_file.handle(), at_start);
+  question_file.close();
+  if (!measured_all) return outcome;
   if (!same) {
     outcome.ending = ConversionEnding::input_changed;
-    files.discard_replacement(replacement);
     return outcome;
   }
 
@@ -177,34 +173,29 @@ ConversionOutcome run_conversion(FileSystem& files, Console& console,
   print(console, QUESTIONS_CONVERTED);
   print_number(console, outcome.question_count(), QUESTIONS_CONVERTED_END);
 
-  DatabaseWriter database(files, replacement);
+  DatabaseWriter database(replacement);
   if (!write_front(database, measured)) {
     outcome.ending = ConversionEnding::could_not_write_output;
-    files.discard_replacement(replacement);
     return outcome;
   }
 
-  question_file = files.open_for_reading(input_path);
-  if (question_file == NO_FILE) {
+  ReadingFile second_pass(files, input_path);
+  if (!second_pass.is_open()) {
     outcome.ending = ConversionEnding::could_not_open_input;
-    files.discard_replacement(replacement);
     return outcome;
   }
-  RecordsWritten written = unchanged(files, question_file, at_start)
-                               ? write_records(files, question_file, database, measured)
-                               : RecordsWritten::input_changed;
-  if (written == RecordsWritten::all && !unchanged(files, question_file, at_start))
+  RecordsWritten written =
+      unchanged(files, second_pass.handle(), at_start)
+          ? write_records(files, second_pass.handle(), database, measured)
+          : RecordsWritten::input_changed;
+  if (written == RecordsWritten::all && !unchanged(files, second_pass.handle(), at_start))
     written = RecordsWritten::input_changed;
-  files.close(question_file);
+  second_pass.close();
   if (written == RecordsWritten::all && !database.finish())
     written = RecordsWritten::write_failed;
 
   outcome.ending = ending_of(written);
-  if (written != RecordsWritten::all) {
-    files.discard_replacement(replacement);
-    return outcome;
-  }
-  if (!files.commit_replacement(replacement))
+  if (written == RecordsWritten::all && !replacement.commit())
     outcome.ending = ConversionEnding::could_not_write_output;
   return outcome;
 }

@@ -13,22 +13,20 @@ ConversionOutcome open_and_convert(PathView input_path, FileSystem& files,
   ConversionOutcome outcome;
   outcome.database_path = derive_output_path(input_path);
 
-  FileHandle question_file = files.open_for_reading(input_path);
-  if (question_file == NO_FILE) {
+  ReadingFile question_file(files, input_path);
+  if (!question_file.is_open()) {
     outcome.ending = ConversionEnding::could_not_open_input;
     return outcome;
   }
   // quiz.pdb derives quiz.pdb: replacing the database would throw away the
   // very file it is made from.
-  if (files.is_same_file(question_file, outcome.database_path)) {
+  if (files.is_same_file(question_file.handle(), outcome.database_path)) {
     outcome.ending = ConversionEnding::would_overwrite_input;
-    files.close(question_file);
     return outcome;
   }
-  FileHandle replacement = files.create_replacement(outcome.database_path);
-  if (replacement == NO_FILE) {
+  Replacement replacement(files, outcome.database_path);
+  if (!replacement.is_open()) {
     outcome.ending = ConversionEnding::could_not_open_output;
-    files.close(question_file);
     return outcome;
   }
   return run_conversion(files, console, input_path, std::move(outcome.database_path),

@@ -6,6 +6,8 @@
 #include "dump/command_line.h"
 #include "dump/messages.h"
 #include "dump/question_text.h"
+#include "io/reading_file.h"
+#include "io/replacement.h"
 #include "pdb/reader.h"
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::size_t READ_SIZE = 64 * 1024;
 
 enum class Loaded { whole, read_failed, too_large };
 
-Loaded load_database(FileSystem& files, FileHandle file,
+Loaded load_database(FileSystem& files, ReadingHandle file,
                      std::vector<unsigned char>& bytes) {
   FileIdentity identity;
   if (files.identify(file, identity) && identity.size <= MAX_DATABASE_SIZE)
@@ -42,32 +44,27 @@ bool print(OutputStream& stream, std::string_view text) {
 
 // The question file takes the place of the old one only once it is whole.
 bool write_question_file(FileSystem& files, PathView path, const std::string& text) {
-  FileHandle replacement = files.create_replacement(path);
-  if (replacement == NO_FILE) return false;
-  if (!files.write(replacement, text.data(), text.size())) {
-    files.discard_replacement(replacement);
-    return false;
-  }
-  return files.commit_replacement(replacement);
+  Replacement replacement(files, path);
+  return replacement.write(text.data(), text.size()) && replacement.commit();
 }
 
 int dump(const DumpArguments& arguments, FileSystem& files,
          OutputStream& standard_output, OutputStream& standard_error) {
   PathView path = arguments.database;
-  FileHandle file = files.open_for_reading(path);
-  if (file == NO_FILE) {
+  ReadingFile file(files, path);
+  if (!file.is_open()) {
     print(standard_error, message(path, "cannot be opened"));
     return FAILURE;
   }
   // Replacing the database would throw away the very file being read.
-  if (arguments.to_file && files.is_same_file(file, arguments.output)) {
-    files.close(file);
+  if (arguments.to_file && files.is_same_file(file.handle(), arguments.output)) {
+    file.close();
     print(standard_error, message(arguments.output, "the output file is the database itself"));
     return FAILURE;
   }
   std::vector<unsigned char> bytes;
-  Loaded loaded = load_database(files, file, bytes);
-  files.close(file);
+  Loaded loaded = load_database(files, file.handle(), bytes);
+  file.close();
   if (loaded == Loaded::read_failed) {
     print(standard_error, message(path, "cannot be read"));
     return FAILURE;

@@ -21,8 +21,11 @@ using PathChar = char;
 using Path = std::basic_string<PathChar>;
 using PathView = std::basic_string_view<PathChar>;
 
-using FileHandle = int;
-constexpr FileHandle NO_FILE = -1;
+// A file open for reading, and the temporary file of a replacement: two
+// kinds of handle, so that the compiler refuses one where the other is
+// meant (closing a replacement would leave its temporary file behind).
+enum class ReadingHandle : long { none = -1 };
+enum class ReplacementHandle : long { none = -1 };
 
 // What read_block gives back when the read itself failed (not the end).
 constexpr long READ_FAILED = -1;
@@ -49,35 +52,41 @@ struct FileIdentity {
 struct FileSystem {
   virtual ~FileSystem() = default;
 
-  // Opens a regular file for reading. NO_FILE for anything else: a missing
-  // file, a folder, a pipe, a device. It never waits for a writer.
-  virtual FileHandle open_for_reading(PathView path) = 0;
+  // Opens a regular file for reading. ReadingHandle::none for anything
+  // else: a missing file, a folder, a pipe, a device. It never waits for a
+  // writer.
+  virtual ReadingHandle open_for_reading(PathView path) = 0;
   // The number of bytes read into `block`, 0 at the end, READ_FAILED.
-  virtual long read_block(FileHandle file, unsigned char* block,
+  virtual long read_block(ReadingHandle file, unsigned char* block,
                           std::size_t capacity) = 0;
   // False when the system cannot tell.
-  virtual bool identify(FileHandle file, FileIdentity& identity) = 0;
+  virtual bool identify(ReadingHandle file, FileIdentity& identity) = 0;
   // Whether `path` names the very file that `file` has open, through a
   // link or a different spelling included. False when `path` does not exist.
-  virtual bool is_same_file(FileHandle file, PathView path) = 0;
-  virtual void close(FileHandle file) = 0;
+  virtual bool is_same_file(ReadingHandle file, PathView path) = 0;
+  virtual void close(ReadingHandle file) = 0;
 
   // The database is never written in place. Its new content goes to a
   // temporary file in the same folder, which then takes its place whole.
+  // One replacement at most is under way at a time: create_replacement is
+  // not called again until the one before has been committed or discarded.
+  // The class Replacement (io/replacement.h) makes these calls; nothing
+  // else does, so that no path leaves a temporary file behind.
   //
-  // Creates that temporary file for `path`. NO_FILE when `path` could not
-  // be replaced: a folder, a read-only file or something other than a
-  // regular file or a symbolic link stands there, or the folder takes no
-  // new file. `path` itself is not touched.
-  virtual FileHandle create_replacement(PathView path) = 0;
-  // False when not every byte could be written.
-  virtual bool write(FileHandle file, const void* bytes, std::size_t size) = 0;
+  // Creates that temporary file for `path`. ReplacementHandle::none when
+  // `path` could not be replaced: a folder, a read-only file or something
+  // other than a regular file or a symbolic link stands there, or the
+  // folder takes no new file. `path` itself is not touched.
+  virtual ReplacementHandle create_replacement(PathView path) = 0;
+  // Hands the bytes on, unbuffered. False when not every byte could be
+  // written, at the very call that could not write them.
+  virtual bool write(ReplacementHandle file, const void* bytes, std::size_t size) = 0;
   // Flushes the temporary file to the disk and renames it over the path it
   // was created for. False when any step failed: the temporary file is then
-  // gone and the path untouched.
-  virtual bool commit_replacement(FileHandle file) = 0;
+  // gone and the path untouched. Either way the handle is done with.
+  virtual bool commit_replacement(ReplacementHandle file) = 0;
   // Closes and removes the temporary file; the path stays untouched.
-  virtual void discard_replacement(FileHandle file) = 0;
+  virtual void discard_replacement(ReplacementHandle file) = 0;
 };
 
 #endif

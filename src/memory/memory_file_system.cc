@@ -1,6 +1,7 @@
 #include "memory/memory_file_system.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 std::string MemoryFileSystem::resolve(const std::string& path) const {
@@ -8,16 +9,21 @@ std::string MemoryFileSystem::resolve(const std::string& path) const {
   return link == links.end() ? path : link->second;
 }
 
-MemoryFileSystem::OpenFile* MemoryFileSystem::find(FileHandle file) {
-  if (file < 0 || static_cast<std::size_t>(file) >= open_files_.size())
+MemoryFileSystem::OpenFile* MemoryFileSystem::find(long number, bool replacement) {
+  if (number < 0 || static_cast<std::size_t>(number) >= open_files_.size())
     return nullptr;
-  OpenFile& open_file = open_files_[static_cast<std::size_t>(file)];
-  return open_file.open ? &open_file : nullptr;
+  OpenFile& open_file = open_files_[static_cast<std::size_t>(number)];
+  return open_file.open && open_file.replacement == replacement ? &open_file : nullptr;
 }
 
-FileHandle MemoryFileSystem::add(OpenFile file) {
+long MemoryFileSystem::add(OpenFile file) {
   open_files_.push_back(std::move(file));
-  return static_cast<FileHandle>(open_files_.size() - 1);
+  return static_cast<long>(open_files_.size() - 1);
+}
+
+bool MemoryFileSystem::replacement_under_way() const {
+  return std::any_of(open_files_.begin(), open_files_.end(),
+                     [](const OpenFile& file) { return file.open && file.replacement; });
 }
 
 int MemoryFileSystem::files_open() const {
@@ -26,16 +32,16 @@ int MemoryFileSystem::files_open() const {
       [](const OpenFile& file) { return file.open; }));
 }
 
-FileHandle MemoryFileSystem::open_for_reading(PathView path) {
+ReadingHandle MemoryFileSystem::open_for_reading(PathView path) {
   ++opens_for_reading;
   if (before_open_for_reading) before_open_for_reading(opens_for_reading);
-  if (opens_for_reading == failing_open_for_reading) return NO_FILE;
+  if (opens_for_reading == failing_open_for_reading) return ReadingHandle::none;
   std::string name = resolve(std::string(path.begin(), path.end()));
-  if (files.count(name) == 0) return NO_FILE;
-  return add(OpenFile{name, {}});
+  if (files.count(name) == 0) return ReadingHandle::none;
+  return static_cast<ReadingHandle>(add(OpenFile{name, {}}));
 }
 
-long MemoryFileSystem::read_block(FileHandle file, unsigned char* block,
+long MemoryFileSystem::read_block(ReadingHandle file, unsigned char* block,
                                   std::size_t capacity) {
   ++reads;
   if (before_read) before_read(reads);
@@ -55,7 +61,7 @@ long MemoryFileSystem::read_block(FileHandle file, unsigned char* block,
 
 // A file in memory is known by its name, and its state by its bytes: any
 // change of them counts as a new modification time.
-bool MemoryFileSystem::identify(FileHandle file, FileIdentity& identity) {
+bool MemoryFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return false;
   auto content = files.find(open_file->path);
@@ -67,21 +73,22 @@ bool MemoryFileSystem::identify(FileHandle file, FileIdentity& identity) {
   return true;
 }
 
-bool MemoryFileSystem::is_same_file(FileHandle file, PathView path) {
+bool MemoryFileSystem::is_same_file(ReadingHandle file, PathView path) {
   OpenFile* open_file = find(file);
   return open_file != nullptr && open_file->path == resolve(std::string(path.begin(), path.end()));
 }
 
-void MemoryFileSystem::close(FileHandle file) {
+void MemoryFileSystem::close(ReadingHandle file) {
   if (OpenFile* open_file = find(file)) open_file->open = false;
 }
 
-FileHandle MemoryFileSystem::create_replacement(PathView path) {
+ReplacementHandle MemoryFileSystem::create_replacement(PathView path) {
+  assert(!replacement_under_way() && "one replacement at a time");
   ++creates;
   std::string target(path.begin(), path.end());
   if (creates == failing_create || directories.count(target) != 0 ||
       read_only.count(resolve(target)) != 0)
-    return NO_FILE;
+    return ReplacementHandle::none;
   std::size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string temporary;
@@ -90,10 +97,10 @@ FileHandle MemoryFileSystem::create_replacement(PathView path) {
     if (files.count(temporary) == 0) break;
   }
   files[temporary].clear();
-  return add(OpenFile{temporary, target});
+  return static_cast<ReplacementHandle>(add(OpenFile{temporary, target, true}));
 }
 
-bool MemoryFileSystem::write(FileHandle file, const void* bytes,
+bool MemoryFileSystem::write(ReplacementHandle file, const void* bytes,
                              std::size_t size) {
   ++writes;
   OpenFile* open_file = find(file);
@@ -102,7 +109,7 @@ bool MemoryFileSystem::write(FileHandle file, const void* bytes,
   return true;
 }
 
-bool MemoryFileSystem::commit_replacement(FileHandle file) {
+bool MemoryFileSystem::commit_replacement(ReplacementHandle file) {
   ++commits;
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return false;
@@ -117,7 +124,8 @@ bool MemoryFileSystem::commit_replacement(FileHandle file) {
   return true;
 }
 
-void MemoryFileSystem::discard_replacement(FileHandle file) {
+void MemoryFileSystem::discard_replacement(ReplacementHandle file) {
+  ++discards;
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return;
   open_file->open = false;

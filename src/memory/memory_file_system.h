@@ -48,32 +48,38 @@ class MemoryFileSystem final : public FileSystem {
   int creates = 0;
   int writes = 0;
   int commits = 0;
+  int discards = 0;
 
   // Files still open, replacements included.
   int files_open() const;
 
-  FileHandle open_for_reading(PathView path) override;
-  long read_block(FileHandle file, unsigned char* block,
+  ReadingHandle open_for_reading(PathView path) override;
+  long read_block(ReadingHandle file, unsigned char* block,
                   std::size_t capacity) override;
-  bool identify(FileHandle file, FileIdentity& identity) override;
-  bool is_same_file(FileHandle file, PathView path) override;
-  void close(FileHandle file) override;
-  FileHandle create_replacement(PathView path) override;
-  bool write(FileHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(FileHandle file) override;
-  void discard_replacement(FileHandle file) override;
+  bool identify(ReadingHandle file, FileIdentity& identity) override;
+  bool is_same_file(ReadingHandle file, PathView path) override;
+  void close(ReadingHandle file) override;
+  ReplacementHandle create_replacement(PathView path) override;
+  bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(ReplacementHandle file) override;
+  void discard_replacement(ReplacementHandle file) override;
 
  private:
   struct OpenFile {
     std::string path;
     // For a replacement: the path whose place it takes.
     std::string target;
+    bool replacement = false;
     std::size_t position = 0;
     bool open = true;
   };
   std::string resolve(const std::string& path) const;
-  OpenFile* find(FileHandle file);
-  FileHandle add(OpenFile file);
+  // Both kinds of handle number one list of files.
+  OpenFile* find(long number, bool replacement);
+  OpenFile* find(ReadingHandle file) { return find(static_cast<long>(file), false); }
+  OpenFile* find(ReplacementHandle file) { return find(static_cast<long>(file), true); }
+  long add(OpenFile file);
+  bool replacement_under_way() const;
 
   std::vector<OpenFile> open_files_;
 };

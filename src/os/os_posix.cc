@@ -109,6 +109,10 @@ bool replacement_mode(const std::string& target, mode_t& mode) {
   return true;
 }
 
+// A handle is its descriptor.
+int descriptor(ReadingHandle file) { return static_cast<int>(file); }
+int descriptor(ReplacementHandle file) { return static_cast<int>(file); }
+
 }  // namespace
 
 bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
@@ -125,7 +129,7 @@ bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
   return true;
 }
 
-FileHandle OsFileSystem::open_for_reading(PathView path) {
+ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   Path name(path);
   int fd;
   // Not blocking: a named pipe with no writer would hold the program for
@@ -133,29 +137,29 @@ FileHandle OsFileSystem::open_for_reading(PathView path) {
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return NO_FILE;
+  if (fd < 0) return ReadingHandle::none;
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    return NO_FILE;
+    return ReadingHandle::none;
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
+  return static_cast<ReadingHandle>(fd);
 }
 
-long OsFileSystem::read_block(FileHandle file, unsigned char* block,
+long OsFileSystem::read_block(ReadingHandle file, unsigned char* block,
                               std::size_t capacity) {
   for (;;) {
-    ssize_t got = ::read(file, block, capacity);
+    ssize_t got = ::read(descriptor(file), block, capacity);
     if (got >= 0) return static_cast<long>(got);
     if (errno != EINTR) return READ_FAILED;
   }
 }
 
-bool OsFileSystem::identify(FileHandle file, FileIdentity& identity) {
+bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   struct stat status;
-  if (::fstat(file, &status) != 0) return false;
+  if (::fstat(descriptor(file), &status) != 0) return false;
   identity = FileIdentity{};
   identity.volume = static_cast<std::uint64_t>(status.st_dev);
   identity.index_low = static_cast<std::uint64_t>(status.st_ino);
@@ -167,22 +171,22 @@ bool OsFileSystem::identify(FileHandle file, FileIdentity& identity) {
   return true;
 }
 
-bool OsFileSystem::is_same_file(FileHandle file, PathView path) {
+bool OsFileSystem::is_same_file(ReadingHandle file, PathView path) {
   struct stat open_file;
   struct stat named_file;
-  if (::fstat(file, &open_file) != 0 || ::stat(Path(path).c_str(), &named_file) != 0)
+  if (::fstat(descriptor(file), &open_file) != 0 || ::stat(Path(path).c_str(), &named_file) != 0)
     return false;
   return open_file.st_dev == named_file.st_dev &&
          open_file.st_ino == named_file.st_ino;
 }
 
-void OsFileSystem::close(FileHandle file) { ::close(file); }
+void OsFileSystem::close(ReadingHandle file) { ::close(descriptor(file)); }
 
-FileHandle OsFileSystem::create_replacement(PathView path) {
-  assert(replacement_ == NO_FILE && "one replacement at a time");
+ReplacementHandle OsFileSystem::create_replacement(PathView path) {
+  assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   Path target(path);
   mode_t mode;
-  if (!replacement_mode(target, mode)) return NO_FILE;
+  if (!replacement_mode(target, mode)) return ReplacementHandle::none;
 
   // A short name of its own in the database's folder, made unique by the
   // system, whatever the database is called: the rename then stays on one
@@ -192,29 +196,29 @@ FileHandle OsFileSystem::create_replacement(PathView path) {
   {
     EndingSignalsBlocked blocked;
     fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0) return NO_FILE;
+    if (fd < 0) return ReplacementHandle::none;
     temporary_ = std::move(temporary);
     pending_temporary = temporary_.c_str();
   }
-  replacement_ = fd;
+  replacement_ = static_cast<ReplacementHandle>(fd);
   target_ = std::move(target);
   database_.start(fd);
   if (::fchmod(fd, mode) != 0) {
-    discard_replacement(fd);
-    return NO_FILE;
+    discard_replacement(replacement_);
+    return ReplacementHandle::none;
   }
-  return fd;
+  return replacement_;
 }
 
-bool OsFileSystem::write(FileHandle file, const void* bytes, std::size_t size) {
+bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t size) {
   // Only the replacement is written, and it is written through its buffer.
   return file == replacement_ && database_.write(bytes, size);
 }
 
-bool OsFileSystem::commit_replacement(FileHandle file) {
+bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
-  bool written = database_.flush() && ::fsync(file) == 0;
-  bool closed = ::close(file) == 0;
+  bool written = database_.flush() && ::fsync(descriptor(file)) == 0;
+  bool closed = ::close(descriptor(file)) == 0;
   bool renamed;
   {
     EndingSignalsBlocked blocked;
@@ -223,19 +227,19 @@ bool OsFileSystem::commit_replacement(FileHandle file) {
     pending_temporary = nullptr;
   }
   if (renamed) flush_folder(target_);
-  replacement_ = NO_FILE;
+  replacement_ = ReplacementHandle::none;
   return renamed;
 }
 
-void OsFileSystem::discard_replacement(FileHandle file) {
+void OsFileSystem::discard_replacement(ReplacementHandle file) {
   assert(file == replacement_);
-  ::close(file);
+  ::close(descriptor(file));
   {
     EndingSignalsBlocked blocked;
     ::unlink(temporary_.c_str());
     pending_temporary = nullptr;
   }
-  replacement_ = NO_FILE;
+  replacement_ = ReplacementHandle::none;
 }
 
 void prepare_standard_streams() {

@@ -56,9 +56,19 @@ BOOL WINAPI remove_temporary_and_end(DWORD) {
 }
 
 // Windows handles fit 32 bits on every Windows, the 64-bit ones included,
-// so a handle is its own FileHandle; INVALID_HANDLE_VALUE is NO_FILE.
-HANDLE handle_of(FileHandle file) { return LongToHandle(file); }
-FileHandle file_handle(HANDLE handle) { return HandleToLong(handle); }
+// so a HANDLE is its own handle of either kind; INVALID_HANDLE_VALUE is
+// none.
+static_assert(static_cast<long>(ReadingHandle::none) == -1 &&
+                  static_cast<long>(ReplacementHandle::none) == -1,
+              "INVALID_HANDLE_VALUE is -1");
+HANDLE handle_of(ReadingHandle file) { return LongToHandle(static_cast<long>(file)); }
+HANDLE handle_of(ReplacementHandle file) { return LongToHandle(static_cast<long>(file)); }
+ReadingHandle reading_handle(HANDLE handle) {
+  return static_cast<ReadingHandle>(HandleToLong(handle));
+}
+ReplacementHandle replacement_handle(HANDLE handle) {
+  return static_cast<ReplacementHandle>(HandleToLong(handle));
+}
 
 // The full path that Windows makes of `path`: absolute, '\' separators,
 // "." and ".." resolved, trailing dots and blanks of the name dropped.
@@ -182,32 +192,32 @@ bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
   return true;
 }
 
-FileHandle OsFileSystem::open_for_reading(PathView path) {
+ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   std::wstring name;
-  if (!file_path(path, name)) return NO_FILE;
+  if (!file_path(path, name)) return ReadingHandle::none;
   HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return NO_FILE;
+  if (file == INVALID_HANDLE_VALUE) return ReadingHandle::none;
   if (!is_regular_file(file)) {
     CloseHandle(file);
-    return NO_FILE;
+    return ReadingHandle::none;
   }
-  return file_handle(file);
+  return reading_handle(file);
 }
 
-long OsFileSystem::read_block(FileHandle file, unsigned char* block, std::size_t capacity) {
+long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) {
   DWORD piece = capacity > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(capacity);
   DWORD got = 0;
   if (!ReadFile(handle_of(file), block, piece, &got, nullptr)) return READ_FAILED;
   return static_cast<long>(got);
 }
 
-bool OsFileSystem::identify(FileHandle file, FileIdentity& identity) {
+bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   return identify_handle(handle_of(file), identity);
 }
 
-bool OsFileSystem::is_same_file(FileHandle file, PathView path) {
+bool OsFileSystem::is_same_file(ReadingHandle file, PathView path) {
   std::wstring name;
   if (!file_path(path, name)) return false;
   // Attributes only: no sharing mode of another program stands in the way.
@@ -225,14 +235,14 @@ bool OsFileSystem::is_same_file(FileHandle file, PathView path) {
          open_file.index_low == named_file.index_low;
 }
 
-void OsFileSystem::close(FileHandle file) { CloseHandle(handle_of(file)); }
+void OsFileSystem::close(ReadingHandle file) { CloseHandle(handle_of(file)); }
 
-FileHandle OsFileSystem::create_replacement(PathView path) {
-  assert(replacement_ == NO_FILE && "one replacement at a time");
+ReplacementHandle OsFileSystem::create_replacement(PathView path) {
+  assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   std::wstring full = full_path_of(path);
-  if (full.empty() || is_device_path(full)) return NO_FILE;
+  if (full.empty() || is_device_path(full)) return ReplacementHandle::none;
   Path target = extended_length_path(full);
-  if (!can_replace(target)) return NO_FILE;
+  if (!can_replace(target)) return ReplacementHandle::none;
 
   // A short name of its own in the database's folder, whatever the
   // database is called, so that the rename stays on one volume. Creating
@@ -254,19 +264,19 @@ FileHandle OsFileSystem::create_replacement(PathView path) {
       if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
   }
-  if (file == INVALID_HANDLE_VALUE) return NO_FILE;
-  replacement_ = file_handle(file);
+  if (file == INVALID_HANDLE_VALUE) return ReplacementHandle::none;
+  replacement_ = replacement_handle(file);
   target_ = std::move(target);
   database_.start(file);
   return replacement_;
 }
 
-bool OsFileSystem::write(FileHandle file, const void* bytes, std::size_t size) {
+bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t size) {
   // Only the replacement is written, and it is written through its buffer.
   return file == replacement_ && database_.write(bytes, size);
 }
 
-bool OsFileSystem::commit_replacement(FileHandle file) {
+bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   HANDLE handle = handle_of(file);
   bool written = database_.flush() && FlushFileBuffers(handle);
@@ -279,18 +289,18 @@ bool OsFileSystem::commit_replacement(FileHandle file) {
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!renamed) DeleteFileW(temporary_.c_str());
     pending_temporary = nullptr;
-    replacement_ = NO_FILE;
+    replacement_ = ReplacementHandle::none;
     return renamed;
   }
 }
 
-void OsFileSystem::discard_replacement(FileHandle file) {
+void OsFileSystem::discard_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   CloseHandle(handle_of(file));
   TemporaryLocked locked;
   DeleteFileW(temporary_.c_str());
   pending_temporary = nullptr;
-  replacement_ = NO_FILE;
+  replacement_ = ReplacementHandle::none;
 }
 
 void prepare_standard_streams() {

@@ -82,7 +82,7 @@ bool DatabaseWriter::write_front(const DatabaseHeader& header,
 }
 
 bool DatabaseWriter::finish() {
-  if (!failed_ && used_ > 0) failed_ = !files_.write(database_file_, block_, used_);
+  if (!failed_ && used_ > 0) failed_ = !database_file_.write(block_, used_);
   used_ = 0;
   return !failed_;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/file_system.h"
+#include "io/replacement.h"
 #include "quiz_limits.h"
 #include "pdb/layout.h"
 
@@ -18,8 +18,7 @@
 // pages faster than pieces of them.
 class DatabaseWriter {
  public:
-  DatabaseWriter(FileSystem& files, FileHandle database_file)
-      : files_(files), database_file_(database_file) {}
+  explicit DatabaseWriter(Replacement& database_file) : database_file_(database_file) {}
   DatabaseWriter(const DatabaseWriter&) = delete;
   DatabaseWriter& operator=(const DatabaseWriter&) = delete;
 
@@ -43,8 +42,7 @@ class DatabaseWriter {
   // keeps what stands past it.
   void hand_on_if_full();
 
-  FileSystem& files_;
-  FileHandle database_file_;
+  Replacement& database_file_;
   bool failed_ = false;
   // Below BLOCK_SIZE between the parts; a record may run past it, into the
   // room behind.
@@ -67,7 +65,7 @@ inline bool DatabaseWriter::write_record(const unsigned char* text, std::size_t 
 
 inline void DatabaseWriter::hand_on_if_full() {
   if (used_ < BLOCK_SIZE) return;
-  if (!failed_) failed_ = !files_.write(database_file_, block_, BLOCK_SIZE);
+  if (!failed_) failed_ = !database_file_.write(block_, BLOCK_SIZE);
   used_ -= BLOCK_SIZE;
   std::memmove(block_, block_ + BLOCK_SIZE, used_);
 }

@@ -42,7 +42,7 @@ struct RecordLine {
 
 class QuestionLines {
  public:
-  QuestionLines(FileSystem& files, FileHandle question_file)
+  QuestionLines(FileSystem& files, ReadingHandle question_file)
       : reader_(files, question_file) {}
 
   // The name is 1 to MAX_NAME_LENGTH bytes of the first line, up to its

@@ -31,7 +31,7 @@ enum class LineStatus { line_read, end_of_text, read_failed };
 // first byte 0x1A ends the text.
 class TextReader {
  public:
-  TextReader(FileSystem& files, FileHandle file) : files_(files), file_(file) {
+  TextReader(FileSystem& files, ReadingHandle file) : files_(files), file_(file) {
     block_[0] = 0;
   }
   TextReader(const TextReader&) = delete;
@@ -55,7 +55,7 @@ class TextReader {
   void read_more();
 
   FileSystem& files_;
-  FileHandle file_;
+  ReadingHandle file_;
   // The bytes in [next_, end_) are decoded text not yet handed out; those
   // in [next_, unscanned_) are known to hold no line feed. *end_ is always
   // a zero byte, so that the first zero byte at or after next_, at zero_,

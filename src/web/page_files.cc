@@ -15,38 +15,38 @@ std::string PageFiles::database_path(PathView name) {
   return DATABASE_FOLDER + std::string(name);
 }
 
-FileHandle PageFiles::open_for_reading(PathView path) {
+ReadingHandle PageFiles::open_for_reading(PathView path) {
   return memory_.open_for_reading(question_path(path));
 }
 
-long PageFiles::read_block(FileHandle file, unsigned char* block,
+long PageFiles::read_block(ReadingHandle file, unsigned char* block,
                            std::size_t capacity) {
   return memory_.read_block(file, block, capacity);
 }
 
-bool PageFiles::identify(FileHandle file, FileIdentity& identity) {
+bool PageFiles::identify(ReadingHandle file, FileIdentity& identity) {
   return memory_.identify(file, identity);
 }
 
 // Asked of the derived name, which is always the database's.
-bool PageFiles::is_same_file(FileHandle file, PathView path) {
+bool PageFiles::is_same_file(ReadingHandle file, PathView path) {
   return memory_.is_same_file(file, database_path(path));
 }
 
-void PageFiles::close(FileHandle file) { memory_.close(file); }
+void PageFiles::close(ReadingHandle file) { memory_.close(file); }
 
-FileHandle PageFiles::create_replacement(PathView path) {
+ReplacementHandle PageFiles::create_replacement(PathView path) {
   return memory_.create_replacement(database_path(path));
 }
 
-bool PageFiles::write(FileHandle file, const void* bytes, std::size_t size) {
+bool PageFiles::write(ReplacementHandle file, const void* bytes, std::size_t size) {
   return memory_.write(file, bytes, size);
 }
 
-bool PageFiles::commit_replacement(FileHandle file) {
+bool PageFiles::commit_replacement(ReplacementHandle file) {
   return memory_.commit_replacement(file);
 }
 
-void PageFiles::discard_replacement(FileHandle file) {
+void PageFiles::discard_replacement(ReplacementHandle file) {
   memory_.discard_replacement(file);
 }

@@ -20,16 +20,16 @@ class PageFiles final : public FileSystem {
   static std::string question_path(PathView name);
   static std::string database_path(PathView name);
 
-  FileHandle open_for_reading(PathView path) override;
-  long read_block(FileHandle file, unsigned char* block,
+  ReadingHandle open_for_reading(PathView path) override;
+  long read_block(ReadingHandle file, unsigned char* block,
                   std::size_t capacity) override;
-  bool identify(FileHandle file, FileIdentity& identity) override;
-  bool is_same_file(FileHandle file, PathView path) override;
-  void close(FileHandle file) override;
-  FileHandle create_replacement(PathView path) override;
-  bool write(FileHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(FileHandle file) override;
-  void discard_replacement(FileHandle file) override;
+  bool identify(ReadingHandle file, FileIdentity& identity) override;
+  bool is_same_file(ReadingHandle file, PathView path) override;
+  void close(ReadingHandle file) override;
+  ReplacementHandle create_replacement(PathView path) override;
+  bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(ReplacementHandle file) override;
+  void discard_replacement(ReplacementHandle file) override;
 
  private:
   MemoryFileSystem& memory_;

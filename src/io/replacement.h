@@ -1,0 +1,43 @@
+#ifndef QUIBMAKE_IO_REPLACEMENT_H
+#define QUIBMAKE_IO_REPLACEMENT_H
+
+#include <cstddef>
+
+#include "io/file_system.h"
+
+// The one owner of a replacement's temporary file, as git's tempfile owns
+// its lock file: made for a path, written, then either committed into the
+// path's place or, on every other way out of the owner's scope, discarded.
+class Replacement {
+ public:
+  // Creates the temporary file for `path`; see is_open.
+  Replacement(FileSystem& files, PathView path)
+      : files_(files), file_(files.create_replacement(path)) {}
+  ~Replacement() {
+    if (is_open()) files_.discard_replacement(file_);
+  }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // False where the path could not be replaced, and once committed.
+  bool is_open() const { return file_ != ReplacementHandle::none; }
+  // False when not every byte could be written; the temporary file stays
+  // until the owner goes.
+  bool write(const void* bytes, std::size_t size) {
+    return is_open() && files_.write(file_, bytes, size);
+  }
+  // The temporary file takes the path's place. False when it could not:
+  // the path is then untouched. Either way nothing is left to discard.
+  bool commit() {
+    if (!is_open()) return false;
+    ReplacementHandle file = file_;
+    file_ = ReplacementHandle::none;
+    return files_.commit_replacement(file);
+  }
+
+ private:
+  FileSystem& files_;
+  ReplacementHandle file_;
+};
+
+#endif
