@@ -305,13 +305,28 @@ TEST_F(Dump, RefusesWhatIsNoQuibboDatabase) {
 
 // A database is read whole into memory; a file far larger than any is
 // refused once 64 MiB of it are read. The file is sparse.
-TEST_F(Dump, HugeFileIsRefused) {
-  write_file("quiz.pdb", DEMO_DATABASE);
-  ASSERT_EQ(truncate(path("quiz.pdb").c_str(), off_t{65} << 20), 0);
-  Finished dumped = quibdump({"quiz.pdb"});
-  EXPECT_EQ(dumped.output, "");
-  EXPECT_EQ(dumped.errors, "quibdump: quiz.pdb: larger than any Quibbo database (64 MiB)\n");
-  EXPECT_EQ(dumped.status, 1);
+// A file of up to 64 MiB is read; one byte more is refused. The files are
+// the worked example with zero bytes after its last record.
+TEST_F(Dump, SizeLimitOf64MiB) {
+  const off_t LIMIT = off_t{64} << 20;
+  const struct {
+    off_t size;
+    std::string output;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {LIMIT, "Demo\n2+2?\n4\n", "", 0},
+      {LIMIT + 1, "", "quibdump: quiz.pdb: larger than any Quibbo database (64 MiB)\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    write_file("quiz.pdb", DEMO_DATABASE);
+    ASSERT_EQ(truncate(path("quiz.pdb").c_str(), c.size), 0);
+    Finished dumped = quibdump({"quiz.pdb"});
+    EXPECT_EQ(dumped.output, c.output);
+    EXPECT_EQ(dumped.errors, c.errors);
+    EXPECT_EQ(dumped.status, c.status);
+  }
 }
 
 TEST_F(Dump, CommandLine) {

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -724,7 +725,9 @@ class SecondOpening : public EndToEnd {
     EndToEnd::SetUp();
   }
 
-  Held hold_at_second_opening() {
+  // `ignored`: a signal that the program finds ignored when it starts, as
+  // nohup leaves SIGHUP; the other ending signals are at their default.
+  Held hold_at_second_opening(int ignored = 0) {
     Held held;
     int out[2];
     if (pipe(out) != 0) return held;
@@ -737,7 +740,8 @@ class SecondOpening : public EndToEnd {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(signal_number, SIG_DFL);
+      for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        signal(signal_number, signal_number == ignored ? SIG_IGN : SIG_DFL);
       // The leak checker of a sanitizer build cannot run under ptrace.
       const char* sanitizer = std::getenv("ASAN_OPTIONS");
       std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
@@ -831,6 +835,273 @@ TEST_F(SecondOpening, SignalsDuringTheConversionKeepTheOldDatabase) {
     finish_held(held);
     EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
     EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// A signal ignored by whoever started the program (nohup, a shell's trap)
+// is theirs to ignore: the run goes on to its end.
+TEST_F(SecondOpening, SignalsIgnoredWhenTheProgramStartsStayIgnored) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    write_file("quiz.txt", "N\nq\na");
+    write_file("quiz.pdb", OLD_DATABASE);
+    Held held = hold_at_second_opening(signal_number);
+    pid_t program = program_of(held);
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(kill(program, signal_number), 0);
+    Finished result = finish_held(held);
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+#endif
+
+// The new database is on the disk before it takes the old one's place, and
+// the folder holds its new name once the run has ended: the system calls
+// show it, under strace on Linux and in Wine's trace of the calls into
+// KERNEL32 for the Windows program.
+class WhatTheDiskSees : public EndToEnd {
+ protected:
+  void SetUp() override {
+#ifndef QUIBMAKE_UNDER_WINE
+    if (!strace_found()) GTEST_SKIP() << "strace not found";
+#endif
+    if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+    EndToEnd::SetUp();
+  }
+};
+
+// The question files of the test, with the database that each gives: one
+// beside the program's folder and one in a folder of its own, with and
+// without an old database.
+struct Flushed {
+  const char* question_file;
+  const char* database_file;
+  const char* folder;  // the database's folder, from the test's own
+  bool old_database;
+};
+const Flushed FLUSHED[] = {
+    {"quiz.txt", "quiz.pdb", "", false},
+    {"quiz.txt", "quiz.pdb", "", true},
+    {"lessons/quiz.txt", "lessons/quiz.pdb", "lessons", true},
+};
+
+#ifndef QUIBMAKE_UNDER_WINE
+// One system call in strace's log: `name(arguments) = result`.
+struct SystemCall {
+  std::string name;
+  std::string arguments;
+  std::string result;
+};
+
+std::vector<SystemCall> system_calls(const std::string& log) {
+  std::vector<SystemCall> calls;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    // strace pads short calls with blanks before their " = ".
+    std::size_t open = line.find('(');
+    std::size_t equals = line.rfind(" = ");
+    std::size_t close = equals == std::string::npos ? equals : line.rfind(')', equals);
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    calls.push_back({line.substr(0, open), line.substr(open + 1, close - open - 1),
+                     line.substr(equals + 3)});
+  }
+  return calls;
+}
+
+// The path that strace -y shows for the file descriptor a call begins with.
+std::string descriptor_path(const SystemCall& call) {
+  std::size_t open = call.arguments.find('<');
+  std::size_t close = call.arguments.find('>');
+  if (open == std::string::npos || close == std::string::npos || close < open) return "";
+  return call.arguments.substr(open + 1, close - open - 1);
+}
+
+// The first string among a call's arguments, and the second.
+std::string string_argument(const SystemCall& call, int which) {
+  std::size_t start = 0;
+  for (int k = 0; k <= which; ++k) {
+    start = call.arguments.find('"', start);
+    if (start == std::string::npos) return "";
+    std::size_t end = call.arguments.find('"', start + 1);
+    if (end == std::string::npos) return "";
+    if (k == which) return call.arguments.substr(start + 1, end - start - 1);
+    start = end + 1;
+  }
+  return "";
+}
+
+bool is_flush(const SystemCall& call) {
+  return call.name == "fsync" || call.name == "fdatasync";
+}
+
+TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
+  char* real_folder = realpath(folder_.c_str(), nullptr);
+  ASSERT_NE(real_folder, nullptr);
+  const std::string here = real_folder;
+  std::free(real_folder);
+  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+  for (const Flushed& c : FLUSHED) {
+    SCOPED_TRACE(std::string(c.question_file) + (c.old_database ? ", old database" : ""));
+    write_file(c.question_file, "N\nq\na");
+    std::remove(path(c.database_file).c_str());
+    if (c.old_database) write_file(c.database_file, OLD_DATABASE);
+    const std::string log = path("strace.log");
+    Finished result = finish_program(start_program(
+        Program{"strace", false},
+        {"-o", log, "-y", "-e",
+         "trace=write,writev,pwrite64,pwritev,fsync,fdatasync,rename,renameat,renameat2",
+         QUIBMAKE_PROGRAM, c.question_file},
+        "", false, {}));
+    EXPECT_EQ(result.output, START + c.question_file + " " + c.database_file +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(c.database_file), database("N\n", {"q", "a"}));
+    std::vector<SystemCall> calls = system_calls(read_file("strace.log").value_or(""));
+    std::remove(log.c_str());
+
+    // The one rename: a temporary file of the database's folder over the
+    // database.
+    std::vector<std::size_t> renames;
+    for (std::size_t k = 0; k < calls.size(); ++k)
+      if (calls[k].name.compare(0, 6, "rename") == 0) renames.push_back(k);
+    ASSERT_EQ(renames.size(), 1u);
+    const SystemCall& rename = calls[renames[0]];
+    const std::string temporary = string_argument(rename, 0);
+    const std::string folder = std::string(c.folder) + (*c.folder ? "/" : "");
+    EXPECT_EQ(temporary.compare(0, folder.size() + 10, folder + ".quibmake-"), 0) << temporary;
+    EXPECT_EQ(string_argument(rename, 1), c.database_file);
+    EXPECT_EQ(rename.result, "0");
+
+    // Its bytes reach the disk before it is renamed: a flush after its last
+    // write.
+    const std::string temporary_path = here + "/" + temporary;
+    bool written = false;
+    bool flushed = false;
+    for (std::size_t k = 0; k < renames[0]; ++k) {
+      if (descriptor_path(calls[k]) != temporary_path) continue;
+      bool flush = is_flush(calls[k]);
+      written |= !flush;
+      flushed = flush ? calls[k].result == "0" : false;
+    }
+    EXPECT_TRUE(written) << "the database was never written";
+    EXPECT_TRUE(flushed) << "the temporary file is not flushed after its last write";
+
+    // The folder is flushed after the rename, so that its new entry lasts.
+    const std::string folder_path = here + (*c.folder ? "/" : "") + c.folder;
+    bool folder_flushed = false;
+    for (std::size_t k = renames[0] + 1; k < calls.size(); ++k)
+      folder_flushed |= is_flush(calls[k]) && descriptor_path(calls[k]) == folder_path;
+    EXPECT_TRUE(folder_flushed) << "the folder is not flushed after the rename";
+  }
+}
+#endif
+
+#ifdef QUIBMAKE_UNDER_WINE
+// One call into KERNEL32 in Wine's relay trace, from its two lines:
+//   0108:Call KERNEL32.FlushFileBuffers(00000040) ret=00401a8e
+//   0108:Ret  KERNEL32.FlushFileBuffers() retval=00000001 ret=00401a8e
+struct KernelCall {
+  std::string name;
+  std::string arguments;
+  std::string result;
+};
+
+std::vector<KernelCall> kernel_calls(const std::string& trace) {
+  const std::string CALL = "Call KERNEL32.";
+  const std::string RETURN = "Ret  KERNEL32.";
+  std::vector<KernelCall> calls;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t call = line.find(CALL);
+    std::size_t open = line.find('(');
+    if (call != std::string::npos && open != std::string::npos) {
+      std::size_t close = line.rfind(") ret=");
+      std::size_t start = call + CALL.size();
+      calls.push_back({line.substr(start, open - start),
+                       line.substr(open + 1, close == std::string::npos ? 0 : close - open - 1),
+                       ""});
+      continue;
+    }
+    std::size_t returned = line.find(RETURN);
+    std::size_t value = line.find("retval=");
+    if (returned == std::string::npos || open == std::string::npos || value == std::string::npos)
+      continue;
+    std::size_t start = returned + RETURN.size();
+    std::string name = line.substr(start, open - start);
+    for (std::size_t k = calls.size(); k-- > 0;) {
+      if (calls[k].name == name && calls[k].result.empty()) {
+        calls[k].result = line.substr(value + 7, 8);
+        break;
+      }
+    }
+  }
+  return calls;
+}
+
+// Wine's trace writes each backslash of a path twice.
+bool names_temporary_file(const KernelCall& call) {
+  return call.arguments.find("\\\\.quibmake-") != std::string::npos;
+}
+
+TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsMove) {
+  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+  for (const Flushed& c : FLUSHED) {
+    SCOPED_TRACE(std::string(c.question_file) + (c.old_database ? ", old database" : ""));
+    write_file(c.question_file, "N\nq\na");
+    std::remove(path(c.database_file).c_str());
+    if (c.old_database) write_file(c.database_file, OLD_DATABASE);
+    std::string question_file = c.question_file;
+    std::string database_file = c.database_file;
+    std::replace(question_file.begin(), question_file.end(), '/', '\\');
+    std::replace(database_file.begin(), database_file.end(), '/', '\\');
+    Finished result = finish_program(start_program(QUIBMAKE, {question_file}, "", true, [] {
+      setenv("QUIBMAKE_WINEDEBUG", "+relay", 1);
+    }));
+    EXPECT_EQ(result.output, START + question_file + " " + database_file +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file(c.database_file), database("N\n", {"q", "a"}));
+    std::vector<KernelCall> calls = kernel_calls(result.errors);
+
+    // The one move: a temporary file of the database's folder over the
+    // database, written through to the disk, its folder entry included.
+    std::vector<std::size_t> moves;
+    for (std::size_t k = 0; k < calls.size(); ++k)
+      if (calls[k].name.compare(0, 8, "MoveFile") == 0) moves.push_back(k);
+    ASSERT_EQ(moves.size(), 1u);
+    const KernelCall& move = calls[moves[0]];
+    const std::string folder = std::string(*c.folder ? "\\\\" : "") + c.folder;
+    EXPECT_NE(move.arguments.find(folder + "\\\\.quibmake-"), std::string::npos)
+        << move.arguments;
+    EXPECT_NE(move.arguments.find(folder + "\\\\quiz.pdb\","), std::string::npos)
+        << move.arguments;
+    const unsigned long MOVEFILE_WRITE_THROUGH = 0x8;
+    unsigned long flags = std::strtoul(
+        move.arguments.substr(move.arguments.rfind(',') + 1).c_str(), nullptr, 16);
+    EXPECT_NE(flags & MOVEFILE_WRITE_THROUGH, 0u) << move.arguments;
+    EXPECT_EQ(move.result, "00000001");
+
+    // The temporary file's handle, from its creation to the move: flushed
+    // after its last write.
+    std::size_t created = moves[0];
+    for (std::size_t k = 0; k < moves[0]; ++k)
+      if (calls[k].name == "CreateFileW" && names_temporary_file(calls[k])) created = k;
+    ASSERT_LT(created, moves[0]) << "no temporary file was created";
+    const std::string handle = calls[created].result;
+    bool written = false;
+    bool flushed = false;
+    for (std::size_t k = created + 1; k < moves[0]; ++k) {
+      if (calls[k].arguments.compare(0, handle.size(), handle) != 0) continue;
+      if (calls[k].name == "WriteFile") {
+        written = true;
+        flushed = false;
+      } else if (calls[k].name == "FlushFileBuffers") {
+        flushed = calls[k].result == "00000001";
+      }
+    }
+    EXPECT_TRUE(written) << "the database was never written";
+    EXPECT_TRUE(flushed) << "the temporary file is not flushed after its last write";
   }
 }
 #endif

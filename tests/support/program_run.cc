@@ -32,7 +32,10 @@ void exec_program(const char* program, const std::vector<std::string>& arguments
 #ifdef QUIBMAKE_WINE_PREFIX
     setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
 #endif
-    setenv("WINEDEBUG", "-all", 1);
+    // Wine's own messages would mix with the program's standard error; a
+    // test that watches some of them names them in QUIBMAKE_WINEDEBUG.
+    const char* channels = std::getenv("QUIBMAKE_WINEDEBUG");
+    setenv("WINEDEBUG", channels != nullptr ? channels : "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
     // Wine reads the arguments in the locale's character set.
     setenv("LANG", "C.UTF-8", 1);

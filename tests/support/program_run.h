@@ -49,8 +49,10 @@ struct Finished {
 std::string without_console_line_ends(const std::string& text);
 
 // In a child process: becomes `program` with `arguments`, under Wine where
-// the tests run the Windows programs. QUIBMAKE_WRAPPER, when set, names a
-// command and its options that run the program, such as valgrind.
+// the tests run the Windows programs. It keeps the environment it was
+// given. QUIBMAKE_WRAPPER, when set, names a command and its options that
+// run the program, such as valgrind; QUIBMAKE_WINEDEBUG, Wine's debug
+// channels (none unless set).
 [[noreturn]] void exec_program(const char* program, const std::vector<std::string>& arguments);
 
 // Reads what a started program writes to its pipes until they close, and
