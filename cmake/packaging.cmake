@@ -2,10 +2,10 @@
 # one line each:
 #   quibmake_install_program(quibmake)
 #   quibmake_install_man_page(doc/quibmake.1)
-# On Windows the package is a folder with the programs, the README and the
-# example; elsewhere the files go to the usual places and the .deb carries
-# what Debian asks of a package: a copyright file, a changelog and
-# compressed man pages.
+# On Windows the package is a folder with the programs, a README for
+# Windows users, the licence and the example; elsewhere the files go to the
+# usual places and the .deb carries what Debian asks of a package: a
+# copyright file, a changelog and compressed man pages.
 
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -31,22 +31,26 @@ endfunction()
 # or time stamp in the file, so that the same source gives the same bytes)
 # into DESTINATION as its file name with .gz.
 function(quibmake_install_gzipped source destination)
+  get_filename_component(source ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
   get_filename_component(name ${source} NAME)
   set(compressed ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/${source} ${compressed}
-    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${source} ${compressed}
+    DEPENDS ${source}
     VERBATIM)
   string(MAKE_C_IDENTIFIER "gzip_${name}" target)
   add_custom_target(${target} ALL DEPENDS ${compressed})
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
-# A man page, named for its section (quibmake.1); none on Windows.
+# A man page, named for its section (quibmake.1), with the project's
+# version in place of @PROJECT_VERSION@; none on Windows.
 function(quibmake_install_man_page page)
   if(NOT WIN32)
     string(REGEX MATCH "[^.]+$" section ${page})
-    quibmake_install_gzipped(${page} ${CMAKE_INSTALL_MANDIR}/man${section})
+    get_filename_component(name ${page} NAME)
+    configure_file(${page} ${PROJECT_BINARY_DIR}/man/${name} @ONLY)
+    quibmake_install_gzipped(${PROJECT_BINARY_DIR}/man/${name} ${CMAKE_INSTALL_MANDIR}/man${section})
   endif()
 endfunction()
 
@@ -58,7 +62,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  install(FILES README.md examples/capitals.txt DESTINATION .)
+  # The zip is read on Windows: its README is one for Windows users, and it
+  # and the licence have CR LF line ends, which every Notepad shows.
+  configure_file(doc/windows/README.txt ${PROJECT_BINARY_DIR}/zip/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
+                examples/capitals.txt
+          DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
 else()

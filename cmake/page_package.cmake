@@ -1,8 +1,11 @@
-# The page in a native build: built by a nested build with Emscripten when
-# emcc is found, installed beside the program, and tested in Chromium.
-# QUIBMAKE_PAGE_FILE installs a page built elsewhere instead.
+# The page in a native build: with QUIBMAKE_PAGE, built by a nested build
+# with Emscripten where emcc is found, installed beside the program, and
+# tested in Chromium. QUIBMAKE_PAGE_FILE installs a page built elsewhere
+# instead.
 
-option(QUIBMAKE_PAGE "Build quibmake.html with Emscripten when emcc is found" ON)
+option(QUIBMAKE_PAGE
+  "Build quibmake.html with Emscripten (a nested build) where emcc is found, and package it"
+  OFF)
 set(QUIBMAKE_PAGE_FILE "" CACHE FILEPATH
   "A quibmake.html built elsewhere, installed instead of building one")
 set(QUIBMAKE_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH
@@ -15,8 +18,6 @@ if(QUIBMAKE_PAGE_FILE)
 elseif(QUIBMAKE_PAGE)
   find_program(QUIBMAKE_EMCC emcc)
   if(QUIBMAKE_EMCC)
-    get_filename_component(emscripten_root ${QUIBMAKE_EMCC} REALPATH)
-    get_filename_component(emscripten_root ${emscripten_root} DIRECTORY)
     include(ExternalProject)
     set(page_dir ${PROJECT_BINARY_DIR}/web)
     set(page_file ${page_dir}/quibmake.html)
@@ -25,9 +26,9 @@ elseif(QUIBMAKE_PAGE)
       SOURCE_DIR ${PROJECT_SOURCE_DIR}
       BINARY_DIR ${page_dir}
       CMAKE_ARGS
-        -DCMAKE_TOOLCHAIN_FILE=${emscripten_root}/cmake/Modules/Platform/Emscripten.cmake
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/emscripten.cmake
         -DCMAKE_BUILD_TYPE=Release
-        -DQUIBMAKE_TESTS=OFF
+        -DBUILD_TESTING=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
                     ${CMAKE_COMMAND} --build <BINARY_DIR>
       INSTALL_COMMAND ""
@@ -46,17 +47,23 @@ if(page_file)
   endif()
 endif()
 
-if(QUIBMAKE_TESTS AND QUIBMAKE_PAGE)
+if(BUILD_TESTING AND QUIBMAKE_PAGE)
   find_program(QUIBMAKE_NODE node)
   find_program(QUIBMAKE_CHROMIUM chromium)
   if(page_built_here AND QUIBMAKE_NODE AND QUIBMAKE_CHROMIUM)
     # puppeteer-core as the lock file pins it, installed once where it is
-    # missing, so that the test command sets up everything it needs.
+    # missing, so that the test command sets up everything it needs; into
+    # the build folder, so that the tests leave the sources as they were.
+    set(page_test_dir ${PROJECT_BINARY_DIR}/page-test)
+    configure_file(${PROJECT_SOURCE_DIR}/tests/web/package.json ${page_test_dir}/package.json
+      COPYONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/tests/web/package-lock.json
+      ${page_test_dir}/package-lock.json COPYONLY)
     find_program(QUIBMAKE_NPM npm)
     if(QUIBMAKE_NPM)
       add_test(NAME Web.install_puppeteer
         COMMAND sh -c "test -d node_modules/puppeteer-core || '${QUIBMAKE_NPM}' ci --no-audit --no-fund"
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/web)
+        WORKING_DIRECTORY ${page_test_dir})
       set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
     endif()
     add_test(NAME Web.page
@@ -65,7 +72,7 @@ if(QUIBMAKE_TESTS AND QUIBMAKE_PAGE)
       SKIP_RETURN_CODE 77
       TIMEOUT 600
       FIXTURES_REQUIRED puppeteer
-      ENVIRONMENT QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM})
+      ENVIRONMENT "QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM};NODE_PATH=${page_test_dir}/node_modules")
   else()
     add_test(NAME Web.skipped
       COMMAND ${CMAKE_COMMAND} -E echo

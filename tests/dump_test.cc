@@ -21,6 +21,7 @@
 
 #include "support/database_bytes.h"
 #include "support/program_run.h"
+#include "version.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ TEST_F(Dump, CommandLine) {
   } cases[] = {
       {{"--help"}, HELP, "", 0},
       {{"quiz.pdb", "--help"}, HELP, "", 0},
-      {{"--version"}, "quibdump 1.0\n", "", 0},
+      {{"--version"}, "quibdump " QUIBMAKE_VERSION "\n", "", 0},
       {{}, "", "quibdump: no database given\n" + USAGE, 1},
       {{"quiz.pdb", "quiz.pdb"}, "", "quibdump: more than one database given\n" + USAGE, 1},
       {{"-x", "quiz.pdb"}, "", "quibdump: unknown option -x\n" + USAGE, 1},

@@ -1,16 +1,23 @@
 #!/bin/sh
 # What the packages hold: `cmake --install` of the native build, and the
 # Windows .zip that CPack makes when the Windows program is built.
-#   packages.sh CMAKE CPACK NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]
-# With QUIBMAKE_PAGE_PACKAGED=1 both hold the page, quibmake.html, too.
+#   packages.sh CMAKE CPACK VERSION NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]
+# VERSION is the project's, which the man pages, the zip's README and the
+# Windows programs' version resources carry. With QUIBMAKE_PAGE_PACKAGED=1
+# both packages hold the page, quibmake.html, too.
 set -eu
 cmake=$1
 cpack=$2
-native=$3
-windows=${4:-}
+version=$3
+native=$4
+windows=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
+# The hexadecimal digits of TEXT in UTF-16LE, for ASCII text.
+utf16() {
+  printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n' | sed 's/\(..\)/\100/g'
+}
 expect() {  # listing file
   if grep -qx "$2" "$1"; then echo "holds $2"; else echo "missing $2"; status=1; fi
 }
@@ -26,14 +33,59 @@ expect "$work/installed" share/doc/quibmake/copyright
 expect "$work/installed" share/doc/quibmake/changelog.gz
 expect "$work/installed" share/doc/quibmake/examples/capitals.txt
 [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/installed" share/quibmake/quibmake.html
+for page in quibmake quibdump; do
+  man=$work/prefix/share/man/man1/$page.1.gz
+  [ -f "$man" ] || continue
+  if gzip -dc "$man" | head -1 | grep -q "\"quibmake $version\""; then
+    echo "$page.1 names version $version"
+  else
+    echo "$page.1 does not name version $version"; status=1
+  fi
+done
 
 if [ -n "$windows" ]; then
   (cd "$windows" && "$cpack" -G ZIP -B "$work/zip" >/dev/null)
   (cd "$work/zip" && "$cmake" -E tar tf quibmake-*-win32.zip) | sed 's|^[^/]*/||' >"$work/zipped"
   expect "$work/zipped" quibmake.exe
   expect "$work/zipped" quibdump.exe
-  expect "$work/zipped" README.md
+  expect "$work/zipped" README.txt
+  expect "$work/zipped" LICENSE.txt
   expect "$work/zipped" capitals.txt
   [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/zipped" quibmake.html
+  if grep -qx README.md "$work/zipped"; then echo "holds README.md, the Linux one"; status=1; fi
+
+  mkdir "$work/unzipped"
+  (cd "$work/unzipped" && "$cmake" -E tar xf "$work"/zip/quibmake-*-win32.zip)
+  unzipped=$(echo "$work"/unzipped/*)
+  # Every line of the texts ends in CR LF, the last one too, and no line
+  # feed stands alone, or older Notepads show one long line.
+  for text in README.txt LICENSE.txt; do
+    [ -f "$unzipped/$text" ] || continue
+    if LC_ALL=C awk '!/\r$/ { exit 1 }' "$unzipped/$text" &&
+       [ "$(tail -c 2 "$unzipped/$text" | od -An -tx1 | tr -d ' ')" = 0d0a ]; then
+      echo "$text ends its lines with CR LF"
+    else
+      echo "$text has a line feed without a carriage return"; status=1
+    fi
+  done
+  if [ -f "$unzipped/README.txt" ]; then
+    if grep -q "Version $version" "$unzipped/README.txt"; then echo "README.txt names version $version"
+    else echo "README.txt does not name version $version"; status=1; fi
+  fi
+  # The version resource, whose strings are UTF-16: each key and its value
+  # end in a zero character, and the value starts on a 4-byte boundary.
+  for program in quibmake.exe quibdump.exe; do
+    [ -f "$unzipped/$program" ] || continue
+    od -An -tx1 -v "$unzipped/$program" | tr -d ' \n' >"$work/hex"
+    for key in FileVersion ProductVersion; do
+      if grep -Eq "$(utf16 "$key")0000(0000)?$(utf16 "$version")0000" "$work/hex"; then
+        echo "$program: $key $version"
+      else
+        echo "$program: no $key $version in its version resource"; status=1
+      fi
+    done
+    grep -q "$(utf16 FileDescription)0000" "$work/hex" ||
+      { echo "$program: no FileDescription in its version resource"; status=1; }
+  done
 fi
 exit $status

@@ -7,6 +7,7 @@
 #include "dump/question_text.h"
 #include "io/file_system.h"
 #include "pdb/reader.h"
+#include "version.h"
 
 // Every text that quibdump prints.
 
@@ -21,7 +22,7 @@ constexpr std::string_view HELP_TEXT =
     "\n"
     "Exit status: 0 when every record was written, 1 when a record could not\n"
     "be written as it stands or nothing was written.\n";
-constexpr std::string_view VERSION_TEXT = "quibdump 1.0\n";
+constexpr std::string_view VERSION_TEXT = "quibdump " QUIBMAKE_VERSION "\n";
 constexpr std::string_view USAGE_LINE = "Usage: quibdump [-o FILE] DATABASE\n";
 
 // "quibdump: " and what follows, with a line feed: each message is one line.

@@ -1,0 +1,16 @@
+# Emscripten's own toolchain file, found from the emcc on the PATH: emcc,
+# followed through its links, stands in the folder that holds
+# cmake/Modules/Platform/Emscripten.cmake, in Debian's package as in the
+# emsdk.
+find_program(quibmake_emcc emcc NO_CACHE)
+if(NOT quibmake_emcc)
+  message(FATAL_ERROR "emcc not found: install emscripten, or put emcc on the PATH")
+endif()
+file(REAL_PATH ${quibmake_emcc} quibmake_emcc)
+get_filename_component(quibmake_emscripten_root ${quibmake_emcc} DIRECTORY)
+set(quibmake_emscripten_toolchain
+  ${quibmake_emscripten_root}/cmake/Modules/Platform/Emscripten.cmake)
+if(NOT EXISTS ${quibmake_emscripten_toolchain})
+  message(FATAL_ERROR "no ${quibmake_emscripten_toolchain} beside ${quibmake_emcc}")
+endif()
+include(${quibmake_emscripten_toolchain})
