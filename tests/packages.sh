@@ -33,6 +33,15 @@ expect "$work/installed" share/doc/quibmake/copyright
 expect "$work/installed" share/doc/quibmake/changelog.gz
 expect "$work/installed" share/doc/quibmake/examples/capitals.txt
 [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/installed" share/quibmake/quibmake.html
+# A new version in project() needs its entry at the changelog's top.
+changelog=$work/prefix/share/doc/quibmake/changelog.gz
+if [ -f "$changelog" ]; then
+  if gzip -dc "$changelog" | head -1 | grep -q "^quibmake ($version) "; then
+    echo "changelog begins with version $version"
+  else
+    echo "changelog does not begin with version $version"; status=1
+  fi
+fi
 for page in quibmake quibdump; do
   man=$work/prefix/share/man/man1/$page.1.gz
   [ -f "$man" ] || continue
