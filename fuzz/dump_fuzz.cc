@@ -1,6 +1,8 @@
 // Runs quibdump on any bytes as a database in memory and turns what it
 // writes back into a database with the converter, on files in memory too:
 // - a refused database writes nothing but one message;
+// - a database it takes gives the question file that a plain reading of
+//   its bytes, written here apart from quibdump's own code, gives;
 // - a database dumped with status 0 converts back to one with the same
 //   name and texts, and that one dumps to the very same question file, so
 //   that the converter makes it again byte for byte;
@@ -17,10 +19,10 @@
 
 #include "convert/opening.h"
 #include "dump/dump.h"
-#include "dump/question_text.h"
 #include "quiz_limits.h"
 #include "memory/memory_file_system.h"
 #include "pdb/reader.h"
+#include "support/string_stream.h"
 
 namespace {
 
@@ -30,14 +32,6 @@ void check(bool holds, int line = __builtin_LINE()) {
   std::fprintf(stderr, "check failed at dump_fuzz.cc:%d\n", line);
   std::abort();
 }
-
-struct StringStream final : OutputStream {
-  std::string text;
-  bool write(const char* bytes, std::size_t size) override {
-    text.append(bytes, size);
-    return true;
-  }
-};
 
 struct Dumped {
   int status = -1;
@@ -61,6 +55,7 @@ std::string text(DatabaseText text) {
   return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
 }
 
+// A line feed or 0x1A inside a line would end it or the whole text.
 std::string blanked(std::string text) {
   for (char& byte : text)
     if (byte == '\n' || byte == '\x1A') byte = ' ';
@@ -85,32 +80,74 @@ std::size_t lines(const std::string& text) {
   return count;
 }
 
-// The converter's message for the first part that it refuses, or nothing
-// when it refuses none.
-std::string first_refusal(const QuestionText& dumped) {
-  int first_record = 0;
+// The question file of a database that the reader takes, read here
+// straight from its bytes by the rules in quibdump's manual, apart from
+// quibdump's own code: what it should write, how many parts it names on
+// standard error, and the converter's message for the first part that the
+// converter refuses (empty when it refuses none).
+struct PlainDump {
+  std::string text;
+  std::size_t messages = 0;
   std::string refusal;
-  for (const UnwritablePart& part : dumped.unwritable) {
-    switch (part.kind) {
-      case Unwritable::name_blanked:
-      case Unwritable::text_blanked:
-        break;
-      case Unwritable::name_empty:
-      case Unwritable::name_too_long:
-        return "Database name invalid\n";
-      case Unwritable::text_too_long:
-      case Unwritable::too_many_records:
-        if (first_record == 0 || part.record < first_record) {
-          first_record = part.record;
-          refusal = part.kind == Unwritable::too_many_records
-                        ? "Too many records (at most 3000)\n"
-                        : "Line data too long at record : " +
-                              std::to_string(part.record) + " \n";
-        }
-        break;
-    }
+};
+
+std::uint32_t big_endian(const std::uint8_t* bytes, int size) {
+  std::uint32_t value = 0;
+  for (int k = 0; k < size; ++k) value = value << 8 | bytes[k];
+  return value;
+}
+
+// The converter drops a carriage return right before a line feed.
+std::string with_line_feed(const std::string& line) {
+  return line + (!line.empty() && line.back() == '\r' ? "\r\n" : "\n");
+}
+
+PlainDump plain_dump(const std::uint8_t* data, std::size_t size) {
+  PlainDump dumped;
+  const std::size_t NAME_FIELD = 32;
+  std::size_t name_length = 0;
+  while (name_length < NAME_FIELD && data[name_length] != 0) ++name_length;
+  std::string name(reinterpret_cast<const char*>(data), name_length);
+  int count = static_cast<int>(big_endian(data + 76, 2));
+
+  // The name keeps the line feed it ends with; one that has none is cut
+  // by a zero byte, unless it is the last line.
+  bool line_feed_last = !name.empty() && name.back() == '\n';
+  std::string line = line_feed_last ? name.substr(0, name.size() - 1) : name;
+  if (blanked(line) != line) ++dumped.messages;
+  if (line_feed_last)
+    dumped.text += with_line_feed(blanked(line));
+  else
+    dumped.text += blanked(line) + (count > 0 ? std::string("\0\n", 2) : "");
+  if (name.empty() || name.size() > MAX_NAME_LENGTH) {
+    ++dumped.messages;
+    dumped.refusal = "Database name invalid\n";
   }
-  return refusal;
+
+  for (int k = 0; k < count; ++k) {
+    std::size_t start = big_endian(data + 78 + 8 * k, 4) + 16;
+    std::size_t end = start;
+    while (end < size && data[end] != 0) ++end;
+    std::string text(reinterpret_cast<const char*>(data) + start, end - start);
+    if (blanked(text) != text) ++dumped.messages;
+    int number = k + 1;
+    if (text.size() <= MAX_LINE_DATA) {
+      dumped.text += with_line_feed(blanked(text));
+    } else if (text.size() <= MAX_TEXT_LENGTH) {
+      // Longer than a line with a line feed holds: cut by a zero byte, or
+      // the last line.
+      dumped.text += blanked(text) + (number < count ? std::string("\0\n", 2) : "");
+    } else {
+      dumped.text += blanked(text) + "\n";
+      ++dumped.messages;
+      if (dumped.refusal.empty())
+        dumped.refusal = "Line data too long at record : " + std::to_string(number) + " \n";
+    }
+    if (number == MAX_RECORDS + 1 && dumped.refusal.empty())
+      dumped.refusal = "Too many records (at most 3000)\n";
+  }
+  if (count > MAX_RECORDS) ++dumped.messages;
+  return dumped;
 }
 
 }  // namespace
@@ -128,17 +165,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(lines(dumped.errors) == 1);
     return 0;
   }
-  QuestionText expected = question_text(database);
+  PlainDump expected = plain_dump(data, size);
   check(dumped.output == expected.text);
-  check(dumped.status == (expected.unwritable.empty() ? 0 : 1));
-  check(lines(dumped.errors) == expected.unwritable.size());
+  check(dumped.status == (expected.messages == 0 ? 0 : 1));
+  check(lines(dumped.errors) == expected.messages);
 
   files.files["back.txt"] = dumped.output;
   StringConsole console;
   convert_question_file("back.txt", files, console);
-  std::string refusal = first_refusal(expected);
-  if (!refusal.empty()) {
-    check(ends_with(console.text, refusal));
+  if (!expected.refusal.empty()) {
+    check(ends_with(console.text, expected.refusal));
     check(files.files.count("back.pdb") == 0);
     return 0;
   }

@@ -900,21 +900,9 @@ TEST_F(SecondOpening, SignalsIgnoredWhenTheProgramStartsStayIgnored) {
 // The new database is on the disk before it takes the old one's place, and
 // the folder holds its new name once the run has ended: the system calls
 // show it, under strace on Linux and in Wine's trace of the calls into
-// KERNEL32 for the Windows program.
-class WhatTheDiskSees : public EndToEnd {
- protected:
-  void SetUp() override {
-#ifndef QUIBMAKE_UNDER_WINE
-    if (!strace_found()) GTEST_SKIP() << "strace not found";
-#endif
-    if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
-    EndToEnd::SetUp();
-  }
-};
-
-// The question files of the test, with the database that each gives: one
-// beside the program's folder and one in a folder of its own, with and
-// without an old database.
+// KERNEL32 for the Windows program. The question files: one in the
+// test's folder, with and without an old database, and one in a folder of
+// its own.
 struct Flushed {
   const char* question_file;
   const char* database_file;
@@ -925,6 +913,25 @@ const Flushed FLUSHED[] = {
     {"quiz.txt", "quiz.pdb", "", false},
     {"quiz.txt", "quiz.pdb", "", true},
     {"lessons/quiz.txt", "lessons/quiz.pdb", "lessons", true},
+};
+
+class WhatTheDiskSees : public EndToEnd {
+ protected:
+  void SetUp() override {
+#ifndef QUIBMAKE_UNDER_WINE
+    if (!strace_found()) GTEST_SKIP() << "strace not found";
+#endif
+    if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+    EndToEnd::SetUp();
+    ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+  }
+
+  // The question file of `c`, and the old database where it has one.
+  void place(const Flushed& c) {
+    write_file(c.question_file, "N\nq\na");
+    std::remove(path(c.database_file).c_str());
+    if (c.old_database) write_file(c.database_file, OLD_DATABASE);
+  }
 };
 
 #ifndef QUIBMAKE_UNDER_WINE
@@ -981,12 +988,9 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
   ASSERT_NE(real_folder, nullptr);
   const std::string here = real_folder;
   std::free(real_folder);
-  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
   for (const Flushed& c : FLUSHED) {
     SCOPED_TRACE(std::string(c.question_file) + (c.old_database ? ", old database" : ""));
-    write_file(c.question_file, "N\nq\na");
-    std::remove(path(c.database_file).c_str());
-    if (c.old_database) write_file(c.database_file, OLD_DATABASE);
+    place(c);
     const std::string log = path("strace.log");
     Finished result = finish_program(start_program(
         Program{"strace", false},
@@ -1085,12 +1089,9 @@ bool names_temporary_file(const KernelCall& call) {
 }
 
 TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsMove) {
-  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
   for (const Flushed& c : FLUSHED) {
     SCOPED_TRACE(std::string(c.question_file) + (c.old_database ? ", old database" : ""));
-    write_file(c.question_file, "N\nq\na");
-    std::remove(path(c.database_file).c_str());
-    if (c.old_database) write_file(c.database_file, OLD_DATABASE);
+    place(c);
     std::string question_file = c.question_file;
     std::string database_file = c.database_file;
     std::replace(question_file.begin(), question_file.end(), '/', '\\');

@@ -7,27 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "memory/memory_file_system.h"
+#include "support/database_bytes.h"
+#include "support/string_stream.h"
 
 namespace {
-
-struct StringStream final : OutputStream {
-  std::string text;
-  bool write(const char* bytes, std::size_t size) override {
-    text.append(bytes, size);
-    return true;
-  }
-};
-
-// The worked example: "Demo", "2+2?", "4".
-std::string demo_database() {
-  std::string header = std::string("Demo\n") + std::string(27, '\0') +
-                       std::string("\0\0\0\0\x33\x33\x26\x75\x33\x33\x26\x75", 12) +
-                       std::string(16, '\0') + "QbDbQuib" + std::string(8, '\0') +
-                       std::string("\0\x02", 2);
-  std::string list = std::string("\0\0\0\x60\0\0\0\0\0\0\0\x75\0\0\0\0\x8C\0", 18);
-  return header + list + std::string(16, '\0') + std::string("2+2?\0", 5) +
-         std::string(16, '\0') + std::string("4\0", 2);
-}
 
 struct Dumped {
   int status = -1;
@@ -54,7 +37,7 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
   for (int block = 1; block <= 2; ++block) {
     SCOPED_TRACE(block);
     MemoryFileSystem files;
-    files.files["quiz.pdb"] = demo_database();
+    files.files["quiz.pdb"] = DEMO_DATABASE;
     files.read_limit = 100;
     files.failing_read = block;
     Dumped run = dump(files, {"quiz.pdb"});
@@ -66,7 +49,7 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
   for (int failing = 1; failing <= 3; ++failing) {
     SCOPED_TRACE(failing);
     MemoryFileSystem files;
-    files.files["quiz.pdb"] = demo_database();
+    files.files["quiz.pdb"] = DEMO_DATABASE;
     files.files["quiz.txt"] = "old";
     files.failing_create = failing == 1;
     files.failing_write = failing == 2;
@@ -79,7 +62,7 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
   }
 
   MemoryFileSystem files;
-  files.files["quiz.pdb"] = demo_database();
+  files.files["quiz.pdb"] = DEMO_DATABASE;
   files.read_limit = 7;
   Dumped run = dump(files, {"-o", "quiz.txt", "quiz.pdb"});
   EXPECT_EQ(run.status, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "memory/memory_file_system.h"
+#include "support/database_bytes.h"
 
 namespace {
 
@@ -33,8 +34,6 @@ Found read_all(const std::string& question_file) {
   }
   return found;
 }
-
-std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
 
 TEST(QuestionLines, NameIsOneTo31BytesWithItsLineFeed) {
   const struct {

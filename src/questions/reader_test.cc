@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "memory/memory_file_system.h"
+#include "support/database_bytes.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ Decoded decode(const std::string& file, std::size_t read_limit,
     decoded.lines.emplace_back(reinterpret_cast<const char*>(line.bytes), line.size);
   return decoded;
 }
-
-std::string repeat(char byte, std::size_t count) { return std::string(count, byte); }
 
 using Lines = std::vector<std::string>;
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/database_bytes.h"
+
 namespace {
 
 struct PageCase {
@@ -20,17 +22,6 @@ struct PageCase {
   std::string preview_name;
   std::vector<std::string> preview_records;
 };
-
-// The conversion of "Demo", "2+2?", "4", byte by byte.
-const std::string DEMO_DATABASE = std::string(
-    "Demo\n\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
-    "\0\0\0\0\x33\x33\x26\x75\x33\x33\x26\x75\0\0\0\0"
-    "\0\0\0\0\0\0\0\0\0\0\0\0QbDb"
-    "Quib\0\0\0\0\0\0\0\0\0\x02\0\0"
-    "\0\x60\0\0\0\0\0\0\0\x75\0\0\0\0\x8C\0"
-    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
-    "2+2?\0\0\0\0\0\0\0\0\0\0\0\0"
-    "\0\0\0\0\0" "4\0", 135);
 
 const PageCase CASES[] = {
     {"worked example", "quiz.txt", "Demo\r\n2+2?\r\n4",

@@ -72,17 +72,15 @@ function database(name, texts) {
   return Buffer.concat(parts);
 }
 
-// The conversion of "Demo", "2+2?", "4" with CR LF line ends.
-const DEMO_DATABASE = hex(
-    "44 65 6D 6F 0A 00 00 00 00 00 00 00 00 00 00 00 " +
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 " +
-    "00 00 00 00 33 33 26 75 33 33 26 75 00 00 00 00 " +
-    "00 00 00 00 00 00 00 00 00 00 00 00 51 62 44 62 " +
-    "51 75 69 62 00 00 00 00 00 00 00 00 00 02 00 00 " +
-    "00 60 00 00 00 00 00 00 00 75 00 00 00 00 8C 00 " +
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 " +
-    "32 2B 32 3F 00 00 00 00 00 00 00 00 00 00 00 00 " +
-    "00 00 00 00 00 34 00");
+// The conversion of "Demo", "2+2?", "4" with CR LF line ends: its bytes
+// stand once, written out in the native tests' support header.
+function workedExample() {
+  const header = fs.readFileSync(path.join(__dirname, "..", "support", "database_bytes.h"),
+                                 "latin1");
+  const literal = header.match(/DEMO_DATABASE = bytes\(([^;]*)\);/)[1];
+  return hex(literal.match(/"[^"]*"/g).map((part) => part.slice(1, -1)).join(""));
+}
+const DEMO_DATABASE = workedExample();
 
 function numberedLines(count) {
   let lines = "";
