@@ -8,7 +8,8 @@ if(WIN32)
   return()
 endif()
 
-add_library(quibmake_web STATIC
+# Built where the page or a test needs it, not in a plain build.
+add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
   src/web/page.cc
   src/web/page_console.cc
   src/web/page_files.cc

@@ -10,7 +10,7 @@ work=$3
 version=$4
 rm -rf "$work"
 "$cmake" -S "$source" -B "$work" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work.log" 2>&1 &&
-  "$cmake" --build "$work" >>"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
+  "$cmake" --build "$work" -j 8 >>"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
 status=0
 for program in quibmake quibdump; do
   if [ -x "$work/$program" ]; then echo "built $program"; else echo "no $program"; status=1; fi
@@ -20,6 +20,7 @@ for nested in "$work"/*-prefix "$work"/web "$work"/windows; do
   [ ! -e "$nested" ] || { echo "a nested build started: $nested"; status=1; }
 done
 answer=$("$work/quibdump" --version)
-[ "$answer" = "quibdump $version" ] || { echo "quibdump --version says: $answer"; status=1; }
+if [ "$answer" = "quibdump $version" ]; then echo "quibdump --version: $answer"
+else echo "quibdump --version says: $answer"; status=1; fi
 rm -rf "$work" "$work.log"
 exit $status
