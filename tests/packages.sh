@@ -18,6 +18,11 @@ status=0
 utf16() {
   printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n' | sed 's/\(..\)/\100/g'
 }
+# Two numbers of the version as Windows stores them, a 32-bit number in
+# little-endian order: HIGH in the upper half, LOW in the lower.
+word_pair() {
+  printf '%02x%02x%02x%02x' $(($2 & 255)) $(($2 >> 8)) $(($1 & 255)) $(($1 >> 8))
+}
 expect() {  # listing file
   if grep -qx "$2" "$1"; then echo "holds $2"; else echo "missing $2"; status=1; fi
 }
@@ -93,6 +98,17 @@ if [ -n "$windows" ]; then
         echo "$program: no $key $version in its version resource"; status=1
       fi
     done
+    # The numbers: the fixed part's signature and layout version, then the
+    # file version, then the product version, each four numbers.
+    IFS=. read -r major minor patch tweak <<EOF2
+$version
+EOF2
+    numbers=$(word_pair "$major" "${minor:-0}")$(word_pair "${patch:-0}" "${tweak:-0}")
+    if grep -q "bd04effe00000100$numbers$numbers" "$work/hex"; then
+      echo "$program: file and product version numbers $version"
+    else
+      echo "$program: no version numbers $version in its version resource"; status=1
+    fi
     grep -q "$(utf16 FileDescription)0000" "$work/hex" ||
       { echo "$program: no FileDescription in its version resource"; status=1; }
   done
