@@ -6,11 +6,16 @@
 // Wine.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -37,6 +42,23 @@ const std::string HELP =
     "Exit status: 0 when every record was written, 1 when a record could not\n"
     "be written as it stands or nothing was written.\n";
 const std::string USAGE = "Usage: quibdump [-o FILE] DATABASE\n";
+
+// The help and the version on standard output: lines end in CR LF on
+// Windows, as a console program's texts do there.
+std::string program_text(const std::string& text) {
+  if (!UNDER_WINE) return text;
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
+// The system's words for why a file cannot be opened, as Windows (Wine)
+// and the C library give them.
+const std::string NO_SUCH_FILE = UNDER_WINE ? "File not found." : std::strerror(ENOENT);
+const std::string A_FOLDER = UNDER_WINE ? "Access denied." : std::strerror(EISDIR);
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
@@ -339,9 +361,9 @@ TEST_F(Dump, CommandLine) {
     std::string errors;
     int status;
   } cases[] = {
-      {{"--help"}, HELP, "", 0},
-      {{"quiz.pdb", "--help"}, HELP, "", 0},
-      {{"--version"}, "quibdump " QUIBMAKE_VERSION "\n", "", 0},
+      {{"--help"}, program_text(HELP), "", 0},
+      {{"quiz.pdb", "--help"}, program_text(HELP), "", 0},
+      {{"--version"}, program_text("quibdump " QUIBMAKE_VERSION "\n"), "", 0},
       {{}, "", "quibdump: no database given\n" + USAGE, 1},
       {{"quiz.pdb", "quiz.pdb"}, "", "quibdump: more than one database given\n" + USAGE, 1},
       {{"-x", "quiz.pdb"}, "", "quibdump: unknown option -x\n" + USAGE, 1},
@@ -350,10 +372,10 @@ TEST_F(Dump, CommandLine) {
       {{"-o", "a.txt", "-o", "b.txt", "quiz.pdb"}, "", "quibdump: -o is given twice\n" + USAGE,
        1},
       {{"--", "-quiz.pdb"}, "Demo\n2+2?\n4\n", "", 0},
-      {{"--", "--help"}, "", "quibdump: --help: cannot be opened\n", 1},
+      {{"--", "--help"}, "", "quibdump: --help: cannot be opened: " + NO_SUCH_FILE + "\n", 1},
       {{"-o", "--help", "quiz.pdb"}, "", "", 0},
-      {{"missing.pdb"}, "", "quibdump: missing.pdb: cannot be opened\n", 1},
-      {{"."}, "", "quibdump: .: cannot be opened\n", 1},
+      {{"missing.pdb"}, "", "quibdump: missing.pdb: cannot be opened: " + NO_SUCH_FILE + "\n", 1},
+      {{"."}, "", "quibdump: .: cannot be opened: " + A_FOLDER + "\n", 1},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -402,14 +424,14 @@ TEST_F(Dump, FailedWriteKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &limit);
   });
   EXPECT_EQ(dumped.output, "");
-  EXPECT_EQ(dumped.errors, "quibdump: quiz.txt: cannot be written\n");
+  EXPECT_EQ(dumped.errors, "quibdump: quiz.txt: cannot be written: File too large\n");
   EXPECT_EQ(dumped.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 
   ASSERT_EQ(mkdir(path("folder.txt").c_str(), 0755), 0);
   Finished folder = quibdump({"-o", "folder.txt", "quiz.pdb"});
-  EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written\n");
+  EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written: Is a directory\n");
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(listing(), (std::vector<std::string>{"folder.txt", "quiz.pdb", "quiz.txt"}));
 }
@@ -420,10 +442,76 @@ TEST_F(Dump, FullStandardOutputIsReported) {
     int full = open("/dev/full", O_WRONLY);
     dup2(full, 1);
   });
-  EXPECT_EQ(dumped.errors, "quibdump: standard output cannot be written\n");
+  EXPECT_EQ(dumped.errors,
+            "quibdump: standard output cannot be written: No space left on device\n");
   EXPECT_EQ(dumped.status, 1);
 }
 #endif
+
+// Where the question file goes to standard output and how it is shown.
+class DumpStreams : public Dump {};
+
+#ifndef QUIBMAKE_UNDER_WINE
+// `quibdump quiz.pdb >&-`: the text would be lost without a word.
+TEST_F(DumpStreams, ClosedStandardOutputIsAFailure) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  const std::string reason = std::strerror(EBADF);
+  for (const char* argument : {"quiz.pdb", "--help", "--version"}) {
+    SCOPED_TRACE(argument);
+    Finished dumped = quibdump({argument}, [] { close(1); });
+    EXPECT_EQ(dumped.errors, "quibdump: standard output cannot be written: " + reason + "\n");
+    EXPECT_EQ(dumped.status, 1);
+  }
+  Finished to_file = quibdump({"-o", "quiz.txt", "quiz.pdb"}, [] { close(1); });
+  EXPECT_EQ(to_file.errors, "");
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+}
+
+#endif
+
+// On a terminal the question file is shown by the display rule, so that a
+// database cannot steer the screen: controls as '?'. On Windows it is a
+// console, which shows the handheld's characters (Windows-1252 for 0x80 to
+// 0x9F, ISO-8859-1 above) through WriteConsoleW. Piped, its bytes go out
+// as they stand.
+TEST_F(DumpStreams, TerminalShowsNoControlBytes) {
+  const std::string name = "N\x1B]0;x\x07\n";
+  write_file("quiz.pdb", database(name, {"\x1B[2Jq\r", "a\x01\xC2\x9B\x9B", "\xC3\xA9"}));
+  const std::string dumped = name + "\x1B[2Jq\r\r\na\x01\xC2\x9B\x9B\n\xC3\xA9\n";
+  const std::string shown =
+      UNDER_WINE ? "N?]0;x?\n?[2Jq??\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"
+                 : "N?]0;x?\n?[2Jq??\na??\x9B\n\xC3\xA9\n";
+
+  int terminal;
+  int screen;
+  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  struct termios mode;
+  ASSERT_EQ(tcgetattr(screen, &mode), 0);
+  cfmakeraw(&mode);
+  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+  Finished on_terminal = quibdump({"quiz.pdb"}, [&] {
+    dup2(screen, 1);
+    close(screen);
+    close(terminal);
+  });
+  close(screen);
+  EXPECT_EQ(on_terminal.status, 0);
+  std::string drawn;
+  struct pollfd ready{terminal, POLLIN, 0};
+  char chunk[4096];
+  while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
+    ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    drawn.append(chunk, got);
+  }
+  close(terminal);
+  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, shown);
+
+  Finished piped = quibdump({"quiz.pdb"});
+  EXPECT_EQ(piped.output, dumped);
+  EXPECT_EQ(piped.status, 0);
+}
 
 // -o naming the database, under its own name or through a link, would
 // throw away the very file being read.

@@ -1293,34 +1293,6 @@ TEST_F(EndToEnd, PathsPastMaxPath) {
   }
 }
 
-// Wine gives a program whose standard output is a terminal a console, and
-// draws on the terminal what the program writes there, with escape
-// sequences of its own: the cursor hidden and shown around each write, a
-// blank drawn as "cursor forward", the rest of a line cleared. What the
-// screen shows, with those undone and the line ends plain. Any other
-// escape sequence stays, so that one that came from a question file shows.
-std::string screen_text(const std::string& drawn) {
-  std::string shown;
-  for (std::size_t k = 0; k < drawn.size(); ++k) {
-    if (drawn[k] == '\r') continue;
-    if (drawn.compare(k, 2, "\x1B[") != 0) {
-      shown += drawn[k];
-      continue;
-    }
-    std::size_t end = drawn.find_first_not_of("0123456789;?", k + 2);
-    if (end == std::string::npos) break;
-    std::string parameters = drawn.substr(k + 2, end - k - 2);
-    char command = drawn[end];
-    if (command == 'C')
-      shown.append(parameters.empty() ? 1 : std::stoul(parameters), ' ');
-    else if (!(command == 'K' && parameters.empty()) &&
-             !(parameters == "?25" && (command == 'l' || command == 'h')))
-      shown += drawn.substr(k, end + 1 - k);
-    k = end;
-  }
-  return shown;
-}
-
 // The Windows program with its standard output on a terminal, and so on a
 // console, and its standard input on a pipe: the keyboard.
 struct OnConsole {

@@ -24,9 +24,12 @@ enum class Loaded { whole, read_failed, too_large };
 
 Loaded load_database(FileSystem& files, ReadingHandle file,
                      std::vector<unsigned char>& bytes) {
+  // A file whose size is known is judged by it before a byte is read.
   FileIdentity identity;
-  if (files.identify(file, identity) && identity.size <= MAX_DATABASE_SIZE)
+  if (files.identify(file, identity)) {
+    if (identity.size > MAX_DATABASE_SIZE) return Loaded::too_large;
     bytes.reserve(static_cast<std::size_t>(identity.size) + READ_SIZE);
+  }
   for (;;) {
     std::size_t used = bytes.size();
     if (used > MAX_DATABASE_SIZE) return Loaded::too_large;
@@ -38,8 +41,13 @@ Loaded load_database(FileSystem& files, ReadingHandle file,
   }
 }
 
-bool print(OutputStream& stream, std::string_view text) {
-  return stream.write(text.data(), text.size());
+bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
+
+// What failed, and the system's reason for it.
+std::string failed(std::string_view what, const std::string& reason) {
+  std::string text(what);
+  if (!reason.empty()) text += ": " + reason;
+  return text;
 }
 
 // The question file takes the place of the old one only once it is whole.
@@ -48,12 +56,16 @@ bool write_question_file(FileSystem& files, PathView path, const std::string& te
   return replacement.write(text.data(), text.size()) && replacement.commit();
 }
 
+std::string cannot_write_standard_output(const OutputStream& standard_output) {
+  return message(failed("standard output cannot be written", standard_output.failure_reason()));
+}
+
 int dump(const DumpArguments& arguments, FileSystem& files,
          OutputStream& standard_output, OutputStream& standard_error) {
   PathView path = arguments.database;
   ReadingFile file(files, path);
   if (!file.is_open()) {
-    print(standard_error, message(path, "cannot be opened"));
+    print(standard_error, message(path, failed("cannot be opened", files.failure_reason())));
     return FAILURE;
   }
   // Replacing the database would throw away the very file being read.
@@ -64,9 +76,10 @@ int dump(const DumpArguments& arguments, FileSystem& files,
   }
   std::vector<unsigned char> bytes;
   Loaded loaded = load_database(files, file.handle(), bytes);
+  std::string read_failure = files.failure_reason();
   file.close();
   if (loaded == Loaded::read_failed) {
-    print(standard_error, message(path, "cannot be read"));
+    print(standard_error, message(path, failed("cannot be read", read_failure)));
     return FAILURE;
   }
   if (loaded == Loaded::too_large) {
@@ -84,11 +97,12 @@ int dump(const DumpArguments& arguments, FileSystem& files,
   int status = SUCCESS;
   if (arguments.to_file) {
     if (!write_question_file(files, arguments.output, dumped.text)) {
-      print(standard_error, message(arguments.output, "cannot be written"));
+      print(standard_error,
+            message(arguments.output, failed("cannot be written", files.failure_reason())));
       status = FAILURE;
     }
-  } else if (!print(standard_output, dumped.text)) {
-    print(standard_error, message("standard output cannot be written"));
+  } else if (!standard_output.write_question_file(dumped.text)) {
+    print(standard_error, cannot_write_standard_output(standard_output));
     status = FAILURE;
   }
   for (const UnwritablePart& part : dumped.unwritable) {
@@ -105,9 +119,12 @@ int run_quibdump(int argc, const PathChar* const* argv, FileSystem& files,
   DumpArguments arguments = parse_arguments(argc, argv);
   switch (arguments.command) {
     case DumpCommand::help:
-      return print(standard_output, HELP_TEXT) ? SUCCESS : FAILURE;
     case DumpCommand::version:
-      return print(standard_output, VERSION_TEXT) ? SUCCESS : FAILURE;
+      if (print(standard_output,
+                arguments.command == DumpCommand::help ? HELP_TEXT : VERSION_TEXT))
+        return SUCCESS;
+      print(standard_error, cannot_write_standard_output(standard_output));
+      return FAILURE;
     case DumpCommand::wrong_usage:
       print(standard_error, message(arguments.problem));
       print(standard_error, USAGE_LINE);

@@ -1,22 +1,30 @@
 #ifndef QUIBMAKE_DUMP_DUMP_H
 #define QUIBMAKE_DUMP_DUMP_H
 
-#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "io/file_system.h"
 
 // Standard output or standard error: a file of the system in the program,
-// a string in the tests and the fuzzer.
+// a string in the tests and the fuzzer. Each write is false when not every
+// byte could be written.
 struct OutputStream {
   virtual ~OutputStream() = default;
-  // False when not every byte could be written.
-  virtual bool write(const char* bytes, std::size_t size) = 0;
+  // The program's own texts: the help, the version and the messages.
+  virtual bool write_text(std::string_view text) = 0;
+  // The question file, whose bytes come from the database: the stream
+  // decides how a terminal shows them.
+  virtual bool write_question_file(std::string_view bytes) = 0;
+  // Why the last write that failed did fail, in the system's own words.
+  virtual std::string failure_reason() const = 0;
 };
 
 // Runs quibdump on its command line, argv[0] being the program, and gives
 // back its exit status: 0 when the whole question file was written and
 // turns back into the same database, 1 otherwise. Every message goes to
-// `standard_error`; a refused database writes nothing anywhere else.
+// `standard_error` and names the system's reason for a failure of the
+// system; a refused database writes nothing anywhere else.
 int run_quibdump(int argc, const PathChar* const* argv, FileSystem& files,
                  OutputStream& standard_output, OutputStream& standard_error);
 

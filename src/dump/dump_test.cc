@@ -43,7 +43,7 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
     Dumped run = dump(files, {"quiz.pdb"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "quibdump: quiz.pdb: cannot be read\n");
+    EXPECT_EQ(run.errors, "quibdump: quiz.pdb: cannot be read: failed on purpose\n");
   }
 
   for (int failing = 1; failing <= 3; ++failing) {
@@ -56,10 +56,14 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
     files.failing_commit = failing == 3;
     Dumped run = dump(files, {"-o", "quiz.txt", "quiz.pdb"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "quibdump: quiz.txt: cannot be written\n");
+    EXPECT_EQ(run.errors, "quibdump: quiz.txt: cannot be written: failed on purpose\n");
     EXPECT_EQ(files.files.size(), 2u);
     EXPECT_EQ(files.files["quiz.txt"], "old");
   }
+
+  MemoryFileSystem missing;
+  Dumped not_there = dump(missing, {"quiz.pdb"});
+  EXPECT_EQ(not_there.errors, "quibdump: quiz.pdb: cannot be opened: no such file\n");
 
   MemoryFileSystem files;
   files.files["quiz.pdb"] = DEMO_DATABASE;
@@ -67,6 +71,18 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
   Dumped run = dump(files, {"-o", "quiz.txt", "quiz.pdb"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(files.files["quiz.txt"], "Demo\n2+2?\n4\n");
+}
+
+// A file larger than any database is refused by its size, before a byte
+// of it is read: not one read is made, so a failing first read would show.
+TEST(DumpFiles, HugeFileIsRefusedByItsSize) {
+  MemoryFileSystem files;
+  files.files["huge.pdb"] = DEMO_DATABASE + std::string(64 << 20, 'x');
+  files.failing_read = 1;
+  Dumped run = dump(files, {"huge.pdb"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "quibdump: huge.pdb: larger than any Quibbo database (64 MiB)\n");
+  EXPECT_EQ(files.reads, 0);
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ struct FileSystem {
   virtual bool commit_replacement(ReplacementHandle file) = 0;
   // Closes and removes the temporary file; the path stays untouched.
   virtual void discard_replacement(ReplacementHandle file) = 0;
+
+  // Why the last call that failed did fail, in the system's own words
+  // ("No such file or directory"), for a message that says so. The seam
+  // only keeps the reason; whoever called it decides what to print.
+  virtual std::string failure_reason() const = 0;
 };
 
 #endif

@@ -32,12 +32,14 @@ int MemoryFileSystem::files_open() const {
       [](const OpenFile& file) { return file.open; }));
 }
 
+std::string MemoryFileSystem::failure_reason() const { return failure_; }
+
 ReadingHandle MemoryFileSystem::open_for_reading(PathView path) {
   ++opens_for_reading;
   if (before_open_for_reading) before_open_for_reading(opens_for_reading);
-  if (opens_for_reading == failing_open_for_reading) return ReadingHandle::none;
+  if (opens_for_reading == failing_open_for_reading) return fail(INJECTED, ReadingHandle::none);
   std::string name = resolve(std::string(path.begin(), path.end()));
-  if (files.count(name) == 0) return ReadingHandle::none;
+  if (files.count(name) == 0) return fail(NO_SUCH_FILE, ReadingHandle::none);
   return static_cast<ReadingHandle>(add(OpenFile{name, {}}));
 }
 
@@ -46,9 +48,9 @@ long MemoryFileSystem::read_block(ReadingHandle file, unsigned char* block,
   ++reads;
   if (before_read) before_read(reads);
   OpenFile* open_file = find(file);
-  if (open_file == nullptr || reads == failing_read) return READ_FAILED;
+  if (open_file == nullptr || reads == failing_read) return fail(INJECTED, READ_FAILED);
   auto content = files.find(open_file->path);
-  if (content == files.end()) return READ_FAILED;
+  if (content == files.end()) return fail(NO_SUCH_FILE, READ_FAILED);
   const std::string& bytes = content->second;
   std::size_t left = open_file->position < bytes.size()
                          ? bytes.size() - open_file->position
@@ -86,9 +88,9 @@ ReplacementHandle MemoryFileSystem::create_replacement(PathView path) {
   assert(!replacement_under_way() && "one replacement at a time");
   ++creates;
   std::string target(path.begin(), path.end());
-  if (creates == failing_create || directories.count(target) != 0 ||
-      read_only.count(resolve(target)) != 0)
-    return ReplacementHandle::none;
+  if (creates == failing_create) return fail(INJECTED, ReplacementHandle::none);
+  if (directories.count(target) != 0) return fail(A_FOLDER, ReplacementHandle::none);
+  if (read_only.count(resolve(target)) != 0) return fail(READ_ONLY, ReplacementHandle::none);
   std::size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string temporary;
@@ -104,7 +106,7 @@ bool MemoryFileSystem::write(ReplacementHandle file, const void* bytes,
                              std::size_t size) {
   ++writes;
   OpenFile* open_file = find(file);
-  if (open_file == nullptr || writes == failing_write) return false;
+  if (open_file == nullptr || writes == failing_write) return fail(INJECTED, false);
   files[open_file->path].append(static_cast<const char*>(bytes), size);
   return true;
 }
@@ -116,7 +118,7 @@ bool MemoryFileSystem::commit_replacement(ReplacementHandle file) {
   open_file->open = false;
   if (commits == failing_commit) {
     files.erase(open_file->path);
-    return false;
+    return fail(INJECTED, false);
   }
   links.erase(open_file->target);
   files[open_file->target] = std::move(files[open_file->path]);

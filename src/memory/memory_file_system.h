@@ -63,8 +63,21 @@ class MemoryFileSystem final : public FileSystem {
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  std::string failure_reason() const override;
+
+  // The reasons this file system gives for its failures.
+  static constexpr const char* INJECTED = "failed on purpose";
+  static constexpr const char* NO_SUCH_FILE = "no such file";
+  static constexpr const char* A_FOLDER = "a folder";
+  static constexpr const char* READ_ONLY = "read-only";
 
  private:
+  // Keeps `reason` for failure_reason() and gives back `result`.
+  template <typename Result>
+  Result fail(const char* reason, Result result) {
+    failure_ = reason;
+    return result;
+  }
   struct OpenFile {
     std::string path;
     // For a replacement: the path whose place it takes.
@@ -82,6 +95,7 @@ class MemoryFileSystem final : public FileSystem {
   bool replacement_under_way() const;
 
   std::vector<OpenFile> open_files_;
+  std::string failure_;
 };
 
 // A console that keeps what is printed, every byte as it stands.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "io/console.h"
 #include "io/file_system.h"
@@ -71,8 +72,14 @@ class OsFileSystem final : public FileSystem {
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  std::string failure_reason() const override { return failure_; }
 
  private:
+  // Keeps the system's words for an error code of the system (errno, or
+  // GetLastError() on Windows) for failure_reason().
+  void keep_failure(unsigned long code);
+
+  std::string failure_;
   // The one replacement under way: its handle, the path it takes the place
   // of, and its own temporary path.
   ReplacementHandle replacement_ = ReplacementHandle::none;
@@ -102,10 +109,48 @@ class StandardOutput final : public Console {
   BufferedWriter writer_;
 };
 
+// Which standard streams were closed when the program started.
+struct ClosedStreams {
+  bool input = false;
+  bool output = false;
+  bool error = false;
+};
+
 // Runs first: makes sure no file the program opens takes the place of a
-// closed standard stream, that standard output going away does not end
-// the program, and that an interrupted run leaves no temporary file.
-void prepare_standard_streams();
+// closed standard stream (it is opened on the null device), that standard
+// output going away does not end the program, and that an interrupted run
+// leaves no temporary file. Tells which streams were closed.
+ClosedStreams prepare_standard_streams();
+
+// Standard output or standard error as quibdump writes them: every write
+// goes to the system at once, so that a failure shows in its result.
+class StandardStream {
+ public:
+  enum class Which { output, error };
+  // `closed`: the stream was closed when the program started; every write
+  // to it fails.
+  StandardStream(Which which, bool closed);
+  StandardStream(const StandardStream&) = delete;
+  StandardStream& operator=(const StandardStream&) = delete;
+
+  // The program's own texts, whose lines end as a console program's do
+  // on the system: CR LF on Windows.
+  bool write_text(const char* text, std::size_t size);
+  // Bytes from a file: on a terminal (a console on Windows) shown by the
+  // display rule, so that none of them steers the screen; elsewhere every
+  // byte as it stands.
+  bool write_shown(const unsigned char* bytes, std::size_t size);
+  // Why the last write that failed did fail, in the system's own words.
+  std::string failure_reason() const { return failure_; }
+
+ private:
+  bool keep_failure(unsigned long code);
+
+  NativeFile file_{};
+  bool closed_;
+  bool terminal_ = false;
+  std::string failure_;
+};
 
 // Takes one character from standard input, or returns at once when there
 // is none to come.

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,19 @@ std::atomic<const char*> pending_temporary{nullptr};
 
 // The permission bits of a new file: 0666 less the umask.
 mode_t new_file_mode = 0644;
+
+// A reason of the program's own beside the system's error numbers, which
+// are all positive.
+constexpr int NOT_A_REGULAR_FILE = -1;
+
+// The system's words for an error number.
+std::string system_reason(int code) {
+  if (code == NOT_A_REGULAR_FILE) return "not a regular file";
+  return std::strerror(code);
+}
+
+// Why something that is not a regular file cannot be opened or replaced.
+int not_regular_reason(mode_t mode) { return S_ISDIR(mode) ? EISDIR : NOT_A_REGULAR_FILE; }
 
 // Blocks the ending signals for as long as it lives.
 class EndingSignalsBlocked {
@@ -87,9 +101,10 @@ void flush_folder(const std::string& path) {
 }
 
 // The mode the new database gets: that of the regular file it replaces,
-// else that of any new file. False where the path cannot be replaced: a
-// folder, a read-only file, or anything but a regular file or a symbolic
-// link, which is replaced itself and not written through.
+// else that of any new file. False, with the reason in errno, where the
+// path cannot be replaced: a folder, a read-only file, or anything but a
+// regular file or a symbolic link, which is replaced itself and not
+// written through.
 bool replacement_mode(const std::string& target, mode_t& mode) {
   struct stat status;
   if (::lstat(target.c_str(), &status) != 0) {
@@ -100,7 +115,10 @@ bool replacement_mode(const std::string& target, mode_t& mode) {
     mode = new_file_mode;
     return true;
   }
-  if (!S_ISREG(status.st_mode)) return false;
+  if (!S_ISREG(status.st_mode)) {
+    errno = not_regular_reason(status.st_mode);
+    return false;
+  }
   // A rename replaces a read-only file without asking; the user would not.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
   // The permission bits only: a set-user-ID bit is not handed on to a file
@@ -137,9 +155,18 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return ReadingHandle::none;
+  if (fd < 0) {
+    keep_failure(errno);
+    return ReadingHandle::none;
+  }
   struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  int failure = 0;
+  if (::fstat(fd, &status) != 0)
+    failure = errno;
+  else if (!S_ISREG(status.st_mode))
+    failure = not_regular_reason(status.st_mode);
+  if (failure != 0) {
+    keep_failure(failure);
     ::close(fd);
     return ReadingHandle::none;
   }
@@ -153,7 +180,10 @@ long OsFileSystem::read_block(ReadingHandle file, unsigned char* block,
   for (;;) {
     ssize_t got = ::read(descriptor(file), block, capacity);
     if (got >= 0) return static_cast<long>(got);
-    if (errno != EINTR) return READ_FAILED;
+    if (errno != EINTR) {
+      keep_failure(errno);
+      return READ_FAILED;
+    }
   }
 }
 
@@ -186,7 +216,10 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   Path target(path);
   mode_t mode;
-  if (!replacement_mode(target, mode)) return ReplacementHandle::none;
+  if (!replacement_mode(target, mode)) {
+    keep_failure(errno);
+    return ReplacementHandle::none;
+  }
 
   // A short name of its own in the database's folder, made unique by the
   // system, whatever the database is called: the rename then stays on one
@@ -196,7 +229,10 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   {
     EndingSignalsBlocked blocked;
     fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0) return ReplacementHandle::none;
+    if (fd < 0) {
+      keep_failure(errno);
+      return ReplacementHandle::none;
+    }
     temporary_ = std::move(temporary);
     pending_temporary = temporary_.c_str();
   }
@@ -204,6 +240,7 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   target_ = std::move(target);
   database_.start(fd);
   if (::fchmod(fd, mode) != 0) {
+    keep_failure(errno);
     discard_replacement(replacement_);
     return ReplacementHandle::none;
   }
@@ -212,20 +249,25 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
 
 bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t size) {
   // Only the replacement is written, and it is written through its buffer.
-  return file == replacement_ && database_.write(bytes, size);
+  if (file == replacement_ && database_.write(bytes, size)) return true;
+  keep_failure(errno);
+  return false;
 }
 
 bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
-  bool written = database_.flush() && ::fsync(descriptor(file)) == 0;
-  bool closed = ::close(descriptor(file)) == 0;
+  int failure = 0;
+  if (!database_.flush() || ::fsync(descriptor(file)) != 0) failure = errno;
+  if (::close(descriptor(file)) != 0 && failure == 0) failure = errno;
   bool renamed;
   {
     EndingSignalsBlocked blocked;
-    renamed = written && closed && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (failure == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) failure = errno;
+    renamed = failure == 0;
     if (!renamed) ::unlink(temporary_.c_str());
     pending_temporary = nullptr;
   }
+  if (!renamed) keep_failure(failure);
   if (renamed) flush_folder(target_);
   replacement_ = ReplacementHandle::none;
   return renamed;
@@ -242,12 +284,21 @@ void OsFileSystem::discard_replacement(ReplacementHandle file) {
   replacement_ = ReplacementHandle::none;
 }
 
-void prepare_standard_streams() {
+void OsFileSystem::keep_failure(unsigned long code) {
+  failure_ = system_reason(static_cast<int>(code));
+}
+
+ClosedStreams prepare_standard_streams() {
   // A closed stream is opened on the null device: otherwise the question
   // file or the database could be given its number, and the texts meant for
   // standard output would be written into the database.
-  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream)
-    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDWR);
+  bool closed[3] = {};
+  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream) {
+    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+      closed[stream] = true;
+      ::open("/dev/null", O_RDWR);
+    }
+  }
   // A reader of standard output that goes away must not end the program
   // halfway through writing a database, and a file size limit shows as a
   // failed write, not as the end of the program.
@@ -257,6 +308,33 @@ void prepare_standard_streams() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   new_file_mode = 0666 & ~mask;
+  ClosedStreams streams;
+  streams.input = closed[STANDARD_INPUT];
+  streams.output = closed[STANDARD_OUTPUT];
+  streams.error = closed[STANDARD_ERROR];
+  return streams;
+}
+
+StandardStream::StandardStream(Which which, bool closed)
+    : file_(which == Which::output ? STANDARD_OUTPUT : STANDARD_ERROR),
+      closed_(closed),
+      terminal_(!closed && ::isatty(file_) != 0) {}
+
+bool StandardStream::keep_failure(unsigned long code) {
+  failure_ = system_reason(static_cast<int>(code));
+  return false;
+}
+
+bool StandardStream::write_text(const char* text, std::size_t size) {
+  if (closed_) return keep_failure(EBADF);
+  return write_to_system(file_, text, size) || keep_failure(errno);
+}
+
+bool StandardStream::write_shown(const unsigned char* bytes, std::size_t size) {
+  if (closed_) return keep_failure(EBADF);
+  if (!terminal_) return write_to_system(file_, bytes, size) || keep_failure(errno);
+  std::string shown = terminal_text(bytes, size, true);
+  return write_to_system(file_, shown.data(), shown.size()) || keep_failure(errno);
 }
 
 StandardOutput::StandardOutput() : terminal_(::isatty(STANDARD_OUTPUT) != 0) {

@@ -55,6 +55,26 @@ BOOL WINAPI remove_temporary_and_end(DWORD) {
   return FALSE;
 }
 
+// A reason of the program's own beside the system's error codes: the bit
+// that Windows leaves to applications.
+constexpr DWORD NOT_A_REGULAR_FILE = DWORD{1} << 29;
+
+// The system's words for an error code, as Windows says them in the
+// user's language, without the line end it puts after them.
+std::string system_reason(DWORD code) {
+  if (code == NOT_A_REGULAR_FILE) return "not a regular file";
+  wchar_t* words = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  if (length == 0 || words == nullptr) return "error " + std::to_string(code);
+  std::u16string text(words, words + length);
+  LocalFree(words);
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
+    text.pop_back();
+  return utf8_from_utf16(text);
+}
+
 // Windows handles fit 32 bits on every Windows, the 64-bit ones included,
 // so a HANDLE is its own handle of either kind; INVALID_HANDLE_VALUE is
 // none.
@@ -135,17 +155,26 @@ bool is_regular_file(HANDLE file) {
 // be written, or a link to a file, which is replaced itself and not written
 // through. A read-only file would be replaced by the rename without a
 // word, so it is refused here, as opening it for writing would be.
+// False with the reason in GetLastError().
 bool can_replace(const std::wstring& target) {
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
-  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
 }
 
 // Writes UTF-16 to the console, which shows every character that its font
-// has, whatever the code pages.
-void write_console(HANDLE console, const std::wstring& text) {
+// has, whatever the code pages. False, with the reason in GetLastError(),
+// when the console took not all of it.
+bool write_console(HANDLE console, const std::wstring& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     std::size_t piece = text.size() - done;
@@ -156,11 +185,15 @@ void write_console(HANDLE console, const std::wstring& text) {
     }
     DWORD written = 0;
     if (!WriteConsoleW(console, text.data() + done, static_cast<DWORD>(piece), &written,
-                       nullptr) ||
-        written == 0)
-      return;
+                       nullptr))
+      return false;
+    if (written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     done += written;
   }
+  return true;
 }
 
 // Console text from characters, each line feed after a carriage return, as
@@ -185,7 +218,11 @@ bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
   while (size > 0) {
     DWORD piece = size > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(file, next, piece, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(file, next, piece, &written, nullptr)) return false;
+    if (written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     next += written;
     size -= written;
   }
@@ -194,12 +231,19 @@ bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
 
 ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   std::wstring name;
-  if (!file_path(path, name)) return ReadingHandle::none;
+  if (!file_path(path, name)) {
+    keep_failure(path.empty() ? ERROR_PATH_NOT_FOUND : NOT_A_REGULAR_FILE);
+    return ReadingHandle::none;
+  }
   HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ReadingHandle::none;
+  if (file == INVALID_HANDLE_VALUE) {
+    keep_failure(GetLastError());
+    return ReadingHandle::none;
+  }
   if (!is_regular_file(file)) {
+    keep_failure(NOT_A_REGULAR_FILE);
     CloseHandle(file);
     return ReadingHandle::none;
   }
@@ -209,7 +253,10 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
 long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) {
   DWORD piece = capacity > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(capacity);
   DWORD got = 0;
-  if (!ReadFile(handle_of(file), block, piece, &got, nullptr)) return READ_FAILED;
+  if (!ReadFile(handle_of(file), block, piece, &got, nullptr)) {
+    keep_failure(GetLastError());
+    return READ_FAILED;
+  }
   return static_cast<long>(got);
 }
 
@@ -240,9 +287,15 @@ void OsFileSystem::close(ReadingHandle file) { CloseHandle(handle_of(file)); }
 ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   std::wstring full = full_path_of(path);
-  if (full.empty() || is_device_path(full)) return ReplacementHandle::none;
+  if (full.empty() || is_device_path(full)) {
+    keep_failure(full.empty() ? ERROR_PATH_NOT_FOUND : NOT_A_REGULAR_FILE);
+    return ReplacementHandle::none;
+  }
   Path target = extended_length_path(full);
-  if (!can_replace(target)) return ReplacementHandle::none;
+  if (!can_replace(target)) {
+    keep_failure(GetLastError());
+    return ReplacementHandle::none;
+  }
 
   // A short name of its own in the database's folder, whatever the
   // database is called, so that the rename stays on one volume. Creating
@@ -264,7 +317,10 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
       if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
   }
-  if (file == INVALID_HANDLE_VALUE) return ReplacementHandle::none;
+  if (file == INVALID_HANDLE_VALUE) {
+    keep_failure(GetLastError());
+    return ReplacementHandle::none;
+  }
   replacement_ = replacement_handle(file);
   target_ = std::move(target);
   database_.start(file);
@@ -273,21 +329,29 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
 
 bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t size) {
   // Only the replacement is written, and it is written through its buffer.
-  return file == replacement_ && database_.write(bytes, size);
+  if (file == replacement_ && database_.write(bytes, size)) return true;
+  keep_failure(GetLastError());
+  return false;
 }
 
 bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   HANDLE handle = handle_of(file);
-  bool written = database_.flush() && FlushFileBuffers(handle);
-  bool closed = CloseHandle(handle) != 0;
+  DWORD failure = ERROR_SUCCESS;
+  if (!database_.flush() || !FlushFileBuffers(handle)) failure = GetLastError();
+  if (!CloseHandle(handle) && failure == ERROR_SUCCESS) failure = GetLastError();
   {
     TemporaryLocked locked;
     // ReplaceFileW would fail where no database stands yet.
-    bool renamed = written && closed &&
-                   MoveFileExW(temporary_.c_str(), target_.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!renamed) DeleteFileW(temporary_.c_str());
+    if (failure == ERROR_SUCCESS &&
+        !MoveFileExW(temporary_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      failure = GetLastError();
+    bool renamed = failure == ERROR_SUCCESS;
+    if (!renamed) {
+      DeleteFileW(temporary_.c_str());
+      keep_failure(failure);
+    }
     pending_temporary = nullptr;
     replacement_ = ReplacementHandle::none;
     return renamed;
@@ -303,11 +367,63 @@ void OsFileSystem::discard_replacement(ReplacementHandle file) {
   replacement_ = ReplacementHandle::none;
 }
 
-void prepare_standard_streams() {
+void OsFileSystem::keep_failure(unsigned long code) {
+  failure_ = system_reason(static_cast<DWORD>(code));
+}
+
+namespace {
+
+// A stream that the program was started without has no handle.
+bool has_no_handle(DWORD which) {
+  HANDLE stream = GetStdHandle(which);
+  return stream == nullptr || stream == INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+ClosedStreams prepare_standard_streams() {
   // A drive with no disk in it is a file that cannot be opened, not a
   // dialog box that waits for the user.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   SetConsoleCtrlHandler(remove_temporary_and_end, TRUE);
+  ClosedStreams streams;
+  streams.input = has_no_handle(STD_INPUT_HANDLE);
+  streams.output = has_no_handle(STD_OUTPUT_HANDLE);
+  streams.error = has_no_handle(STD_ERROR_HANDLE);
+  return streams;
+}
+
+StandardStream::StandardStream(Which which, bool closed)
+    : file_(GetStdHandle(which == Which::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)),
+      closed_(closed || file_ == nullptr || file_ == INVALID_HANDLE_VALUE) {
+  DWORD mode;
+  terminal_ = !closed_ && GetConsoleMode(file_, &mode) != 0;
+}
+
+bool StandardStream::keep_failure(unsigned long code) {
+  failure_ = system_reason(static_cast<DWORD>(code));
+  return false;
+}
+
+bool StandardStream::write_text(const char* text, std::size_t size) {
+  if (closed_) return keep_failure(ERROR_INVALID_HANDLE);
+  if (terminal_)
+    return write_console(file_, console_line(text, size)) || keep_failure(GetLastError());
+  std::string lines;
+  lines.reserve(size + size / 16);
+  for (std::size_t k = 0; k < size; ++k) {
+    if (text[k] == '\n') lines += '\r';
+    lines += text[k];
+  }
+  return write_to_system(file_, lines.data(), lines.size()) || keep_failure(GetLastError());
+}
+
+bool StandardStream::write_shown(const unsigned char* bytes, std::size_t size) {
+  if (closed_) return keep_failure(ERROR_INVALID_HANDLE);
+  if (!terminal_) return write_to_system(file_, bytes, size) || keep_failure(GetLastError());
+  std::u16string shown = handheld_characters(bytes, size);
+  return write_console(file_, console_line(shown.data(), shown.size())) ||
+         keep_failure(GetLastError());
 }
 
 // A console is known by its mode; the null device and a serial port are
@@ -321,7 +437,10 @@ StandardOutput::StandardOutput() {
 }
 
 void StandardOutput::write(const char* text, std::size_t size) {
-  if (terminal_) return write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(text, size));
+  if (terminal_) {
+    write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(text, size));
+    return;
+  }
   // Nobody is left to tell when standard output itself cannot be written.
   std::size_t start = 0;
   for (std::size_t k = 0; k < size; ++k) {
@@ -336,8 +455,8 @@ void StandardOutput::write(const char* text, std::size_t size) {
 void StandardOutput::write_path(PathView path) {
   if (terminal_) {
     std::u16string shown = console_characters(utf16_of(path));
-    return write_console(GetStdHandle(STD_OUTPUT_HANDLE),
-                         console_line(shown.data(), shown.size()));
+    write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(shown.data(), shown.size()));
+    return;
   }
   std::string utf8 = utf8_from_utf16(utf16_of(path));
   write(utf8.data(), utf8.size());
@@ -346,8 +465,8 @@ void StandardOutput::write_path(PathView path) {
 void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
   if (terminal_) {
     std::u16string shown = handheld_characters(bytes, size);
-    return write_console(GetStdHandle(STD_OUTPUT_HANDLE),
-                         console_line(shown.data(), shown.size()));
+    write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(shown.data(), shown.size()));
+    return;
   }
   write(reinterpret_cast<const char*>(bytes), size);
 }

@@ -1,26 +1,23 @@
-#include <cstdio>
-
 #include "os/os.h"
 #include "dump/dump.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace {
 
-// A stream of the C library, flushed after every write so that a failure
-// shows in its result.
-class StandardStream final : public OutputStream {
+// One of the program's standard streams, as quibdump writes to it.
+class DumpStream final : public OutputStream {
  public:
-  explicit StandardStream(std::FILE* stream) : stream_(stream) {}
-  bool write(const char* bytes, std::size_t size) override {
-    return std::fwrite(bytes, 1, size, stream_) == size && std::fflush(stream_) == 0;
+  DumpStream(StandardStream::Which which, bool closed) : stream_(which, closed) {}
+  bool write_text(std::string_view text) override {
+    return stream_.write_text(text.data(), text.size());
   }
+  bool write_question_file(std::string_view bytes) override {
+    return stream_.write_shown(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               bytes.size());
+  }
+  std::string failure_reason() const override { return stream_.failure_reason(); }
 
  private:
-  std::FILE* stream_;
+  StandardStream stream_;
 };
 
 }  // namespace
@@ -34,13 +31,11 @@ class StandardStream final : public OutputStream {
 #endif
 
 int QUIBDUMP_MAIN(int argc, PathChar** argv) {
-  prepare_standard_streams();
-#ifdef _WIN32
-  // The question file's bytes as they stand: no CR before each line feed.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  // A closed standard output is no place for the question file: writing
+  // it there fails, and says so.
+  ClosedStreams closed = prepare_standard_streams();
   static OsFileSystem files;
-  StandardStream standard_output(stdout);
-  StandardStream standard_error(stderr);
+  DumpStream standard_output(StandardStream::Which::output, closed.output);
+  DumpStream standard_error(StandardStream::Which::error, closed.error);
   return run_quibdump(argc, argv, files, standard_output, standard_error);
 }

@@ -30,6 +30,7 @@ class PageFiles final : public FileSystem {
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  std::string failure_reason() const override { return memory_.failure_reason(); }
 
  private:
   MemoryFileSystem& memory_;

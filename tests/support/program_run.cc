@@ -77,6 +77,28 @@ Finished finish_program(const Started& started) {
   return result;
 }
 
+std::string screen_text(const std::string& drawn) {
+  std::string shown;
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    if (drawn[k] == '\r') continue;
+    if (drawn.compare(k, 2, "\x1B[") != 0) {
+      shown += drawn[k];
+      continue;
+    }
+    std::size_t end = drawn.find_first_not_of("0123456789;?", k + 2);
+    if (end == std::string::npos) break;
+    std::string parameters = drawn.substr(k + 2, end - k - 2);
+    char command = drawn[end];
+    if (command == 'C')
+      shown.append(parameters.empty() ? 1 : std::stoul(parameters), ' ');
+    else if (!(command == 'K' && parameters.empty()) &&
+             !(parameters == "?25" && (command == 'l' || command == 'h')))
+      shown += drawn.substr(k, end + 1 - k);
+    k = end;
+  }
+  return shown;
+}
+
 void ProgramFolder::SetUp() {
   if (UNDER_WINE && std::system("command -v wine >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "Wine not found: Windows tests skipped";

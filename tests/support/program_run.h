@@ -48,6 +48,14 @@ struct Finished {
 // every line with CR LF: the text with a line feed alone in their place.
 std::string without_console_line_ends(const std::string& text);
 
+// Wine gives a program whose standard output is a terminal a console, and
+// draws on the terminal what the program writes there, with escape
+// sequences of its own: the cursor hidden and shown around each write, a
+// blank drawn as "cursor forward", the rest of a line cleared. What the
+// screen shows, with those undone and the line ends plain. Any other
+// escape sequence stays, so that one that came from a question file shows.
+std::string screen_text(const std::string& drawn);
+
 // In a child process: becomes `program` with `arguments`, under Wine where
 // the tests run the Windows programs. It keeps the environment it was
 // given. QUIBMAKE_WRAPPER, when set, names a command and its options that

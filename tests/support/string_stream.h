@@ -3,16 +3,19 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "dump/dump.h"
 
 // quibdump's standard output or standard error, kept in memory.
 struct StringStream final : OutputStream {
   std::string text;
-  bool write(const char* bytes, std::size_t size) override {
-    text.append(bytes, size);
+  bool write_text(std::string_view more) override {
+    text += more;
     return true;
   }
+  bool write_question_file(std::string_view bytes) override { return write_text(bytes); }
+  std::string failure_reason() const override { return {}; }
 };
 
 #endif
