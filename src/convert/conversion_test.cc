@@ -13,6 +13,7 @@
 
 #include "convert/opening.h"
 #include "memory/memory_file_system.h"
+#include "support/database_bytes.h"
 
 namespace {
 
@@ -129,26 +130,55 @@ TEST(Conversion, QuestionFileGoneBeforeTheSecondPass) {
   EXPECT_EQ(outcome.files_open, 0);
 }
 
+// The identity, like a disk's, sees a new size or an edit a tick later. A
+// same-size edit within the tick is left to the second pass, which must
+// meet every record line, and no more, at the size the record list
+// promises; an edit that keeps every size writes the texts it reads, in a
+// database as sound as any.
 TEST(Conversion, QuestionFileChangedBetweenThePasses) {
+  const std::string CHANGED = "Input file changed during conversion\n";
   const struct {
     const char* name;
     std::string second_pass;
+    bool within_the_tick;  // and of the same size
+    std::string message;
+    std::string database;
   } cases[] = {
-      {"grown", QUESTIONS + "\nOne more?"},
-      {"shrunk", "Quiz\r\nWhat is 2+2?\r\n4\r\nCapital of France?"},
-      {"line_changed", "Quiz\r\nWhat is 3+3?\r\n6!\r\nCapital of France?\r\nParis"},
-      {"same_size_edit", "Quiz\r\nWhat is 3+3?\r\n6\r\nCapital of France?\r\nParis"},
-      {"emptied", ""},
+      {"grown", QUESTIONS + "\nOne more?", false, CHANGED, OLD_DATABASE},
+      {"shrunk", "Quiz\r\nWhat is 2+2?\r\n4\r\nCapital of France?", false, CHANGED,
+       OLD_DATABASE},
+      {"line_changed", "Quiz\r\nWhat is 3+3?\r\n6!\r\nCapital of France?\r\nParis", false,
+       CHANGED, OLD_DATABASE},
+      {"emptied", "", false, CHANGED, OLD_DATABASE},
+      {"same_size_edit", "Quiz\r\nWhat is 3+3?\r\n6\r\nCapital of France?\r\nParis", false,
+       CHANGED, OLD_DATABASE},
+      {"record_size_changed", "Quiz\r\nWhat is 2+2?\r\n44\nCapital of France?\r\nParis", true,
+       CHANGED, OLD_DATABASE},
+      {"line_feed_moved", "Quiz\r\nWhat is 2+2\r\n?4\r\nCapital of France?\r\nParis", true,
+       CHANGED, OLD_DATABASE},
+      {"record_line_more", "Quiz\nWhat is 2+2?\n4\r\nCapital of France?\r\nParis\n\n", true,
+       CHANGED, OLD_DATABASE},
+      {"record_line_fewer", "Quiz\r\nWhat is 2+2?\r\n4\r\nCapital of France?\x1A\nParis", true,
+       CHANGED, OLD_DATABASE},
+      {"every_size_kept", "Quiz\r\nWhat is 3+3?\r\n6\r\nCapital of Italy?!\r\nRome!", true, "",
+       database("Quiz\n", {"What is 3+3?", "6", "Capital of Italy?!", "Rome!"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.within_the_tick) {
+      ASSERT_EQ(c.second_pass.size(), QUESTIONS.size());
+    }
     MemoryFileSystem files = question_files();
     files.before_open_for_reading = [&files, &c](int opening) {
-      if (opening == 2) files.files["quiz.txt"] = c.second_pass;
+      if (opening != 2) return;
+      files.files["quiz.txt"] = c.second_pass;
+      if (!c.within_the_tick) files.modified["quiz.txt"] = 1;
     };
     Outcome outcome = convert(files);
-    EXPECT_EQ(outcome.output, ECHO + REPORT + "Input file changed during conversion\n");
-    expect_old_database_kept(outcome);
+    EXPECT_EQ(outcome.output, ECHO + REPORT + c.message);
+    EXPECT_EQ(outcome.database, c.database);
+    EXPECT_EQ(outcome.names, BOTH_FILES);
+    EXPECT_EQ(outcome.files_open, 0);
   }
 }
 
@@ -161,9 +191,12 @@ TEST(Conversion, QuestionFileChangedDuringAPass) {
   for (int changing : {1, first_pass_reads, first_pass_reads + 1, clean.reads}) {
     SCOPED_TRACE(changing);
     MemoryFileSystem files = question_files(5);
-    // The same bytes, one of them different, past what has been read.
+    // The same bytes, one of them different, past what has been read, a
+    // tick later.
     files.before_read = [&files, changing](int read) {
-      if (read == changing) files.files["quiz.txt"].back() = '!';
+      if (read != changing) return;
+      files.files["quiz.txt"].back() = '!';
+      files.modified["quiz.txt"] = 1;
     };
     Outcome outcome = convert(files);
     bool first_pass = changing <= first_pass_reads;
@@ -171,6 +204,38 @@ TEST(Conversion, QuestionFileChangedDuringAPass) {
                                   "Input file changed during conversion\n");
     EXPECT_EQ(outcome.database, OLD_DATABASE);
     EXPECT_EQ(outcome.files_open, 0);
+  }
+}
+
+// A refusal stands in the first 64 KiB block of these files, and that block
+// is all that is read of them, however large they are.
+TEST(Conversion, RefusalReadsOnlyTheFirstBlock) {
+  std::string rest;
+  for (int k = 0; k < 400000; ++k) rest += "question\n";
+  std::string too_many = "N\n";
+  for (int k = 0; k <= 3000; ++k) too_many += "r\n";
+  const struct {
+    const char* name;
+    std::string start;
+    std::string message;
+  } cases[] = {
+      {"name_too_long", std::string(31, 'n') + "\n", "Database name invalid\n"},
+      {"name_empty", "\x1A", "Database name invalid\n"},
+      {"line_too_long_at_record_line_1", "N\n" + std::string(4000, 'x') + "\n",
+       "Line data too long at record : 1 \n"},
+      {"line_too_long_at_record_line_3", "N\nq\na\n" + std::string(201, 'x') + "\n",
+       "Line data too long at record : 3 \n"},
+      {"too_many_records", too_many, "Too many records (at most 3000)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files = question_files();
+    files.files["quiz.txt"] = c.start + rest;
+    Outcome outcome = convert(files);
+    ASSERT_GE(outcome.output.size(), c.message.size());
+    EXPECT_EQ(outcome.output.substr(outcome.output.size() - c.message.size()), c.message);
+    EXPECT_EQ(files.reads, 1);
+    expect_old_database_kept(outcome);
   }
 }
 

@@ -61,17 +61,19 @@ long MemoryFileSystem::read_block(ReadingHandle file, unsigned char* block,
   return static_cast<long>(size);
 }
 
-// A file in memory is known by its name, and its state by its bytes: any
-// change of them counts as a new modification time.
+// A file in memory is known by its name, and its state, as on a disk, by
+// its size and the time of its last change, never by its bytes.
 bool MemoryFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return false;
   auto content = files.find(open_file->path);
   if (content == files.end()) return false;
+  auto time = modified.find(open_file->path);
   identity = FileIdentity{};
   identity.index_low = std::hash<std::string>{}(open_file->path);
   identity.size = content->second.size();
-  identity.modified = static_cast<std::int64_t>(std::hash<std::string>{}(content->second));
+  identity.modified = time == modified.end() ? 0 : time->second;
+  identity.changed = identity.modified;
   return true;
 }
 

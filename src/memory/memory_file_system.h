@@ -2,6 +2,7 @@
 #define QUIBMAKE_MEMORY_MEMORY_FILE_SYSTEM_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -25,6 +26,13 @@ class MemoryFileSystem final : public FileSystem {
   // Further names for a file, as hard or symbolic links give. A replacement
   // takes the place of the link, not of the file it names.
   std::map<std::string, std::string> links;
+  // When each file was last changed, in ticks of the disk's clock; a file
+  // not named here was changed at tick 0. A disk keeps a file's times at a
+  // coarse granularity and tells its state only by its size and those
+  // times, so an edit that keeps the size within one tick goes unseen, on
+  // disk as here. Changing `files` leaves the time as it is: a test whose
+  // edit comes a tick later says so here.
+  std::map<std::string, std::int64_t> modified;
 
   // The most bytes one read_block hands over.
   std::size_t read_limit = static_cast<std::size_t>(-1);
