@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "support/database_bytes.h"
+#include "support/mounted_image.h"
 #include "support/program_run.h"
 #include "version.h"
 
@@ -538,5 +539,66 @@ TEST_F(Dump, OutputFileThatIsTheDatabaseIsRefused) {
     EXPECT_EQ(listing(), before);
   }
 }
+
+// -o naming the database in another letter case would replace it on a file
+// system that ignores case, even where that file system gives each
+// spelling its own inode number (exFAT under FUSE): refused on every file
+// system. The folder is compared by its identity, so another spelling of
+// it is caught too; a name in another folder is written.
+class DumpSameFile : public Dump {
+ public:
+  void expect_refused(const std::string& database, const std::vector<std::string>& names) {
+    write_file(database, DEMO_DATABASE);
+    std::vector<std::string> before = listing();
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      Finished dumped = quibdump({"-o", name, database});
+      EXPECT_EQ(dumped.output, "");
+      EXPECT_EQ(dumped.errors,
+                "quibdump: " + name + ": the output file is the database itself\n");
+      EXPECT_EQ(dumped.status, 1);
+      EXPECT_EQ(read_file(database), DEMO_DATABASE);
+      EXPECT_EQ(listing(), before);
+    }
+  }
+};
+
+TEST_F(DumpSameFile, NameInAnotherLetterCaseIsRefused) {
+  std::vector<std::string> names{"QUIZ.PDB", "./Quiz.Pdb"};
+  if (!UNDER_WINE) names.push_back(path("QUIZ.pdb"));
+  expect_refused("quiz.pdb", names);
+
+  ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+  Finished elsewhere = quibdump({"-o", "lessons/QUIZ.PDB", "quiz.pdb"});
+  EXPECT_EQ(elsewhere.errors, "");
+  EXPECT_EQ(elsewhere.status, 0);
+  EXPECT_EQ(read_file("lessons/QUIZ.PDB"), "Demo\n2+2?\n4\n");
+}
+
+#ifndef QUIBMAKE_UNDER_WINE
+class DumpOnExfat : public DumpSameFile {
+ public:
+  void SetUp() override {
+    DumpSameFile::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    DumpSameFile::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+// `quibdump -o QUIZ.PDB quiz.pdb` once replaced the database with text there.
+TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
+  expect_refused("stick/quiz.pdb",
+                 {"stick/QUIZ.PDB", "./stick/Quiz.pdb", path("stick/QUIZ.pdb")});
+  EXPECT_EQ(listing("stick"), std::vector<std::string>{"quiz.pdb"});
+}
+#endif
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "support/database_bytes.h"
+#include "support/mounted_image.h"
 #include "support/program_run.h"
 
 namespace {
@@ -300,6 +301,75 @@ TEST_F(DatabasePath, BesideItsQuestionFile) {
     EXPECT_EQ(listing("lessons.2"), std::vector<std::string>{});
   }
 }
+
+// A database path that differs from the question file's only in ASCII
+// letter case is the question file on a file system that ignores case,
+// even where that file system gives each spelling its own inode number
+// (exFAT under FUSE, as many USB sticks are mounted): refused on every
+// file system, before anything is written.
+class SameFileGuard : public EndToEnd {
+ public:
+  // The question file `name` in `folder` ("" for the test's own) is
+  // refused and kept as it was, with nothing beside it.
+  void expect_refused(const std::string& folder, const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string question_file = "N\nq\na";
+    std::string in_folder = folder.empty() ? name : folder + "/" + name;
+    write_file(in_folder, question_file);
+    Finished result = run({in_folder});
+    EXPECT_EQ(result.output, START + "Output file would overwrite input file\n");
+    EXPECT_EQ(read_file(in_folder), question_file);
+    EXPECT_EQ(listing(folder), std::vector<std::string>{name}) << "nothing beside it";
+    EXPECT_EQ(std::remove(path(in_folder).c_str()), 0);
+  }
+};
+
+TEST_F(SameFileGuard, NameInAnotherLetterCaseIsRefused) {
+  for (const char* name : {"QUIZ.PDB", "Quiz.Pdb", "quiz.PDB"}) expect_refused("", name);
+}
+
+#ifndef QUIBMAKE_UNDER_WINE
+class OnExfat : public SameFileGuard {
+ public:
+  void SetUp() override {
+    SameFileGuard::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    SameFileGuard::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+// `quibmake QUIZ.PDB` once replaced the question file with its database
+// there, and nothing else may stand beside it after the refusal.
+TEST_F(OnExfat, NameInAnotherLetterCaseIsRefused) {
+  for (const char* name : {"QUIZ.PDB", "Quiz.Pdb"}) {
+    expect_refused("stick", name);
+    EXPECT_EQ(listing("stick"), std::vector<std::string>{});
+  }
+}
+
+// exFAT keeps no permission bits of its own and no extended attributes:
+// converting over an old database still replaces it whole.
+TEST_F(OnExfat, ConvertsOverAnOldDatabase) {
+  write_file("stick/quiz.txt", "N\nq\na");
+  for (bool old_database : {false, true}) {
+    SCOPED_TRACE(old_database);
+    if (old_database) write_file("stick/quiz.pdb", OLD_DATABASE);
+    Finished result = run({"stick/quiz.txt"});
+    EXPECT_EQ(result.output,
+              START + "stick/quiz.txt stick/quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file("stick/quiz.pdb"), database("N\n", {"q", "a"}));
+    EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+#endif
 
 std::string numbered_lines(int count) {
   std::string lines;

@@ -5,6 +5,7 @@
 #include "convert/conversion.h"
 #include "convert/ending_message.h"
 #include "convert/output_path.h"
+#include "io/same_file.h"
 
 namespace {
 
@@ -18,9 +19,11 @@ ConversionOutcome open_and_convert(PathView input_path, FileSystem& files,
     outcome.ending = ConversionEnding::could_not_open_input;
     return outcome;
   }
-  // quiz.pdb derives quiz.pdb: replacing the database would throw away the
-  // very file it is made from.
-  if (files.is_same_file(question_file.handle(), outcome.database_path)) {
+  // quiz.pdb derives quiz.pdb, and QUIZ.PDB derives QUIZ.pdb, which a file
+  // system that ignores case takes for the same file: replacing the
+  // database would throw away the very file it is made from.
+  if (would_replace_open_file(files, question_file.handle(), input_path,
+                              outcome.database_path)) {
     outcome.ending = ConversionEnding::would_overwrite_input;
     return outcome;
   }

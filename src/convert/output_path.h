@@ -2,16 +2,7 @@
 #define QUIBMAKE_CONVERT_OUTPUT_PATH_H
 
 #include "io/file_system.h"
-
-// Which characters end a folder in a path: '/' alone, or on Windows also
-// '\' and the colon of a leading drive letter (C:quiz.txt).
-enum class PathSeparators { posix, windows };
-
-#ifdef _WIN32
-constexpr PathSeparators HOST_SEPARATORS = PathSeparators::windows;
-#else
-constexpr PathSeparators HOST_SEPARATORS = PathSeparators::posix;
-#endif
+#include "io/path_name.h"
 
 // The database beside its question file: the question file's path with
 // its file name cut at the first '.' past any leading dots (.hidden.txt

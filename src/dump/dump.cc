@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dump/command_line.h"
+#include "io/same_file.h"
 #include "dump/messages.h"
 #include "dump/question_text.h"
 #include "io/reading_file.h"
@@ -68,8 +69,10 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(path, failed("cannot be opened", files.failure_reason())));
     return FAILURE;
   }
-  // Replacing the database would throw away the very file being read.
-  if (arguments.to_file && files.is_same_file(file.handle(), arguments.output)) {
+  // Replacing the database would throw away the very file being read, also
+  // where -o names it in another letter case.
+  if (arguments.to_file &&
+      would_replace_open_file(files, file.handle(), path, arguments.output)) {
     file.close();
     print(standard_error, message(arguments.output, "the output file is the database itself"));
     return FAILURE;

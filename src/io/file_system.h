@@ -64,6 +64,10 @@ struct FileSystem {
   // Whether `path` names the very file that `file` has open, through a
   // link or a different spelling included. False when `path` does not exist.
   virtual bool is_same_file(ReadingHandle file, PathView path) = 0;
+  // Whether the two folders are one, by their identity: each is the part of
+  // a path before its file name, separator included; empty for the current
+  // folder. False when either does not exist.
+  virtual bool is_same_folder(PathView first, PathView second) = 0;
   virtual void close(ReadingHandle file) = 0;
 
   // The database is never written in place. Its new content goes to a

@@ -82,6 +82,16 @@ bool MemoryFileSystem::is_same_file(ReadingHandle file, PathView path) {
   return open_file != nullptr && open_file->path == resolve(std::string(path.begin(), path.end()));
 }
 
+// A folder in memory is known by its name, "./" in front or not.
+bool MemoryFileSystem::is_same_folder(PathView first, PathView second) {
+  auto plain = [](PathView folder) {
+    std::string name(folder.begin(), folder.end());
+    while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
+    return name;
+  };
+  return plain(first) == plain(second);
+}
+
 void MemoryFileSystem::close(ReadingHandle file) {
   if (OpenFile* open_file = find(file)) open_file->open = false;
 }

@@ -67,6 +67,7 @@ class OsFileSystem final : public FileSystem {
                   std::size_t capacity) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
   bool is_same_file(ReadingHandle file, PathView path) override;
+  bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
   ReplacementHandle create_replacement(PathView path) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;

@@ -210,6 +210,17 @@ bool OsFileSystem::is_same_file(ReadingHandle file, PathView path) {
          open_file.st_ino == named_file.st_ino;
 }
 
+bool OsFileSystem::is_same_folder(PathView first, PathView second) {
+  struct stat first_folder;
+  struct stat second_folder;
+  Path first_path = first.empty() ? Path(".") : Path(first);
+  Path second_path = second.empty() ? Path(".") : Path(second);
+  return ::stat(first_path.c_str(), &first_folder) == 0 &&
+         ::stat(second_path.c_str(), &second_folder) == 0 && S_ISDIR(first_folder.st_mode) &&
+         first_folder.st_dev == second_folder.st_dev &&
+         first_folder.st_ino == second_folder.st_ino;
+}
+
 void OsFileSystem::close(ReadingHandle file) { ::close(descriptor(file)); }
 
 ReplacementHandle OsFileSystem::create_replacement(PathView path) {

@@ -264,22 +264,42 @@ bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   return identify_handle(handle_of(file), identity);
 }
 
-bool OsFileSystem::is_same_file(ReadingHandle file, PathView path) {
+namespace {
+
+// The identity of what `path` names, a file or a folder. Attributes only:
+// no sharing mode of another program stands in the way.
+bool identify_path(PathView path, FileIdentity& identity) {
   std::wstring name;
   if (!file_path(path, name)) return false;
-  // Attributes only: no sharing mode of another program stands in the way.
   HANDLE named = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
+  bool known = identify_handle(named, identity);
+  CloseHandle(named);
+  return known;
+}
+
+bool same_index(const FileIdentity& first, const FileIdentity& second) {
+  return first.volume == second.volume && first.index_high == second.index_high &&
+         first.index_low == second.index_low;
+}
+
+}  // namespace
+
+bool OsFileSystem::is_same_file(ReadingHandle file, PathView path) {
   FileIdentity open_file;
   FileIdentity named_file;
-  bool known = identify_handle(handle_of(file), open_file) &&
-               identify_handle(named, named_file);
-  CloseHandle(named);
-  return known && open_file.volume == named_file.volume &&
-         open_file.index_high == named_file.index_high &&
-         open_file.index_low == named_file.index_low;
+  return identify_handle(handle_of(file), open_file) && identify_path(path, named_file) &&
+         same_index(open_file, named_file);
+}
+
+bool OsFileSystem::is_same_folder(PathView first, PathView second) {
+  FileIdentity first_folder;
+  FileIdentity second_folder;
+  return identify_path(first.empty() ? PathView(L".") : first, first_folder) &&
+         identify_path(second.empty() ? PathView(L".") : second, second_folder) &&
+         same_index(first_folder, second_folder);
 }
 
 void OsFileSystem::close(ReadingHandle file) { CloseHandle(handle_of(file)); }

@@ -25,6 +25,8 @@ class PageFiles final : public FileSystem {
                   std::size_t capacity) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
   bool is_same_file(ReadingHandle file, PathView path) override;
+  // The question file and the database are never kept in one folder.
+  bool is_same_folder(PathView, PathView) override { return false; }
   void close(ReadingHandle file) override;
   ReplacementHandle create_replacement(PathView path) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;

@@ -1,0 +1,22 @@
+#ifndef QUIBMAKE_IO_PATH_NAME_H
+#define QUIBMAKE_IO_PATH_NAME_H
+
+#include <cstddef>
+
+#include "io/file_system.h"
+
+// Which characters end a folder in a path: '/' alone, or on Windows also
+// '\' and the colon of a leading drive letter (C:quiz.txt).
+enum class PathSeparators { posix, windows };
+
+#ifdef _WIN32
+constexpr PathSeparators HOST_SEPARATORS = PathSeparators::windows;
+#else
+constexpr PathSeparators HOST_SEPARATORS = PathSeparators::posix;
+#endif
+
+// Where the file name of `path` starts: past its last separator, or at 0.
+// What stands before is its folder, separator included.
+std::size_t file_name_start(PathView path, PathSeparators separators = HOST_SEPARATORS);
+
+#endif

@@ -1,0 +1,25 @@
+#include "io/same_file.h"
+
+#include "io/path_name.h"
+
+namespace {
+
+PathChar folded(PathChar c) { return c >= 'A' && c <= 'Z' ? static_cast<PathChar>(c - 'A' + 'a') : c; }
+
+bool equal_but_for_case(PathView first, PathView second) {
+  if (first.size() != second.size()) return false;
+  for (std::size_t k = 0; k < first.size(); ++k)
+    if (folded(first[k]) != folded(second[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool would_replace_open_file(FileSystem& files, ReadingHandle file, PathView file_path,
+                             PathView path) {
+  if (files.is_same_file(file, path)) return true;
+  std::size_t file_name = file_name_start(file_path);
+  std::size_t name = file_name_start(path);
+  return equal_but_for_case(file_path.substr(file_name), path.substr(name)) &&
+         files.is_same_folder(file_path.substr(0, file_name), path.substr(0, name));
+}

@@ -1,0 +1,47 @@
+// A file system that ignores letter case may give each spelling of a name
+// its own identity (exFAT under FUSE), so a name in the same folder that
+// differs only in ASCII letter case counts as the open file too.
+
+#include "io/same_file.h"
+
+#include <gtest/gtest.h>
+
+#include "io/reading_file.h"
+#include "memory/memory_file_system.h"
+
+namespace {
+
+TEST(WouldReplaceOpenFile, SameFolderAndNameButForAsciiLetterCase) {
+  const struct {
+    const char* open;
+    const char* path;
+    bool replaces;
+  } cases[] = {
+      {"quiz.pdb", "quiz.pdb", true},
+      {"quiz.pdb", "QUIZ.PDB", true},
+      {"QUIZ.PDB", "QUIZ.pdb", true},
+      {"quiz.pdb", "./Quiz.Pdb", true},
+      {"./quiz.pdb", "QUIZ.PDB", true},
+      {"lessons/quiz.pdb", "lessons/QUIZ.pdb", true},
+      {"lessons/quiz.pdb", "./lessons/QUIZ.pdb", true},
+      {"lessons/quiz.pdb", "QUIZ.pdb", false},
+      {"quiz.pdb", "lessons/QUIZ.pdb", false},
+      {"quiz.pdb", "quiz.txt", false},
+      {"quiz.pdb", "quiz.pdb2", false},
+      {"quiz.pdb", "", false},
+      // Only ASCII letters: É and é are two names.
+      {"\xC3\xA9.pdb", "\xC3\x89.pdb", false},
+      {"[.pdb", "{.pdb", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.open) + " " + c.path);
+    MemoryFileSystem files;
+    files.directories.insert("lessons");
+    files.files[c.open] = "a question file";
+    ReadingFile open(files, c.open);
+    ASSERT_TRUE(open.is_open());
+    EXPECT_EQ(would_replace_open_file(files, open.handle(), c.open, c.path), c.replaces);
+  }
+}
+
+}  // namespace
