@@ -70,17 +70,14 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
         measured.text_sizes[record.index] = text_size(record);
         break;
       case RecordLineStatus::end_of_text:
-        progress.print_collected();
         measured.record_count = record.index;
         return true;
       case RecordLineStatus::read_failed:
-        progress.print_collected();
         outcome.ending = ConversionEnding::could_not_read_input;
         return false;
       case RecordLineStatus::line_too_long:
       case RecordLineStatus::too_many_records:
         progress.print_next();
-        progress.print_collected();
         outcome.ending = record.status == RecordLineStatus::line_too_long
                              ? ConversionEnding::line_too_long
                              : ConversionEnding::too_many_records;

@@ -9,14 +9,12 @@
 
 namespace {
 
-// A console that shows each text at once, as a terminal does, and keeps
-// each one apart.
-struct TerminalConsole final : Console {
+// A console that keeps each text apart.
+struct TextsConsole final : Console {
   std::vector<std::string> texts;
   void write(const char* bytes, std::size_t size) override { texts.emplace_back(bytes, size); }
   void write_path(PathView) override {}
   void write_name(const unsigned char*, std::size_t) override {}
-  bool shows_each_text_at_once() const override { return true; }
 };
 
 // Every carry, up to one digit more than the most progress lines a run
@@ -27,7 +25,6 @@ TEST(ProgressLines, CountUpAsPrintfWritesTheNumbers) {
   StringConsole collected;
   ProgressLines lines(collected);
   for (int number = 0; number <= LAST; ++number) lines.print_next();
-  lines.print_collected();
 
   // Line by line, so that a failure names the first wrong number.
   std::size_t at = 0;
@@ -39,23 +36,16 @@ TEST(ProgressLines, CountUpAsPrintfWritesTheNumbers) {
   EXPECT_EQ(at, collected.text.size());
 }
 
-TEST(ProgressLines, CollectedOnlyWhereTheConsoleDoesNotShowEachTextAtOnce) {
-  TerminalConsole terminal;
-  ProgressLines lines(terminal);
+// The console collects the texts and shows them before the program waits
+// on a read: a line that the progress lines held back would miss that.
+TEST(ProgressLines, EachLineReachesTheConsoleAtOnce) {
+  TextsConsole console;
+  ProgressLines lines(console);
   for (int number = 0; number <= LAST; ++number) {
     lines.print_next();
-    ASSERT_EQ(terminal.texts.size(), static_cast<std::size_t>(number) + 1) << "each line at once";
-    ASSERT_EQ(terminal.texts.back(), std::to_string(number) + "\n");
+    ASSERT_EQ(console.texts.size(), static_cast<std::size_t>(number) + 1);
+    ASSERT_EQ(console.texts.back(), std::to_string(number) + "\n");
   }
-  lines.print_collected();
-  EXPECT_EQ(terminal.texts.size(), static_cast<std::size_t>(LAST) + 1) << "nothing left over";
-
-  StringConsole collected;
-  ProgressLines collecting(collected);
-  collecting.print_next();
-  EXPECT_EQ(collected.text, "") << "collected until asked";
-  collecting.print_collected();
-  EXPECT_EQ(collected.text, "0\n");
 }
 
 }  // namespace

@@ -17,9 +17,6 @@ struct Console {
   virtual void write_path(PathView path) = 0;
   // The name line's bytes, as the question file holds them.
   virtual void write_name(const unsigned char* bytes, std::size_t size) = 0;
-  // Whether each text is shown the moment it is printed, as on a terminal.
-  // Elsewhere many short texts may be printed as one, all the same.
-  virtual bool shows_each_text_at_once() const { return false; }
 };
 
 inline void print(Console& console, std::string_view text) {

@@ -1,19 +1,24 @@
 #include "os/os.h"
 
+#include <cstring>
+
 void BufferedWriter::start(NativeFile file) {
   file_ = file;
   failed_ = false;
   used_ = 0;
 }
 
-// Large writes, such as the database's blocks, gain nothing from being
-// collected: they go to the system in one call of their own, after the
-// bytes collected before them, and are not copied. A small one that did
-// not fit the room left now does.
-bool BufferedWriter::write_after_flush(const void* bytes, std::size_t size) {
-  if (!flush()) return false;
-  if (size < LARGE_WRITE) return write(bytes, size);
-  failed_ = !write_to_system(file_, bytes, size);
+// A text too short or too long for the inline copy, or one that does not
+// fit the room left, which goes out after what was collected before it;
+// one larger than the whole buffer goes out on its own.
+bool BufferedWriter::write_other(const void* bytes, std::size_t size) {
+  if (size > BUFFER_SIZE - used_ && !flush()) return false;
+  if (size > BUFFER_SIZE) {
+    failed_ = !write_to_system(file_, bytes, size);
+    return !failed_;
+  }
+  std::memcpy(buffer_ + used_, bytes, size);
+  used_ += size;
   return !failed_;
 }
 

@@ -21,9 +21,9 @@ using NativeFile = int;
 // Hands every byte to the system, or is false.
 bool write_to_system(NativeFile file, const void* bytes, std::size_t size);
 
-// Bytes collected in one fixed block and handed to the system when it
-// fills or when asked, and large writes handed on as they come: the
-// database file and standard output both go through one of these.
+// Standard output's one buffer: texts collected in a fixed block and
+// handed to the system when it fills or when asked. A text larger than
+// the block goes out on its own, after what was collected before it.
 class BufferedWriter {
  public:
   BufferedWriter() = default;
@@ -38,10 +38,8 @@ class BufferedWriter {
 
  private:
   static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
-  // A page: smaller writes are collected.
-  static constexpr std::size_t LARGE_WRITE = 4 * 1024;
 
-  bool write_after_flush(const void* bytes, std::size_t size);
+  bool write_other(const void* bytes, std::size_t size);
 
   NativeFile file_{};
   bool failed_ = false;
@@ -49,16 +47,33 @@ class BufferedWriter {
   unsigned char buffer_[BUFFER_SIZE];
 };
 
+// Most texts are progress lines of a few bytes: two copies of a fixed size
+// that overlap cost less than a call to memcpy, and the rest goes out of
+// line.
 inline bool BufferedWriter::write(const void* bytes, std::size_t size) {
-  if (size >= LARGE_WRITE || size > BUFFER_SIZE - used_) return write_after_flush(bytes, size);
-  std::memcpy(buffer_ + used_, bytes, size);
+  if (size < 4 || size > 16 || size > BUFFER_SIZE - used_) return write_other(bytes, size);
+  unsigned char* to = buffer_ + used_;
+  const unsigned char* from = static_cast<const unsigned char*>(bytes);
+  if (size < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  }
   used_ += size;
   return !failed_;
 }
 
+class StandardOutput;
+
 class OsFileSystem final : public FileSystem {
  public:
+  // Where nothing is printed to a terminal while files are read.
   OsFileSystem() = default;
+  // Each read_block first shows on the terminal what `console` collected,
+  // since the read may wait for the disk.
+  explicit OsFileSystem(StandardOutput& console) : console_(&console) {}
   OsFileSystem(const OsFileSystem&) = delete;
   OsFileSystem& operator=(const OsFileSystem&) = delete;
 
@@ -86,13 +101,16 @@ class OsFileSystem final : public FileSystem {
   ReplacementHandle replacement_ = ReplacementHandle::none;
   Path target_;
   Path temporary_;
-  BufferedWriter database_;
+  StandardOutput* console_ = nullptr;
 };
 
-// Standard output. On a terminal (a console on Windows) each text is shown
-// the moment it is printed, and the bytes of paths and names are shown so
-// that none of them steers the screen; elsewhere texts are collected and
-// every byte goes out as it stands.
+// Standard output. Texts are collected; the bytes of paths and names are
+// shown on a terminal (a console on Windows) so that none of them steers
+// the screen, and elsewhere go out as they stand. On a terminal what was
+// collected is written out before anything that may wait: each read of a
+// file (OsFileSystem) and the wait for a key; so the screen is never behind
+// and yet takes one write for many texts. Elsewhere it goes out when the
+// buffer fills and at the wait.
 class StandardOutput final : public Console {
  public:
   StandardOutput();
@@ -102,12 +120,27 @@ class StandardOutput final : public Console {
   void write(const char* text, std::size_t size) override;
   void write_path(PathView path) override;
   void write_name(const unsigned char* bytes, std::size_t size) override;
-  bool shows_each_text_at_once() const override { return terminal_; }
+
+  // On a terminal, writes out what was collected; elsewhere nothing.
+  void show_before_waiting() {
+    if (terminal_) flush();
+  }
   void flush();
 
  private:
   bool terminal_;
   BufferedWriter writer_;
+#ifdef _WIN32
+  // On a console, the texts are collected as the UTF-16 that WriteConsoleW
+  // takes, each line feed after a carriage return, at most this many
+  // characters for one write.
+  static constexpr std::size_t CONSOLE_TEXT_SIZE = 4096;
+  template <typename Character>
+  void show(const Character* characters, std::size_t size);
+  void show_collected(bool whole);
+  std::size_t console_used_ = 0;
+  wchar_t console_text_[CONSOLE_TEXT_SIZE];
+#endif
 };
 
 // Which standard streams were closed when the program started.
@@ -153,8 +186,8 @@ class StandardStream {
   std::string failure_;
 };
 
-// Takes one character from standard input, or returns at once when there
-// is none to come.
-void wait_for_key();
+// Shows everything that `console` collected, then takes one character
+// from standard input, or returns at once when there is none to come.
+void wait_for_key(StandardOutput& console);
 
 #endif

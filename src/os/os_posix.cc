@@ -31,8 +31,16 @@ constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // any moment: it is set and cleared only while those signals are blocked.
 std::atomic<const char*> pending_temporary{nullptr};
 
-// The permission bits of a new file: 0666 less the umask.
-mode_t new_file_mode = 0644;
+// The permission bits of a new file: 0666 less the umask, read the first
+// time a file is made. The umask can only be read by setting it.
+mode_t new_file_mode() {
+  static const mode_t mode = [] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
 
 // A reason of the program's own beside the system's error numbers, which
 // are all positive.
@@ -108,11 +116,11 @@ void flush_folder(const std::string& path) {
 bool replacement_mode(const std::string& target, mode_t& mode) {
   struct stat status;
   if (::lstat(target.c_str(), &status) != 0) {
-    mode = new_file_mode;
+    mode = new_file_mode();
     return errno == ENOENT;
   }
   if (S_ISLNK(status.st_mode)) {
-    mode = new_file_mode;
+    mode = new_file_mode();
     return true;
   }
   if (!S_ISREG(status.st_mode)) {
@@ -177,6 +185,7 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
 
 long OsFileSystem::read_block(ReadingHandle file, unsigned char* block,
                               std::size_t capacity) {
+  if (console_ != nullptr) console_->show_before_waiting();
   for (;;) {
     ssize_t got = ::read(descriptor(file), block, capacity);
     if (got >= 0) return static_cast<long>(got);
@@ -249,7 +258,6 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   }
   replacement_ = static_cast<ReplacementHandle>(fd);
   target_ = std::move(target);
-  database_.start(fd);
   if (::fchmod(fd, mode) != 0) {
     keep_failure(errno);
     discard_replacement(replacement_);
@@ -259,8 +267,8 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
 }
 
 bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t size) {
-  // Only the replacement is written, and it is written through its buffer.
-  if (file == replacement_ && database_.write(bytes, size)) return true;
+  assert(file == replacement_);
+  if (write_to_system(descriptor(file), bytes, size)) return true;
   keep_failure(errno);
   return false;
 }
@@ -268,7 +276,7 @@ bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t 
 bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   int failure = 0;
-  if (!database_.flush() || ::fsync(descriptor(file)) != 0) failure = errno;
+  if (::fsync(descriptor(file)) != 0) failure = errno;
   if (::close(descriptor(file)) != 0 && failure == 0) failure = errno;
   bool renamed;
   {
@@ -299,10 +307,12 @@ void OsFileSystem::keep_failure(unsigned long code) {
   failure_ = system_reason(static_cast<int>(code));
 }
 
-ClosedStreams prepare_standard_streams() {
-  // A closed stream is opened on the null device: otherwise the question
-  // file or the database could be given its number, and the texts meant for
-  // standard output would be written into the database.
+namespace {
+
+// A closed stream is opened on the null device: otherwise the question
+// file or the database could be given its number, and the texts meant for
+// standard output would be written into the database.
+ClosedStreams open_closed_streams_on_the_null_device() {
   bool closed[3] = {};
   for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream) {
     if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
@@ -310,20 +320,28 @@ ClosedStreams prepare_standard_streams() {
       ::open("/dev/null", O_RDWR);
     }
   }
-  // A reader of standard output that goes away must not end the program
-  // halfway through writing a database, and a file size limit shows as a
-  // failed write, not as the end of the program.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
-  catch_ending_signals();
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  new_file_mode = 0666 & ~mask;
   ClosedStreams streams;
   streams.input = closed[STANDARD_INPUT];
   streams.output = closed[STANDARD_OUTPUT];
   streams.error = closed[STANDARD_ERROR];
   return streams;
+}
+
+// A reader of standard output that goes away must not end the program
+// halfway through writing a database, and a file size limit shows as a
+// failed write, not as the end of the program.
+void take_failed_writes_as_results() {
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace
+
+ClosedStreams prepare_standard_streams() {
+  ClosedStreams closed = open_closed_streams_on_the_null_device();
+  take_failed_writes_as_results();
+  catch_ending_signals();
+  return closed;
 }
 
 StandardStream::StandardStream(Which which, bool closed)
@@ -355,7 +373,6 @@ StandardOutput::StandardOutput() : terminal_(::isatty(STANDARD_OUTPUT) != 0) {
 void StandardOutput::write(const char* text, std::size_t size) {
   // Nobody is left to tell when standard output itself cannot be written.
   writer_.write(text, size);
-  if (terminal_) writer_.flush();
 }
 
 void StandardOutput::write_path(PathView path) {
@@ -373,7 +390,8 @@ void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
 
 void StandardOutput::flush() { writer_.flush(); }
 
-void wait_for_key() {
+void wait_for_key(StandardOutput& console) {
+  console.flush();
   char key;
   while (::read(STANDARD_INPUT, &key, 1) < 0 && errno == EINTR) {
   }

@@ -174,17 +174,17 @@ bool can_replace(const std::wstring& target) {
 // Writes UTF-16 to the console, which shows every character that its font
 // has, whatever the code pages. False, with the reason in GetLastError(),
 // when the console took not all of it.
-bool write_console(HANDLE console, const std::wstring& text) {
+bool write_console(HANDLE console, const wchar_t* text, std::size_t size) {
   std::size_t done = 0;
-  while (done < text.size()) {
-    std::size_t piece = text.size() - done;
+  while (done < size) {
+    std::size_t piece = size - done;
     if (piece > CONSOLE_PIECE) {
       piece = CONSOLE_PIECE;
       // A character past the basic plane is not cut in two.
       if (IS_HIGH_SURROGATE(text[done + piece - 1])) --piece;
     }
     DWORD written = 0;
-    if (!WriteConsoleW(console, text.data() + done, static_cast<DWORD>(piece), &written,
+    if (!WriteConsoleW(console, text + done, static_cast<DWORD>(piece), &written,
                        nullptr))
       return false;
     if (written == 0) {
@@ -194,6 +194,10 @@ bool write_console(HANDLE console, const std::wstring& text) {
     done += written;
   }
   return true;
+}
+
+bool write_console(HANDLE console, const std::wstring& text) {
+  return write_console(console, text.data(), text.size());
 }
 
 // Console text from characters, each line feed after a carriage return, as
@@ -251,6 +255,7 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
 }
 
 long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) {
+  if (console_ != nullptr) console_->show_before_waiting();
   DWORD piece = capacity > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(capacity);
   DWORD got = 0;
   if (!ReadFile(handle_of(file), block, piece, &got, nullptr)) {
@@ -343,13 +348,12 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   }
   replacement_ = replacement_handle(file);
   target_ = std::move(target);
-  database_.start(file);
   return replacement_;
 }
 
 bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t size) {
-  // Only the replacement is written, and it is written through its buffer.
-  if (file == replacement_ && database_.write(bytes, size)) return true;
+  assert(file == replacement_);
+  if (write_to_system(handle_of(file), bytes, size)) return true;
   keep_failure(GetLastError());
   return false;
 }
@@ -358,7 +362,7 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   HANDLE handle = handle_of(file);
   DWORD failure = ERROR_SUCCESS;
-  if (!database_.flush() || !FlushFileBuffers(handle)) failure = GetLastError();
+  if (!FlushFileBuffers(handle)) failure = GetLastError();
   if (!CloseHandle(handle) && failure == ERROR_SUCCESS) failure = GetLastError();
   {
     TemporaryLocked locked;
@@ -399,18 +403,28 @@ bool has_no_handle(DWORD which) {
   return stream == nullptr || stream == INVALID_HANDLE_VALUE;
 }
 
-}  // namespace
-
-ClosedStreams prepare_standard_streams() {
-  // A drive with no disk in it is a file that cannot be opened, not a
-  // dialog box that waits for the user.
+// A drive with no disk in it is a file that cannot be opened, not a
+// dialog box that waits for the user.
+void take_missing_disks_as_results() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  SetConsoleCtrlHandler(remove_temporary_and_end, TRUE);
+}
+
+void catch_ending_events() { SetConsoleCtrlHandler(remove_temporary_and_end, TRUE); }
+
+ClosedStreams streams_without_a_handle() {
   ClosedStreams streams;
   streams.input = has_no_handle(STD_INPUT_HANDLE);
   streams.output = has_no_handle(STD_OUTPUT_HANDLE);
   streams.error = has_no_handle(STD_ERROR_HANDLE);
   return streams;
+}
+
+}  // namespace
+
+ClosedStreams prepare_standard_streams() {
+  take_missing_disks_as_results();
+  catch_ending_events();
+  return streams_without_a_handle();
 }
 
 StandardStream::StandardStream(Which which, bool closed)
@@ -456,12 +470,33 @@ StandardOutput::StandardOutput() {
   writer_.start(output);
 }
 
-void StandardOutput::write(const char* text, std::size_t size) {
-  if (terminal_) {
-    write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(text, size));
-    return;
+// Console text from characters, each line feed after a carriage return, as
+// every text of a Windows console program ends its lines. The collected
+// text goes to the console whenever the block fills up.
+template <typename Character>
+void StandardOutput::show(const Character* characters, std::size_t size) {
+  for (std::size_t k = 0; k < size; ++k) {
+    auto unit = static_cast<wchar_t>(static_cast<std::make_unsigned_t<Character>>(characters[k]));
+    if (CONSOLE_TEXT_SIZE - console_used_ < 2) show_collected(false);
+    if (unit == L'\n') console_text_[console_used_++] = L'\r';
+    console_text_[console_used_++] = unit;
   }
+}
+
+// Writes the collected console text out. Unless `whole`, a character past
+// the basic plane is not cut in two: its first half waits for the second.
+void StandardOutput::show_collected(bool whole) {
+  std::size_t shown = console_used_;
+  if (!whole && shown > 0 && IS_HIGH_SURROGATE(console_text_[shown - 1])) --shown;
   // Nobody is left to tell when standard output itself cannot be written.
+  if (shown > 0) write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_text_, shown);
+  std::size_t kept = console_used_ - shown;
+  if (kept > 0) console_text_[0] = console_text_[shown];
+  console_used_ = kept;
+}
+
+void StandardOutput::write(const char* text, std::size_t size) {
+  if (terminal_) return show(text, size);
   std::size_t start = 0;
   for (std::size_t k = 0; k < size; ++k) {
     if (text[k] != '\n') continue;
@@ -475,8 +510,7 @@ void StandardOutput::write(const char* text, std::size_t size) {
 void StandardOutput::write_path(PathView path) {
   if (terminal_) {
     std::u16string shown = console_characters(utf16_of(path));
-    write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(shown.data(), shown.size()));
-    return;
+    return show(shown.data(), shown.size());
   }
   std::string utf8 = utf8_from_utf16(utf16_of(path));
   write(utf8.data(), utf8.size());
@@ -485,15 +519,18 @@ void StandardOutput::write_path(PathView path) {
 void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
   if (terminal_) {
     std::u16string shown = handheld_characters(bytes, size);
-    write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_line(shown.data(), shown.size()));
-    return;
+    return show(shown.data(), shown.size());
   }
   write(reinterpret_cast<const char*>(bytes), size);
 }
 
-void StandardOutput::flush() { writer_.flush(); }
+void StandardOutput::flush() {
+  show_collected(true);
+  writer_.flush();
+}
 
-void wait_for_key() {
+void wait_for_key(StandardOutput& console) {
+  console.flush();
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
   char key;

@@ -12,9 +12,10 @@
 
 int QUIBMAKE_MAIN(int argc, PathChar** argv) {
   prepare_standard_streams();
-  // The program's whole state: the files and the console it prints to.
-  static OsFileSystem files;
+  // The program's whole state: the console it prints to and the files,
+  // each read of which first shows on a terminal what was printed.
   static StandardOutput console;
+  static OsFileSystem files(console);
 
   print(console, BANNER);
   print(console, VERSION_LINE);
@@ -24,7 +25,6 @@ int QUIBMAKE_MAIN(int argc, PathChar** argv) {
     convert_question_file(argv[1], files, console);
   else
     print(console, USAGE_TEXT);
-  console.flush();
-  wait_for_key();
+  wait_for_key(console);
   return 0;
 }
