@@ -102,19 +102,29 @@ def writes(on_terminal):
         on_terminal)
     return sum(1 for line in open("writes.log") if line.startswith(("write(1,", "writev(1,")))
 
-command = [program, "largest.txt"]
-for _ in range(20):
-    run(command, True)
-    run(command, False)
-times = {True: [], False: []}
-for _ in range(RUNS):
-    for on_terminal in (True, False):
-        times[on_terminal].append(run(command, on_terminal))
-terminal, piped = (statistics.median(times[k]) for k in (True, False))
-print(f"{'':12}{'median ms':>12}{'writes to stdout':>18}")
-print(f"{'terminal':12}{terminal * 1000:12.3f}{writes(True):18}")
-print(f"{'pipe':12}{piped * 1000:12.3f}{writes(False):18}")
-print(f"quibmake on a terminal: {terminal / piped:.2f} x the median wall time of the run piped")
+def median_pair(command):
+    for _ in range(20):
+        run(command, True)
+        run(command, False)
+    times = {True: [], False: []}
+    for _ in range(RUNS):
+        for on_terminal in (True, False):
+            times[on_terminal].append(run(command, on_terminal))
+    return [statistics.median(times[k]) for k in (True, False)]
+
+terminal, piped = median_pair([program, "largest.txt"])
+# The terminal's own share: the same text, printed by cat in one write.
+with open("shown.txt", "wb") as shown:
+    subprocess.run([program, "largest.txt"], stdin=subprocess.DEVNULL, stdout=shown)
+cat_terminal, cat_piped = median_pair(["cat", "shown.txt"])
+print(f"{'':28}{'terminal ms':>12}{'piped ms':>10}{'x piped':>9}{'writes to stdout':>18}")
+print(f"{'quibmake':28}{terminal * 1000:12.3f}{piped * 1000:10.3f}{terminal / piped:9.2f}"
+      f"{writes(True):10} / {writes(False)}")
+print(f"{'cat of its text, one write':28}{cat_terminal * 1000:12.3f}{cat_piped * 1000:10.3f}"
+      f"{cat_terminal / cat_piped:9.2f}")
+print(f"quibmake on a terminal: {terminal / piped:.2f} x the median wall time of the run piped; "
+      f"{(terminal - piped) * 1000:.2f} ms more, of which the terminal takes "
+      f"{(cat_terminal - cat_piped) * 1000:.2f} ms for the same text from cat")
 TERMINAL
 echo "per function (callgrind_annotate), quibmake:"
 callgrind_annotate calls.0 2>/dev/null | sed -n '/file:function/,$p' | sed -n '3,16p'

@@ -583,9 +583,11 @@ TEST_F(EndToEnd, ClosedStandardStreamsLeaveTheDatabaseAlone) {
 
 // Runs the program on a terminal and gives what the screen shows before
 // the wait: `expected_size` bytes, or what came within ten seconds. Then a
-// key ends the program, which must have waited for it.
+// key ends the program, which must have waited for it. `in_front` starts
+// the program, as strace and its options do.
 std::string shown_on_terminal(const std::string& folder, const std::string& argument,
-                              std::size_t expected_size) {
+                              std::size_t expected_size,
+                              const std::vector<std::string>& in_front = {}) {
   int terminal;
   int screen;
   if (openpty(&terminal, &screen, nullptr, nullptr, nullptr) != 0) return "no pty";
@@ -603,7 +605,13 @@ std::string shown_on_terminal(const std::string& folder, const std::string& argu
     dup2(screen, 1);
     close(keyboard[1]);
     close(terminal);
-    execl(QUIBMAKE_PROGRAM, QUIBMAKE_PROGRAM, argument.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> words = in_front;
+    words.push_back(QUIBMAKE_PROGRAM);
+    words.push_back(argument);
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(&word[0]);
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
     _exit(127);
   }
   close(keyboard[0]);
@@ -1108,6 +1116,52 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
       folder_flushed |= is_flush(calls[k]) && descriptor_path(calls[k]) == folder_path;
     EXPECT_TRUE(folder_flushed) << "the folder is not flushed after the rename";
   }
+}
+
+// On a terminal the texts are collected and shown before each read of the
+// question file, so the screen is never behind while the program may wait,
+// and yet thousands of progress lines take a handful of writes.
+TEST_F(EndToEnd, TerminalShowsTheTextsBeforeEachReadInFewWrites) {
+  if (!strace_found()) GTEST_SKIP() << "strace not found";
+  if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  std::string questions = "Largest\r\n" + repeat('x', 200);
+  for (int k = 1; k < 3000; ++k) questions += "\r\n" + repeat('x', 200);
+  write_file("largest.txt", questions);
+  const std::string log = path("strace.log");
+  const std::string expected = START + "largest.txt largest.pdb Largest\n" +
+                               numbered_lines(3000) + "Questions converted: 1500\n";
+  EXPECT_EQ(shown_on_terminal(folder_, "largest.txt", expected.size(),
+                              {"strace", "-o", log, "-y", "-e", "trace=read,write"}),
+            expected);
+  std::vector<SystemCall> calls = system_calls(read_file("strace.log").value_or(""));
+  std::remove(log.c_str());
+
+  int writes = 0;
+  int first_pass_reads = 0;
+  bool written_since_read = false;
+  bool questions_reported = false;
+  for (const SystemCall& call : calls) {
+    if (call.name == "write" && call.arguments.compare(0, 2, "1<") == 0) {
+      ++writes;
+      written_since_read = true;
+      questions_reported |= call.arguments.find("Questions converted") != std::string::npos;
+    }
+    // Each read of the first pass but the first follows the progress lines
+    // of the block before it.
+    const std::string read_from = descriptor_path(call);
+    const std::string question_file = "/largest.txt";
+    if (call.name == "read" && !questions_reported && read_from.size() > question_file.size() &&
+        read_from.compare(read_from.size() - question_file.size(), question_file.size(),
+                          question_file) == 0) {
+      if (first_pass_reads > 0) {
+        EXPECT_TRUE(written_since_read) << "read " << first_pass_reads + 1 << " of the first pass";
+      }
+      ++first_pass_reads;
+      written_since_read = false;
+    }
+  }
+  EXPECT_GE(first_pass_reads, 10);
+  EXPECT_LE(writes, 60);
 }
 #endif
 
