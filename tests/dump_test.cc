@@ -327,10 +327,9 @@ TEST_F(Dump, RefusesWhatIsNoQuibboDatabase) {
   }
 }
 
-// A database is read whole into memory; a file far larger than any is
-// refused once 64 MiB of it are read. The file is sparse.
-// A file of up to 64 MiB is read; one byte more is refused. The files are
-// the worked example with zero bytes after its last record.
+// A database is read whole into memory: a file of up to 64 MiB is read,
+// one byte more is refused. The files are the worked example with zero
+// bytes after its last record, sparse.
 TEST_F(Dump, SizeLimitOf64MiB) {
   const off_t LIMIT = off_t{64} << 20;
   const struct {
