@@ -827,6 +827,14 @@ TEST_F(EndToEnd, ClosedPipeOnStandardOutput) {
 
 bool strace_found() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
 
+// In the child: the leak checker of a sanitizer build cannot run under
+// ptrace.
+void no_leak_checking() {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
 // The program under strace, held for a while as it opens the question file
 // the second time. Returns once it is held there.
 struct Held {
@@ -859,10 +867,7 @@ class SecondOpening : public EndToEnd {
       close(out[1]);
       for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         signal(signal_number, signal_number == ignored ? SIG_IGN : SIG_DFL);
-      // The leak checker of a sanitizer build cannot run under ptrace.
-      const char* sanitizer = std::getenv("ASAN_OPTIONS");
-      std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
-      setenv("ASAN_OPTIONS", options.c_str(), 1);
+      no_leak_checking();
       execlp("strace", "strace", "-o", log.c_str(), "-P", "quiz.txt", "-e", "trace=openat",
              "-e", "inject=openat:delay_enter=2000000:when=2", QUIBMAKE_PROGRAM, "quiz.txt",
              static_cast<char*>(nullptr));
@@ -1075,7 +1080,8 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
         {"-o", log, "-y", "-e",
          "trace=write,writev,pwrite64,pwritev,fsync,fdatasync,rename,renameat,renameat2",
          QUIBMAKE_PROGRAM, c.question_file},
-        "", false, {}));
+        "", false, no_leak_checking));
+    EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, START + c.question_file + " " + c.database_file +
                                  " N\n0\n1\nQuestions converted: 1\n");
     EXPECT_EQ(read_file(c.database_file), database("N\n", {"q", "a"}));
@@ -1223,6 +1229,7 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsMove) {
     Finished result = finish_program(start_program(QUIBMAKE, {question_file}, "", true, [] {
       setenv("QUIBMAKE_WINEDEBUG", "+relay", 1);
     }));
+    EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, START + question_file + " " + database_file +
                                  " N\n0\n1\nQuestions converted: 1\n");
     EXPECT_EQ(read_file(c.database_file), database("N\n", {"q", "a"}));
