@@ -1432,7 +1432,9 @@ struct OnConsole {
   int keyboard = -1;
 };
 
-OnConsole start_on_console(const std::string& folder, const std::string& argument) {
+// `wine_trace`: Wine's debug channels to trace, into the file `trace_file`.
+OnConsole start_on_console(const std::string& folder, const std::string& argument,
+                           const char* wine_trace = nullptr, const std::string& trace_file = "") {
   OnConsole started;
   int screen;
   int keys[2];
@@ -1451,6 +1453,13 @@ OnConsole start_on_console(const std::string& folder, const std::string& argumen
     close(keys[1]);
     close(screen);
     close(started.terminal);
+    if (wine_trace != nullptr) {
+      setenv("QUIBMAKE_WINEDEBUG", wine_trace, 1);
+      int trace = open(trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (trace < 0) _exit(127);
+      dup2(trace, 2);
+      close(trace);
+    }
     exec_program(QUIBMAKE_PROGRAM, {argument});
   }
   close(keys[0]);
@@ -1509,6 +1518,54 @@ TEST_F(EndToEnd, ConsoleShowsWhatWasTyped) {
   Finished piped = run({stem + ".txt"});
   EXPECT_EQ(piped.output, START + stem + ".txt " + stem + ".pdb " + name + "0\n1\n" + end);
   EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
+}
+
+// On a console the texts are collected and written before each read of the
+// question file: the largest file's thousands of progress lines take a
+// handful of WriteConsoleW calls, one before each read of the first pass,
+// as Wine's trace of the calls into KERNEL32 shows them.
+TEST_F(EndToEnd, ConsoleTakesTheTextsInFewWrites) {
+  std::string questions = "Largest\r\n" + repeat('x', 200);
+  for (int k = 1; k < 3000; ++k) questions += "\r\n" + repeat('x', 200);
+  write_file("largest.txt", questions);
+  const std::string end = "Questions converted: 1500\n";
+  OnConsole started = start_on_console(folder_, "largest.txt", "+relay", path("trace.log"));
+  ASSERT_GT(started.child, 0);
+  EXPECT_EQ(read_screen(started, end),
+            START + "largest.txt largest.pdb Largest\n" + numbered_lines(3000) + end);
+  EXPECT_EQ(::write(started.keyboard, "\n", 1), 1);
+  close(started.keyboard);
+  int status = 0;
+  EXPECT_EQ(waitpid(started.child, &status, 0), started.child);
+  close(started.terminal);
+
+  std::vector<KernelCall> calls = kernel_calls(read_file("trace.log").value_or(""));
+  std::remove(path("trace.log").c_str());
+  int writes = 0;
+  int openings = 0;
+  std::string question_file;
+  int first_pass_reads = 0;
+  bool written_since_read = false;
+  for (const KernelCall& call : calls) {
+    if (call.name == "WriteConsoleW") {
+      ++writes;
+      written_since_read = true;
+    } else if (call.name == "CreateFileW" &&
+               call.arguments.find("largest.txt") != std::string::npos) {
+      ++openings;
+      question_file = call.result;
+    } else if (call.name == "ReadFile" && openings == 1 &&
+               call.arguments.compare(0, question_file.size(), question_file) == 0) {
+      if (first_pass_reads > 0) {
+        EXPECT_TRUE(written_since_read) << "read " << first_pass_reads + 1 << " of the first pass";
+      }
+      ++first_pass_reads;
+      written_since_read = false;
+    }
+  }
+  EXPECT_EQ(openings, 2);
+  EXPECT_GE(first_pass_reads, 10);
+  EXPECT_LE(writes, 60);
 }
 
 // Holds the program in the middle of its conversion, started on a console
