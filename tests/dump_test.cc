@@ -600,4 +600,38 @@ TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
 }
 #endif
 
+#ifndef QUIBMAKE_UNDER_WINE
+// -o on FAT through fusefat, which keeps no permission bits: fchmod
+// answers ENOSYS, and the question file is written all the same.
+class DumpOnFat : public Dump {
+ public:
+  void SetUp() override {
+    Dump::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    Dump::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+TEST_F(DumpOnFat, OutputFileIsWritten) {
+  write_file("stick/quiz.pdb", DEMO_DATABASE);
+  for (bool old_file : {false, true}) {
+    SCOPED_TRACE(old_file);
+    if (old_file) write_file("stick/quiz.txt", "old question file");
+    Finished dumped = quibdump({"-o", "stick/quiz.txt", "stick/quiz.pdb"});
+    EXPECT_EQ(dumped.errors, "");
+    EXPECT_EQ(dumped.status, 0);
+    EXPECT_EQ(read_file("stick/quiz.txt"), "Demo\n2+2?\n4\n");
+    EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+#endif
+
 }  // namespace

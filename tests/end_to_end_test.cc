@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -737,6 +738,167 @@ TEST_F(EndToEnd, PermissionBitsOfTheNewDatabase) {
   EXPECT_EQ(mode_of(path("quiz.pdb")), 0664u);
 }
 
+// The first lines that `command` writes, or "" where it fails.
+std::string output_of(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string text;
+  char chunk[512];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe)) text.append(chunk, got);
+  return pclose(pipe) == 0 ? text : std::string();
+}
+
+// The program with one system call made to fail by strace, in the child.
+std::function<void()> failing_call(const std::string& call, const std::string& error) {
+  return [=] {
+    std::string wrapper = "strace -o /dev/null -e trace=" + call + " -e inject=" + call +
+                          ":error=" + error;
+    setenv("QUIBMAKE_WRAPPER", wrapper.c_str(), 1);
+  };
+}
+
+// A file system that cannot store permission bits still gets the
+// database: fchmod answers ENOSYS on FAT through fusefat, EPERM on the
+// kernel's vfat for a mode it cannot keep, and ENOTSUP elsewhere. Any
+// other failure still refuses, before anything is read.
+class ModeNotStored : public EndToEnd {
+ public:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not found";
+    if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  }
+};
+
+TEST_F(ModeNotStored, FchmodFailingOnTheFileSystem) {
+  write_file("quiz.txt", "N\nq\na");
+  const std::string converted = START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
+  // ENOTSUP is EOPNOTSUPP on Linux.
+  for (const char* error : {"ENOSYS", "EPERM", "EOPNOTSUPP", "EIO"}) {
+    for (bool old_database : {false, true}) {
+      SCOPED_TRACE(std::string(error) + (old_database ? " over an old database" : ""));
+      std::remove(path("quiz.pdb").c_str());
+      if (old_database) write_file("quiz.pdb", OLD_DATABASE);
+      Finished result = run({"quiz.txt"}, "", failing_call("fchmod", error));
+      if (std::string(error) == "EIO") {
+        EXPECT_EQ(result.output, START + "Could not open output file\n");
+        EXPECT_EQ(read_file("quiz.pdb"), old_database ? std::optional<std::string>(OLD_DATABASE)
+                                                      : std::nullopt);
+        EXPECT_EQ(listing(), old_database ? (std::vector<std::string>{"quiz.pdb", "quiz.txt"})
+                                          : (std::vector<std::string>{"quiz.txt"}));
+        continue;
+      }
+      EXPECT_EQ(result.output, converted);
+      EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+      EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    }
+  }
+}
+
+// FAT on a USB stick, through fusefat, which keeps no permission bits.
+class OnFat : public EndToEnd {
+ public:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    EndToEnd::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+TEST_F(OnFat, ConvertsWithAndWithoutAnOldDatabase) {
+  write_file("stick/quiz.txt", "N\nq\na");
+  for (bool old_database : {false, true}) {
+    SCOPED_TRACE(old_database);
+    if (old_database) write_file("stick/quiz.pdb", OLD_DATABASE);
+    Finished result = run({"stick/quiz.txt"});
+    EXPECT_EQ(result.output,
+              START + "stick/quiz.txt stick/quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file("stick/quiz.pdb"), database("N\n", {"q", "a"}));
+    EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// Never more than the old database allowed: the new one keeps its ACL and
+// its extended attributes, as sed -i does; where the ACL cannot be copied,
+// its permission bits grant no one more than the ACL did.
+class AclAndAttributes : public EndToEnd {
+ public:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (IsSkipped()) return;
+    write_file("quiz.txt", "N\nq\na");
+    write_file("quiz.pdb", OLD_DATABASE);
+    ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0640), 0);
+    if (output_of("setfacl -m u:nobody:rw '" + path("quiz.pdb") + "' 2>&1").size() != 0 ||
+        output_of("getfacl -c '" + path("quiz.pdb") + "' 2>/dev/null").find("user:nobody:rw-") ==
+            std::string::npos)
+      GTEST_SKIP() << "no setfacl, or no ACLs on this file system";
+    const std::string origin = "handheld";
+    if (setxattr(path("quiz.pdb").c_str(), "user.origin", origin.data(), origin.size(), 0) != 0)
+      GTEST_SKIP() << "no user extended attributes on this file system";
+  }
+
+  std::string acl_of(const std::string& name) {
+    return output_of("getfacl -c '" + path(name) + "' 2>/dev/null");
+  }
+  std::string origin_of(const std::string& name) {
+    char value[64];
+    ssize_t got = getxattr(path(name).c_str(), "user.origin", value, sizeof value);
+    return got < 0 ? std::string() : std::string(value, static_cast<std::size_t>(got));
+  }
+};
+
+TEST_F(AclAndAttributes, TheNewDatabaseKeepsThem) {
+  const std::string acl = acl_of("quiz.pdb");
+  Finished result = run({"quiz.txt"});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of("quiz.pdb"), acl);
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0660u) << "the group bits show the ACL's mask";
+  EXPECT_EQ(origin_of("quiz.pdb"), "handheld");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// The mode of a file with an ACL shows the mask as its group bits: taken
+// alone, it once gave the owning group the write access that only nobody
+// had.
+TEST_F(AclAndAttributes, WhereTheAclCannotBeCopiedNoOneGainsMore) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not found";
+  if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  Finished result = run({"quiz.txt"}, "", failing_call("fsetxattr", "EOPNOTSUPP"));
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0640u);
+  EXPECT_EQ(acl_of("quiz.pdb"), "user::rw-\ngroup::r--\nother::---\n\n");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// Root passes every access check; a database with no write bit is still
+// read-only for root, and keeps its bytes.
+class ReadOnlyForEveryone : public EndToEnd {};
+
+TEST_F(ReadOnlyForEveryone, RefusedForRootToo) {
+  write_file("quiz.txt", "N\nq\na");
+  for (mode_t mode : {0444, 0400, 0555}) {
+    SCOPED_TRACE(mode);
+    write_file("quiz.pdb", OLD_DATABASE);
+    ASSERT_EQ(chmod(path("quiz.pdb").c_str(), mode), 0);
+    Finished result = run({"quiz.txt"});
+    EXPECT_EQ(result.output, START + "Could not open output file\n");
+    EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0644), 0);
+  }
+}
+
 // Runs `in_child` as the user nobody where the tests run as root, so that
 // permissions hold.
 void become_nobody() {
@@ -1387,6 +1549,38 @@ TEST_F(EndToEnd, DatabasePathInAFolderNamedLikeADevice) {
   EXPECT_EQ(read_file("con.d/quiz.pdb"), database("N\n", {"q", "a"}));
   EXPECT_EQ(listing(), (std::vector<std::string>{"con.d", "con.pdb"}));
   EXPECT_EQ(listing("con.d"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// A hidden or system database stays one once replaced. Wine keeps the
+// system attribute in the extended attribute user.DOSATTRIB (and takes a
+// name that starts with a dot for hidden), so that is where the test looks.
+class WindowsAttributes : public EndToEnd {
+ public:
+  std::string dos_attributes(const std::string& name) {
+    char value[32];
+    ssize_t got = getxattr(path(name).c_str(), "user.DOSATTRIB", value, sizeof value);
+    return got < 0 ? std::string() : std::string(value, static_cast<std::size_t>(got));
+  }
+};
+
+TEST_F(WindowsAttributes, SystemDatabaseStaysOne) {
+  write_file("quiz.txt", "N\nq\na");
+  write_file("quiz.pdb", OLD_DATABASE);
+  const std::string system = "0x4";
+  if (setxattr(path("quiz.pdb").c_str(), "user.DOSATTRIB", system.data(), system.size(), 0) != 0)
+    GTEST_SKIP() << "no user extended attributes on this file system";
+  Finished result = run({"quiz.txt"});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(dos_attributes("quiz.pdb"), system);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+
+  // An ordinary database stays ordinary, though its temporary file was
+  // hidden.
+  ASSERT_EQ(removexattr(path("quiz.pdb").c_str(), "user.DOSATTRIB"), 0);
+  run({"quiz.txt"});
+  std::string plain = dos_attributes("quiz.pdb");
+  EXPECT_TRUE(plain.empty() || plain == "0x0" || plain == "0x20") << plain;
 }
 
 // A rename would replace a read-only database without asking; Windows

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -108,19 +109,107 @@ void flush_folder(const std::string& path) {
   ::close(fd);
 }
 
-// The mode the new database gets: that of the regular file it replaces,
-// else that of any new file. False, with the reason in errno, where the
-// path cannot be replaced: a folder, a read-only file, or anything but a
-// regular file or a symbolic link, which is replaced itself and not
-// written through.
-bool replacement_mode(const std::string& target, mode_t& mode) {
+// The access ACL as Linux keeps it in an extended attribute: a 4-byte
+// version, then 8 bytes an entry (a 16-bit tag, 16-bit permissions and a
+// 32-bit ID, little-endian).
+constexpr const char ACCESS_ACL[] = "system.posix_acl_access";
+constexpr std::size_t ACL_HEADER_SIZE = 4;
+constexpr std::size_t ACL_ENTRY_SIZE = 8;
+constexpr unsigned ACL_GROUP_OBJ = 0x04;
+constexpr unsigned ACL_MASK = 0x10;
+
+// The permission bits that grant no one more than `acl` does, for a file
+// that cannot keep the ACL itself. With an ACL the group bits of the mode
+// are its mask, the most that any named user or group gets; the owning
+// group itself gets its own entry within that mask. Named users and groups
+// lose what they had rather than pass it to the owning group.
+mode_t mode_within_acl(mode_t mode, const std::string& acl) {
+  unsigned group = 7;
+  unsigned mask = 7;
+  for (std::size_t at = ACL_HEADER_SIZE; at + ACL_ENTRY_SIZE <= acl.size(); at += ACL_ENTRY_SIZE) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(acl[at + k]); };
+    unsigned tag = byte(0) | byte(1) << 8;
+    unsigned permissions = (byte(2) | byte(3) << 8) & 7;
+    if (tag == ACL_GROUP_OBJ) group = permissions;
+    if (tag == ACL_MASK) mask = permissions;
+  }
+  return (mode & ~mode_t{070}) | static_cast<mode_t>((group & mask) << 3);
+}
+
+// The value of the extended attribute `name` of `path`; false where it has
+// none or it cannot be read.
+bool attribute_of(const std::string& path, const char* name, std::string& value) {
+  for (;;) {
+    ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return false;
+    value.assign(static_cast<std::size_t>(size), '\0');
+    ssize_t got = ::getxattr(path.c_str(), name, &value[0], value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // else it grew in between: again
+  }
+}
+
+// The names of the extended attributes of `path`, each ended by a zero
+// byte; empty where it has none or the file system keeps none.
+std::string attribute_names(const std::string& path) {
+  for (;;) {
+    ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size <= 0) return {};
+    std::string names(static_cast<std::size_t>(size), '\0');
+    ssize_t got = ::listxattr(path.c_str(), &names[0], names.size());
+    if (got >= 0) {
+      names.resize(static_cast<std::size_t>(got));
+      return names;
+    }
+    if (errno != ERANGE) return {};
+  }
+}
+
+// Gives the new file at `fd` the extended attributes of `old_path`, its
+// ACL among them, each where the system lets it be set: the rest of the
+// old file's keeping, as sed -i and editors keep it.
+void copy_attributes(const std::string& old_path, int fd) {
+  std::string names = attribute_names(old_path);
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    std::string value;
+    if (*name != '\0' && attribute_of(old_path, name, value))
+      ::fsetxattr(fd, name, value.data(), value.size(), 0);
+  }
+}
+
+// Where the file system cannot store a file's permission bits at all: FAT
+// through fusefat answers ENOSYS, the kernel's vfat EPERM for a mode it
+// cannot keep. The file then has what the file system gives every file.
+bool mode_not_stored(int error) {
+  return error == ENOSYS || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// What the new database takes from the file it replaces.
+struct Keeping {
+  // Its permission bits, granting no one more than the old file did.
+  mode_t mode = 0;
+  // The old file's path, for its extended attributes; empty where no
+  // regular file stands.
+  std::string old_file;
+};
+
+// What the new database keeps: from the regular file it replaces, else
+// that of any new file. False, with the reason in errno, where the path
+// cannot be replaced: a folder, a read-only file, or anything but a regular
+// file or a symbolic link, which is replaced itself and not written
+// through.
+bool replacement_keeping(const std::string& target, Keeping& keeping) {
   struct stat status;
   if (::lstat(target.c_str(), &status) != 0) {
-    mode = new_file_mode();
+    keeping.mode = new_file_mode();
     return errno == ENOENT;
   }
   if (S_ISLNK(status.st_mode)) {
-    mode = new_file_mode();
+    keeping.mode = new_file_mode();
     return true;
   }
   if (!S_ISREG(status.st_mode)) {
@@ -128,10 +217,21 @@ bool replacement_mode(const std::string& target, mode_t& mode) {
     return false;
   }
   // A rename replaces a read-only file without asking; the user would not.
+  // Root passes every access check, so a file that no write bit lets
+  // anyone write is read-only for root too.
+  if ((status.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
   // The permission bits only: a set-user-ID bit is not handed on to a file
   // that someone else may now own.
-  mode = status.st_mode & 0777;
+  keeping.mode = status.st_mode & 0777;
+  // The ACL is copied with the other attributes; should that fail, the
+  // mode alone must not give the owning group what only the mask allowed.
+  std::string acl;
+  if (attribute_of(target, ACCESS_ACL, acl)) keeping.mode = mode_within_acl(keeping.mode, acl);
+  keeping.old_file = target;
   return true;
 }
 
@@ -235,8 +335,8 @@ void OsFileSystem::close(ReadingHandle file) { ::close(descriptor(file)); }
 ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   Path target(path);
-  mode_t mode;
-  if (!replacement_mode(target, mode)) {
+  Keeping keeping;
+  if (!replacement_keeping(target, keeping)) {
     keep_failure(errno);
     return ReplacementHandle::none;
   }
@@ -258,11 +358,12 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   }
   replacement_ = static_cast<ReplacementHandle>(fd);
   target_ = std::move(target);
-  if (::fchmod(fd, mode) != 0) {
+  if (::fchmod(fd, keeping.mode) != 0 && !mode_not_stored(errno)) {
     keep_failure(errno);
     discard_replacement(replacement_);
     return ReplacementHandle::none;
   }
+  if (!keeping.old_file.empty()) copy_attributes(keeping.old_file, fd);
   return replacement_;
 }
 

@@ -155,8 +155,14 @@ bool is_regular_file(HANDLE file) {
 // be written, or a link to a file, which is replaced itself and not written
 // through. A read-only file would be replaced by the rename without a
 // word, so it is refused here, as opening it for writing would be.
-// False with the reason in GetLastError().
-bool can_replace(const std::wstring& target) {
+// The attributes of the file it replaces that the new database keeps: a
+// hidden file stays hidden, a system file a system file.
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// False with the reason in GetLastError(). `kept`: the attributes that the
+// new file takes from the one it replaces.
+bool can_replace(const std::wstring& target, DWORD& kept) {
+  kept = 0;
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -168,7 +174,16 @@ bool can_replace(const std::wstring& target) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  kept = attributes & KEPT_ATTRIBUTES;
   return true;
+}
+
+// Gives the file open as `file` exactly the attributes `attributes`; the
+// times stay as they are.
+bool set_attributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 // Writes UTF-16 to the console, which shows every character that its font
@@ -317,7 +332,8 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
     return ReplacementHandle::none;
   }
   Path target = extended_length_path(full);
-  if (!can_replace(target)) {
+  DWORD kept;
+  if (!can_replace(target, kept)) {
     keep_failure(GetLastError());
     return ReplacementHandle::none;
   }
@@ -332,8 +348,10 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
     TemporaryLocked locked;
     for (unsigned attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
       std::wstring temporary = extended_length_path(stem + std::to_wstring(attempt));
+      // Hidden until it takes the database's place: Explorer shows no
+      // half-written file, nor one that a power cut left behind.
       file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | kept, nullptr);
       if (file != INVALID_HANDLE_VALUE) {
         temporary_ = std::move(temporary);
         pending_temporary = temporary_.c_str();
@@ -347,6 +365,7 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
     return ReplacementHandle::none;
   }
   replacement_ = replacement_handle(file);
+  kept_attributes_ = kept;
   target_ = std::move(target);
   return replacement_;
 }
@@ -362,7 +381,8 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   HANDLE handle = handle_of(file);
   DWORD failure = ERROR_SUCCESS;
-  if (!FlushFileBuffers(handle)) failure = GetLastError();
+  if (!set_attributes(handle, kept_attributes_) || !FlushFileBuffers(handle))
+    failure = GetLastError();
   if (!CloseHandle(handle) && failure == ERROR_SUCCESS) failure = GetLastError();
   {
     TemporaryLocked locked;
