@@ -513,6 +513,39 @@ TEST_F(DumpStreams, TerminalShowsNoControlBytes) {
   EXPECT_EQ(piped.status, 0);
 }
 
+#ifdef QUIBMAKE_UNDER_WINE
+// On a console the messages are shown through WriteConsoleW, so that a path
+// in any script reads as typed, and not as its UTF-8 bytes in the console's
+// code page.
+TEST_F(DumpStreams, ConsoleShowsMessagesAsTyped) {
+  const std::string name = "\xCE\xA9mega.pdb";  // Ωmega.pdb
+  int terminal;
+  int screen;
+  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  struct termios mode;
+  ASSERT_EQ(tcgetattr(screen, &mode), 0);
+  cfmakeraw(&mode);
+  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+  Finished dumped = quibdump({name}, [&] {
+    dup2(screen, 2);
+    close(screen);
+    close(terminal);
+  });
+  close(screen);
+  EXPECT_EQ(dumped.status, 1);
+  std::string drawn;
+  struct pollfd ready{terminal, POLLIN, 0};
+  char chunk[4096];
+  while (poll(&ready, 1, 5000) > 0) {
+    ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    drawn.append(chunk, got);
+  }
+  close(terminal);
+  EXPECT_EQ(screen_text(drawn), "quibdump: " + name + ": cannot be opened: " + NO_SUCH_FILE + "\n");
+}
+#endif
+
 // -o naming the database, under its own name or through a link, would
 // throw away the very file being read.
 TEST_F(Dump, OutputFileThatIsTheDatabaseIsRefused) {

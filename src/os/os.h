@@ -170,8 +170,9 @@ class StandardStream {
   StandardStream(const StandardStream&) = delete;
   StandardStream& operator=(const StandardStream&) = delete;
 
-  // The program's own texts, whose lines end as a console program's do
-  // on the system: CR LF on Windows.
+  // The program's own texts in UTF-8, whose lines end as a console
+  // program's do on the system: CR LF on Windows, where a console shows
+  // them through WriteConsoleW.
   bool write_text(const char* text, std::size_t size);
   // Bytes from a file: on a terminal (a console on Windows) shown by the
   // display rule, so that none of them steers the screen; elsewhere every

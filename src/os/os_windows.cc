@@ -228,6 +228,17 @@ std::wstring console_line(const Character* characters, std::size_t size) {
   return text;
 }
 
+// UTF-16 of the UTF-8 that the program's own texts are, paths in messages
+// included.
+std::wstring wide_from_utf8(const char* text, std::size_t size) {
+  if (size == 0) return {};
+  int length = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(size), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(size), &wide[0], length);
+  return wide;
+}
+
 std::u16string utf16_of(PathView path) { return std::u16string(path.begin(), path.end()); }
 
 }  // namespace
@@ -461,8 +472,11 @@ bool StandardStream::keep_failure(unsigned long code) {
 
 bool StandardStream::write_text(const char* text, std::size_t size) {
   if (closed_) return keep_failure(ERROR_INVALID_HANDLE);
-  if (terminal_)
-    return write_console(file_, console_line(text, size)) || keep_failure(GetLastError());
+  if (terminal_) {
+    std::wstring wide = wide_from_utf8(text, size);
+    return write_console(file_, console_line(wide.data(), wide.size())) ||
+           keep_failure(GetLastError());
+  }
   std::string lines;
   lines.reserve(size + size / 16);
   for (std::size_t k = 0; k < size; ++k) {
