@@ -582,6 +582,14 @@ TEST_F(EndToEnd, ClosedStandardStreamsLeaveTheDatabaseAlone) {
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", std::vector<std::string>(3000, "r")));
 }
 
+// In the child: the leak checker of a sanitizer build cannot run under
+// ptrace.
+void no_leak_checking() {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
 // Runs the program on a terminal and gives what the screen shows before
 // the wait: `expected_size` bytes, or what came within ten seconds. Then a
 // key ends the program, which must have waited for it. `in_front` starts
@@ -606,6 +614,8 @@ std::string shown_on_terminal(const std::string& folder, const std::string& argu
     dup2(screen, 1);
     close(keyboard[1]);
     close(terminal);
+    // strace in front traces the program.
+    if (!in_front.empty()) no_leak_checking();
     std::vector<std::string> words = in_front;
     words.push_back(QUIBMAKE_PROGRAM);
     words.push_back(argument);
@@ -988,14 +998,6 @@ TEST_F(EndToEnd, ClosedPipeOnStandardOutput) {
 }
 
 bool strace_found() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
-
-// In the child: the leak checker of a sanitizer build cannot run under
-// ptrace.
-void no_leak_checking() {
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
-  setenv("ASAN_OPTIONS", options.c_str(), 1);
-}
 
 // The program under strace, held for a while as it opens the question file
 // the second time. Returns once it is held there.
