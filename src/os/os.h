@@ -102,9 +102,11 @@ class OsFileSystem final : public FileSystem {
   Path target_;
   Path temporary_;
   StandardOutput* console_ = nullptr;
-  // On Windows: the attributes of the file it replaces that the new
-  // database keeps (hidden, system).
+#ifdef _WIN32
+  // The attributes of the file it replaces that the new database keeps
+  // (hidden, system).
   unsigned long kept_attributes_ = 0;
+#endif
 };
 
 // Standard output. Texts are collected; the bytes of paths and names are
