@@ -1,5 +1,7 @@
 #include "display/display.h"
 
+#include "display/handheld_characters.h"
+
 namespace {
 
 constexpr unsigned char TAB = 0x09;
@@ -9,13 +11,13 @@ constexpr char16_t REPLACEMENT = 0xFFFD;
 
 bool is_c0_control(unsigned value) { return value < 0x20 && value != TAB; }
 
-// Windows-1252's characters for the bytes 0x80 to 0x9F.
-constexpr char16_t WINDOWS_1252_HIGH[32] = {
-    0x20AC, REPLACEMENT, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, REPLACEMENT, 0x017D, REPLACEMENT,
-    REPLACEMENT, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, REPLACEMENT, 0x017E, 0x0178,
-};
+// The set's character for a byte, but where the set has a
+// C1 control (a byte that Windows-1252 leaves undefined), which no screen
+// shows: there the replacement character.
+char16_t shown_handheld_character(unsigned char byte) {
+  char16_t character = handheld_character(byte);
+  return character >= 0x80 && character <= 0x9F ? REPLACEMENT : character;
+}
 
 }  // namespace
 
@@ -49,10 +51,8 @@ std::u16string handheld_characters(const unsigned char* bytes, std::size_t size)
       shown += u'\n';
     else if (is_c0_control(byte) || byte == DELETE)
       shown += u'?';
-    else if (byte >= 0x80 && byte <= 0x9F)
-      shown += WINDOWS_1252_HIGH[byte - 0x80];
     else
-      shown += static_cast<char16_t>(byte);
+      shown += shown_handheld_character(byte);
   }
   return shown;
 }

@@ -18,10 +18,10 @@ std::string terminal_text(const unsigned char* bytes, std::size_t size,
                           bool keep_line_feed);
 
 // The name line's bytes in the characters that the handheld shows for
-// them, as near as a standard character set comes: 0x80 to 0x9F as
-// Windows-1252 defines them (U+FFFD for the five it leaves undefined), 0xA0
-// to 0xFF as ISO-8859-1, and every byte below 0x20 but the tab and the line
-// feed, and 0x7F, as '?'.
+// them, as display/handheld_characters.h gives them, but where the
+// character cannot be shown: U+FFFD for the five bytes that Windows-1252
+// leaves undefined, and '?' for every byte below 0x20 but the tab and the
+// line feed, and 0x7F.
 std::u16string handheld_characters(const unsigned char* bytes, std::size_t size);
 
 // Characters for a console: below U+0020 but the tab, U+007F and U+0080 to
