@@ -13,7 +13,10 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
   src/web/page.cc
   src/web/page_console.cc
   src/web/page_files.cc
+  src/web/page_opening.cc
+  src/web/page_text.cc
   src/web/preview.cc
+  src/web/question_report.cc
 )
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
@@ -21,10 +24,16 @@ if(EMSCRIPTEN)
   set(page_template ${PROJECT_SOURCE_DIR}/src/web/page.html)
   set(page_calls
     _malloc _free
-    _quibmake_convert _quibmake_texts _quibmake_texts_size
-    _quibmake_message _quibmake_message_size _quibmake_converted
+    _quibmake_convert_text _quibmake_convert_bytes
+    _quibmake_texts _quibmake_texts_size _quibmake_ending _quibmake_question_count
+    _quibmake_handheld _quibmake_offers_database
     _quibmake_database_name _quibmake_database _quibmake_database_size
-    _quibmake_preview _quibmake_preview_size)
+    _quibmake_question_file _quibmake_question_file_size
+    _quibmake_problems _quibmake_problem_count _quibmake_line_sizes _quibmake_line_count
+    _quibmake_preview_records _quibmake_preview_text _quibmake_preview_text_size
+    _quibmake_open _quibmake_opened_text _quibmake_opened_text_size
+    _quibmake_opened_question_file _quibmake_opened_question_file_size
+    _quibmake_opened_name _quibmake_opened_messages _quibmake_opened_messages_size)
   list(JOIN page_calls "," page_calls)
   add_executable(quibmake_page src/web/exports.cc)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)

@@ -1,69 +1,141 @@
-// The page's one call into the program, and where JavaScript finds its
-// result. The result stays until the next call.
+// The page's calls into the program, and where JavaScript finds their
+// results. Each result stays until the next call of its kind.
 
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pdb/reader.h"
 #include "web/page.h"
+#include "web/page_opening.h"
+#include "web/preview.h"
 
 namespace {
 
 PageConversion last_conversion;
-// The preview as one block: the name, then every record text, each ended by
-// a zero byte. The handheld's characters never hold one.
-std::string last_preview;
+// The database of the last conversion that offers one, read back.
+Database last_database;
+// The problems as JavaScript reads them: six numbers each, the kind, the
+// line, the column, the length, the limit and the character.
+std::vector<std::int32_t> last_problems;
+// Two numbers an editor line: its size and its limit.
+std::vector<std::int32_t> last_line_sizes;
+std::string last_shown;
+
+PageOpening last_opening;
+// The messages of the last opening, each ending in its line feed.
+std::string last_opening_messages;
+
+std::string_view view(const unsigned char* bytes, std::size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(bytes), size);
+}
+
+void keep(PageConversion conversion) {
+  last_conversion = std::move(conversion);
+  last_database = Database();
+  if (last_conversion.offers_database) {
+    last_database = read_database(
+        reinterpret_cast<const unsigned char*>(last_conversion.database.data()),
+        last_conversion.database.size());
+  }
+  last_problems.clear();
+  for (const Problem& problem : last_conversion.report.problems) {
+    last_problems.insert(last_problems.end(),
+                         {static_cast<std::int32_t>(problem.kind), problem.line, problem.column,
+                          problem.length, problem.limit,
+                          static_cast<std::int32_t>(problem.character)});
+  }
+  last_line_sizes.clear();
+  for (const LineSize& line : last_conversion.report.lines)
+    last_line_sizes.insert(last_line_sizes.end(), {line.size, line.limit});
+}
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void quibmake_convert(const char* file_name,
-                                           const unsigned char* bytes,
-                                           std::size_t size) {
-  last_conversion = convert_for_page(
-      file_name, std::string_view(reinterpret_cast<const char*>(bytes), size));
-  last_preview.clear();
-  if (!last_conversion.converted) return;
-  last_preview += last_conversion.preview_name;
-  last_preview += '\0';
-  for (const std::string& text : last_conversion.preview_records) {
-    last_preview += text;
-    last_preview += '\0';
-  }
+// Checks the editor's text, UTF-8 with lines ended by a line feed.
+EMSCRIPTEN_KEEPALIVE void quibmake_convert_text(const char* file_name, const unsigned char* text,
+                                                std::size_t size) {
+  keep(convert_text_for_page(file_name, view(text, size)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* quibmake_texts() {
-  return last_conversion.texts.data();
+// Checks a question file's own bytes.
+EMSCRIPTEN_KEEPALIVE void quibmake_convert_bytes(const char* file_name,
+                                                 const unsigned char* bytes, std::size_t size) {
+  keep(convert_for_page(file_name, std::string(view(bytes, size))));
 }
-EMSCRIPTEN_KEEPALIVE std::size_t quibmake_texts_size() {
-  return last_conversion.texts.size();
+
+EMSCRIPTEN_KEEPALIVE const char* quibmake_texts() { return last_conversion.texts.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_texts_size() { return last_conversion.texts.size(); }
+EMSCRIPTEN_KEEPALIVE int quibmake_ending() {
+  return static_cast<int>(last_conversion.outcome.ending);
 }
-EMSCRIPTEN_KEEPALIVE const char* quibmake_message() {
-  return last_conversion.message.data();
+EMSCRIPTEN_KEEPALIVE int quibmake_question_count() {
+  return last_conversion.outcome.question_count();
 }
-EMSCRIPTEN_KEEPALIVE std::size_t quibmake_message_size() {
-  return last_conversion.message.size();
-}
-EMSCRIPTEN_KEEPALIVE int quibmake_converted() {
-  return last_conversion.converted ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int quibmake_handheld() { return last_conversion.handheld ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int quibmake_offers_database() {
+  return last_conversion.offers_database ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* quibmake_database_name() {
   return last_conversion.database_name.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* quibmake_database() {
-  return last_conversion.database.data();
-}
+EMSCRIPTEN_KEEPALIVE const char* quibmake_database() { return last_conversion.database.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t quibmake_database_size() {
   return last_conversion.database.size();
 }
-EMSCRIPTEN_KEEPALIVE const char* quibmake_preview() {
-  return last_preview.data();
+EMSCRIPTEN_KEEPALIVE const char* quibmake_question_file() {
+  return last_conversion.question_file.data();
 }
-EMSCRIPTEN_KEEPALIVE std::size_t quibmake_preview_size() {
-  return last_preview.size();
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_question_file_size() {
+  return last_conversion.question_file.size();
+}
+EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_problems() { return last_problems.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_problem_count() { return last_problems.size() / 6; }
+EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_line_sizes() { return last_line_sizes.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_line_count() { return last_line_sizes.size() / 2; }
+
+// The preview of the last conversion's database: its records, and one
+// text at a time, the name as record -1.
+EMSCRIPTEN_KEEPALIVE int quibmake_preview_records() {
+  return last_conversion.offers_database ? record_count(last_database) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* quibmake_preview_text(int index) {
+  last_shown = index < 0 ? shown_name(last_database) : shown_record(last_database, index);
+  return last_shown.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_preview_text_size() { return last_shown.size(); }
+
+// Opens a file: what the editor then holds, and the question file to
+// convert until it is edited.
+EMSCRIPTEN_KEEPALIVE int quibmake_open(const char* file_name, const unsigned char* bytes,
+                                       std::size_t size) {
+  last_opening = open_for_page(file_name, view(bytes, size));
+  last_opening_messages.clear();
+  for (const std::string& message : last_opening.messages) last_opening_messages += message;
+  return static_cast<int>(last_opening.opened_as);
+}
+EMSCRIPTEN_KEEPALIVE const char* quibmake_opened_text() { return last_opening.text.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_opened_text_size() { return last_opening.text.size(); }
+EMSCRIPTEN_KEEPALIVE const char* quibmake_opened_question_file() {
+  return last_opening.question_file.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_opened_question_file_size() {
+  return last_opening.question_file.size();
+}
+EMSCRIPTEN_KEEPALIVE const char* quibmake_opened_name() {
+  return last_opening.file_name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* quibmake_opened_messages() {
+  return last_opening_messages.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_opened_messages_size() {
+  return last_opening_messages.size();
 }
 
 }  // extern "C"

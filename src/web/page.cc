@@ -1,52 +1,54 @@
 #include "web/page.h"
 
-#include <cassert>
+#include <algorithm>
+#include <utility>
 
 #include "convert/opening.h"
-#include "convert/output_path.h"
 #include "memory/memory_file_system.h"
 #include "web/page_console.h"
 #include "web/page_files.h"
-#include "web/preview.h"
+#include "web/page_text.h"
 
-namespace {
-
-std::string last_message(const std::string& texts, std::size_t echo_end) {
-  std::size_t end = texts.size();
-  if (end > 0 && texts[end - 1] == '\n') --end;
-  std::size_t line_start = texts.rfind('\n', end == 0 ? 0 : end - 1);
-  std::size_t start = line_start == std::string::npos ? 0 : line_start + 1;
-  if (start < echo_end) start = echo_end;
-  return start < end ? texts.substr(start, end - start) : std::string();
-}
-
-}  // namespace
-
-PageConversion convert_for_page(std::string_view file_name,
-                                std::string_view question_file) {
+PageConversion convert_for_page(std::string_view file_name, std::string question_file) {
   MemoryFileSystem memory;
-  memory.files[PageFiles::question_path(file_name)] = std::string(question_file);
+  std::string& stored = memory.files[PageFiles::question_path(file_name)];
+  stored = std::move(question_file);
   PageFiles files(memory);
   PageConsole console;
-  convert_question_file(file_name, files, console);
 
   PageConversion result;
+  result.outcome = convert_question_file(file_name, files, console);
   result.texts = std::move(console.text);
-  result.message = last_message(result.texts, console.echo_end);
-  // The database is there when the conversion finished; a refusal leaves
-  // nothing in its place.
-  const Path database_name = derive_output_path(file_name);
-  auto database = memory.files.find(PageFiles::database_path(database_name));
-  if (database != memory.files.end()) {
-    result.converted = true;
-    result.database_name = database_name;
-    result.database = std::move(database->second);
+  result.database_name = result.outcome.database_path;
+  if (result.outcome.ending == ConversionEnding::converted) {
+    auto database = memory.files.find(PageFiles::database_path(result.database_name));
+    if (database != memory.files.end()) result.database = std::move(database->second);
   }
-  if (result.converted) {
-    bool read = preview_database(result.database, result.preview_name,
-                                 result.preview_records);
-    assert(read);
-    (void)read;
+  result.offers_database = result.outcome.ending == ConversionEnding::converted;
+  result.report = report_question_file(stored, result.outcome);
+  result.question_file = std::move(stored);
+  return result;
+}
+
+PageConversion convert_text_for_page(std::string_view file_name, std::string_view text) {
+  QuestionFileBytes bytes = question_file_of_text(text);
+  PageConversion result = convert_for_page(file_name, std::move(bytes.bytes));
+  if (bytes.handheld) return result;
+  result.handheld = false;
+  result.offers_database = false;
+  result.database.clear();
+  std::vector<Problem>& problems = result.report.problems;
+  std::vector<Problem> outside;
+  for (const OutsideCharacter& character : bytes.outside) {
+    Problem problem;
+    problem.kind = ProblemKind::outside_character;
+    problem.line = character.line;
+    problem.column = character.column;
+    problem.character = character.character;
+    outside.push_back(problem);
   }
+  problems.insert(problems.begin(), outside.begin(), outside.end());
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return result;
 }

@@ -2,18 +2,12 @@
 
 #include "display/display.h"
 
-void PageConsole::write(const char* bytes, std::size_t size) {
-  text.append(bytes, size);
-  if (paths_written_ == 2 && echo_end == 0) echo_end = text.size();
-}
+void PageConsole::write(const char* bytes, std::size_t size) { text.append(bytes, size); }
 
 void PageConsole::write_path(PathView path) {
-  text += terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
-                        path.size(), false);
-  ++paths_written_;
+  text += terminal_text(reinterpret_cast<const unsigned char*>(path.data()), path.size(), false);
 }
 
 void PageConsole::write_name(const unsigned char* bytes, std::size_t size) {
   text += utf8_from_utf16(handheld_characters(bytes, size));
-  echo_end = text.size();
 }

@@ -11,16 +11,10 @@
 // the name line is shown in the handheld's characters.
 struct PageConsole final : Console {
   std::string text;
-  // Where the echo ends in `text`: after the name line, or after the blank
-  // behind the database's path when the name is empty.
-  std::size_t echo_end = 0;
 
   void write(const char* bytes, std::size_t size) override;
   void write_path(PathView path) override;
   void write_name(const unsigned char* bytes, std::size_t size) override;
-
- private:
-  int paths_written_ = 0;
 };
 
 #endif

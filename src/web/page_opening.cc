@@ -1,0 +1,95 @@
+#include "web/page_opening.h"
+
+#include <cstring>
+
+#include "convert/output_path.h"
+#include "dump/messages.h"
+#include "dump/question_text.h"
+#include "pdb/reader.h"
+#include "web/page_text.h"
+
+namespace {
+
+constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16_LITTLE_MARK = "\xFF\xFE";
+constexpr std::string_view UTF16_BIG_MARK = "\xFE\xFF";
+// Where the header holds the type and the creator.
+constexpr std::size_t TYPE_OFFSET = 60;
+constexpr std::string_view QUIBBO_TYPE_AND_CREATOR = "QbDbQuib";
+
+bool starts_with(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+bool named_as_database(std::string_view file_name) {
+  if (file_name.size() < 4) return false;
+  std::string_view end = file_name.substr(file_name.size() - 4);
+  const char lower[] = ".pdb";
+  for (std::size_t k = 0; k < 4; ++k) {
+    char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
+    if (c != lower[k]) return false;
+  }
+  return true;
+}
+
+bool typed_as_database(std::string_view bytes) {
+  return bytes.size() >= TYPE_OFFSET + QUIBBO_TYPE_AND_CREATOR.size() &&
+         bytes.substr(TYPE_OFFSET, QUIBBO_TYPE_AND_CREATOR.size()) == QUIBBO_TYPE_AND_CREATOR;
+}
+
+bool has_high_byte(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// The question file that quibmake turns into deck.pdb is deck.txt: the
+// database's own name, cut as the program cuts it, with .txt.
+std::string question_file_name(std::string_view database_name) {
+  Path cut = derive_output_path(database_name, PathSeparators::posix);
+  cut.resize(cut.size() - 3);
+  return cut + "txt";
+}
+
+PageOpening open_database(std::string_view file_name, std::string_view bytes) {
+  PageOpening opening;
+  Database database =
+      read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  if (database.refusal != DatabaseRefusal::none) {
+    opening.opened_as = OpenedAs::refused_database;
+    opening.messages.push_back(message(file_name, refusal_text(database)));
+    return opening;
+  }
+  QuestionText dumped = question_text(database);
+  opening.opened_as = OpenedAs::database;
+  opening.file_name = question_file_name(file_name);
+  opening.text = text_of_handheld_bytes(dumped.text);
+  opening.question_file = std::move(dumped.text);
+  for (const UnwritablePart& part : dumped.unwritable)
+    opening.messages.push_back(message(file_name, unwritable_text(part)));
+  return opening;
+}
+
+}  // namespace
+
+PageOpening open_for_page(std::string_view file_name, std::string_view bytes) {
+  if (named_as_database(file_name) || typed_as_database(bytes))
+    return open_database(file_name, bytes);
+  PageOpening opening;
+  opening.file_name = std::string(file_name);
+  if (starts_with(bytes, UTF16_LITTLE_MARK) || starts_with(bytes, UTF16_BIG_MARK)) {
+    opening.opened_as = OpenedAs::utf16;
+    opening.text = text_of_utf16(bytes.substr(2), starts_with(bytes, UTF16_BIG_MARK));
+  } else if (starts_with(bytes, UTF8_MARK) && is_utf8(bytes.substr(UTF8_MARK.size()))) {
+    opening.opened_as = OpenedAs::utf8_with_bom;
+    opening.text = std::string(bytes.substr(UTF8_MARK.size()));
+  } else if (has_high_byte(bytes) && is_utf8(bytes)) {
+    opening.opened_as = OpenedAs::utf8;
+    opening.text = std::string(bytes);
+  } else {
+    opening.opened_as = OpenedAs::handheld;
+    opening.text = text_of_handheld_bytes(bytes);
+    opening.question_file = std::string(bytes);
+  }
+  return opening;
+}

@@ -1,0 +1,155 @@
+#include "web/page_text.h"
+
+#include "display/display.h"
+#include "display/handheld_characters.h"
+
+namespace {
+
+constexpr unsigned char LINE_FEED = 0x0A;
+constexpr unsigned char CARRIAGE_RETURN = 0x0D;
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+void append_utf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The length of the well-formed UTF-8 sequence at `k`, 0 when there is
+// none; `code` gets its character.
+std::size_t utf8_sequence(std::string_view bytes, std::size_t k, char32_t& code) {
+  unsigned char first = static_cast<unsigned char>(bytes[k]);
+  if (first < 0x80) {
+    code = first;
+    return 1;
+  }
+  std::size_t length;
+  char32_t lowest;
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+    lowest = 0x80;
+    code = first & 0x1F;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    lowest = 0x800;
+    code = first & 0x0F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    lowest = 0x10000;
+    code = first & 0x07;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - k < length) return 0;
+  for (std::size_t n = 1; n < length; ++n) {
+    unsigned char next = static_cast<unsigned char>(bytes[k + n]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (code < lowest || code > 0x10FFFF || surrogate) return 0;
+  return length;
+}
+
+// The text's UTF-8 as it stands, CR LF between its lines.
+std::string utf8_with_crlf(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') bytes += static_cast<char>(CARRIAGE_RETURN);
+    bytes += c;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+QuestionFileBytes question_file_of_text(std::string_view text) {
+  QuestionFileBytes file;
+  std::string& bytes = file.bytes;
+  bytes.resize(text.size() + text.size() / 8 + 16);
+  std::size_t out = 0;
+  int line = 1;
+  int column = 1;
+  for (std::size_t k = 0; k < text.size();) {
+    if (bytes.size() - out < 2) bytes.resize(bytes.size() * 2);
+    unsigned char first = static_cast<unsigned char>(text[k]);
+    // Most of a quiz is ASCII, and so the same bytes.
+    if (first < 0x80) {
+      if (first == LINE_FEED) {
+        bytes[out++] = static_cast<char>(CARRIAGE_RETURN);
+        ++line;
+        column = 0;
+      }
+      bytes[out++] = static_cast<char>(first);
+      ++column;
+      ++k;
+      continue;
+    }
+    char32_t code = REPLACEMENT;
+    std::size_t length = utf8_sequence(text, k, code);
+    k += length == 0 ? 1 : length;
+    int byte = length == 0 ? NOT_HANDHELD : handheld_byte(code);
+    if (byte == NOT_HANDHELD) {
+      file.handheld = false;
+      file.outside.push_back({line, column, code});
+    } else {
+      bytes[out++] = static_cast<char>(byte);
+    }
+    ++column;
+  }
+  if (!file.handheld) {
+    file.bytes = utf8_with_crlf(text);
+    return file;
+  }
+  bytes.resize(out);
+  return file;
+}
+
+std::string text_of_handheld_bytes(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (char c : bytes) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      text += c;
+    else
+      append_utf8(text, handheld_character(byte));
+  }
+  return text;
+}
+
+bool is_utf8(std::string_view bytes) {
+  for (std::size_t k = 0; k < bytes.size();) {
+    char32_t code;
+    std::size_t length = utf8_sequence(bytes, k, code);
+    if (length == 0) return false;
+    k += length;
+  }
+  return true;
+}
+
+std::string text_of_utf16(std::string_view bytes, bool big_endian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
+    unsigned first = static_cast<unsigned char>(bytes[k]);
+    unsigned second = static_cast<unsigned char>(bytes[k + 1]);
+    units += static_cast<char16_t>(big_endian ? first << 8 | second : second << 8 | first);
+  }
+  // A byte left over is half a character.
+  if (bytes.size() % 2 == 1) units += static_cast<char16_t>(REPLACEMENT);
+  return utf8_from_utf16(units);
+}

@@ -1,0 +1,45 @@
+#ifndef QUIBMAKE_WEB_PAGE_TEXT_H
+#define QUIBMAKE_WEB_PAGE_TEXT_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The editor's text and the question file's bytes, both ways, through the
+// handheld's one table (display/handheld_characters.h). The editor's text
+// comes and goes as UTF-8, its lines ended by a line feed, as a textarea
+// holds them.
+
+// A character of the editor's text that the handheld's set does not hold.
+struct OutsideCharacter {
+  // Counted from 1, as the editor counts them; the column in characters.
+  int line = 0;
+  int column = 0;
+  char32_t character = 0;
+};
+
+struct QuestionFileBytes {
+  std::string bytes;
+  // Every character of the text is in the set, and `bytes` are the
+  // handheld's. Else they are the text's UTF-8, and `outside` lists the
+  // characters that no byte of the set stands for.
+  bool handheld = true;
+  std::vector<OutsideCharacter> outside;
+};
+
+// The question file that the editor's text becomes: each character through
+// the table, CR LF between lines and none after the last, so that an empty
+// last line of the editor is no record line.
+QuestionFileBytes question_file_of_text(std::string_view text);
+
+// The editor's text for bytes of the handheld's set.
+std::string text_of_handheld_bytes(std::string_view bytes);
+
+// Whether `bytes` are well-formed UTF-8 (no overlong form, no surrogate,
+// nothing past U+10FFFF).
+bool is_utf8(std::string_view bytes);
+
+// UTF-8 for UTF-16 bytes of either order; a lone surrogate becomes U+FFFD.
+std::string text_of_utf16(std::string_view bytes, bool big_endian);
+
+#endif

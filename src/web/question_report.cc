@@ -1,0 +1,171 @@
+#include "web/question_report.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quiz_limits.h"
+
+namespace {
+
+constexpr char LINE_FEED = '\n';
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char END_OF_TEXT = '\x1A';
+constexpr char ZERO = '\0';
+
+// One line of the question file as the conversion cuts it.
+struct CutLine {
+  std::size_t start = 0;
+  std::size_t end = 0;  // past its line feed, if it has one
+  int editor_line = 0;
+  // The text the limits hold: up to its first zero byte, without the line
+  // feed.
+  std::size_t text_length = 0;
+  bool ends_in_line_feed = false;
+  bool cut_by_zero = false;
+};
+
+// Counts the editor's line breaks in [from, to) of `bytes`.
+int editor_breaks(std::string_view bytes, std::size_t from, std::size_t to) {
+  int breaks = 0;
+  for (std::size_t k = from; k < to; ++k) {
+    if (bytes[k] == LINE_FEED)
+      ++breaks;
+    else if (bytes[k] == CARRIAGE_RETURN && (k + 1 == bytes.size() || bytes[k + 1] != LINE_FEED))
+      ++breaks;
+  }
+  return breaks;
+}
+
+std::vector<CutLine> cut_lines(std::string_view bytes, std::size_t text_end) {
+  std::vector<CutLine> lines;
+  int editor_line = 1;
+  for (std::size_t start = 0; start < text_end;) {
+    CutLine line;
+    line.start = start;
+    line.editor_line = editor_line;
+    const void* found = std::memchr(bytes.data() + start, LINE_FEED, text_end - start);
+    std::size_t line_feed =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : text_end;
+    bool pair = found && line_feed > start && bytes[line_feed - 1] == CARRIAGE_RETURN;
+    // The decoded line: its bytes less the carriage return of a pair.
+    std::size_t size = found ? line_feed + 1 - start - pair : text_end - start;
+    if (size > MAX_LINE_BYTES) {
+      line.end = start + MAX_LINE_BYTES;
+      size = MAX_LINE_BYTES;
+    } else {
+      line.end = found ? line_feed + 1 : text_end;
+      line.ends_in_line_feed = found != nullptr;
+    }
+    std::size_t content = line.ends_in_line_feed ? size - 1 : size;
+    const void* zero = std::memchr(bytes.data() + start, ZERO, content);
+    line.cut_by_zero = zero != nullptr;
+    line.text_length =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()) - start
+             : content;
+    editor_line += editor_breaks(bytes, start, line.end);
+    start = line.end;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// What the limits count of the name: a name with its line feed may hold
+// one byte less, since the line feed is stored with it.
+std::size_t name_limit(const CutLine& name) {
+  return name.ends_in_line_feed && !name.cut_by_zero ? MAX_NAME_LENGTH - 1 : MAX_NAME_LENGTH;
+}
+
+std::size_t record_limit(const CutLine& record) {
+  return record.ends_in_line_feed && !record.cut_by_zero ? MAX_LINE_DATA : MAX_TEXT_LENGTH;
+}
+
+void add(QuestionReport& report, ProblemKind kind, int line, std::size_t length = 0,
+         std::size_t limit = 0, int column = 0) {
+  Problem problem;
+  problem.kind = kind;
+  problem.line = line;
+  problem.length = static_cast<int>(length);
+  problem.limit = static_cast<int>(limit);
+  problem.column = column;
+  report.problems.push_back(problem);
+}
+
+// Where the editor shows the bytes otherwise than the conversion reads
+// them.
+void report_bytes(QuestionReport& report, std::string_view bytes, std::size_t text_end,
+                  const std::vector<CutLine>& lines) {
+  for (const CutLine& line : lines) {
+    if (line.cut_by_zero)
+      add(report, ProblemKind::zero_byte, line.editor_line, 0, 0,
+          static_cast<int>(line.text_length) + 1);
+    int editor_line = line.editor_line;
+    for (std::size_t k = line.start; k < line.end; ++k) {
+      if (bytes[k] != CARRIAGE_RETURN) continue;
+      if (k + 1 < bytes.size() && bytes[k + 1] == LINE_FEED) continue;
+      add(report, ProblemKind::lone_carriage_return, editor_line);
+      ++editor_line;
+    }
+  }
+  if (text_end < bytes.size())
+    add(report, ProblemKind::end_of_text, 1 + editor_breaks(bytes, 0, text_end));
+}
+
+}  // namespace
+
+QuestionReport report_question_file(std::string_view bytes, const ConversionOutcome& outcome) {
+  QuestionReport report;
+  const void* end_of_text = std::memchr(bytes.data(), END_OF_TEXT, bytes.size());
+  std::size_t text_end = end_of_text
+                             ? static_cast<std::size_t>(static_cast<const char*>(end_of_text) -
+                                                        bytes.data())
+                             : bytes.size();
+  std::vector<CutLine> lines = cut_lines(bytes, text_end);
+  report.lines.resize(static_cast<std::size_t>(1 + editor_breaks(bytes, 0, bytes.size())));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    LineSize& size = report.lines[static_cast<std::size_t>(lines[k].editor_line - 1)];
+    size.size = static_cast<int>(lines[k].text_length);
+    size.limit = static_cast<int>(k == 0 ? name_limit(lines[k]) : record_limit(lines[k]));
+  }
+
+  const int record_lines = lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
+  switch (outcome.ending) {
+    case ConversionEnding::name_invalid:
+      if (lines.empty() || lines[0].text_length == 0)
+        add(report, ProblemKind::name_empty, 1);
+      else
+        add(report, ProblemKind::name_too_long, 1, lines[0].text_length, name_limit(lines[0]));
+      break;
+    case ConversionEnding::line_too_long:
+      if (outcome.record_line <= record_lines) {
+        const CutLine& line = lines[static_cast<std::size_t>(outcome.record_line)];
+        add(report, ProblemKind::line_too_long, line.editor_line, line.text_length,
+            record_limit(line));
+      }
+      break;
+    case ConversionEnding::too_many_records:
+      if (outcome.record_line <= record_lines)
+        add(report, ProblemKind::too_many_records,
+            lines[static_cast<std::size_t>(outcome.record_line)].editor_line,
+            static_cast<std::size_t>(record_lines), MAX_RECORDS);
+      break;
+    default:
+      break;
+  }
+
+  for (std::size_t k = 1; k < lines.size(); ++k)
+    if (lines[k].text_length == 0 && !lines[k].cut_by_zero)
+      add(report, ProblemKind::empty_record_line, lines[k].editor_line);
+  if (record_lines % 2 == 1 && record_lines <= MAX_RECORDS)
+    add(report, ProblemKind::question_without_answer, lines.back().editor_line);
+  if (outcome.ending == ConversionEnding::converted && outcome.question_count() == 0)
+    add(report, ProblemKind::no_questions, record_lines > 0 ? lines[1].editor_line : 1);
+  bool has_carriage_return = std::memchr(bytes.data(), CARRIAGE_RETURN, bytes.size()) != nullptr;
+  bool has_line_feed = std::memchr(bytes.data(), LINE_FEED, bytes.size()) != nullptr;
+  if (has_carriage_return && !has_line_feed)
+    add(report, ProblemKind::carriage_returns_only, 1);
+  report_bytes(report, bytes, text_end, lines);
+
+  std::stable_sort(report.problems.begin(), report.problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  return report;
+}

@@ -1,0 +1,62 @@
+#ifndef QUIBMAKE_WEB_QUESTION_REPORT_H
+#define QUIBMAKE_WEB_QUESTION_REPORT_H
+
+#include <string_view>
+#include <vector>
+
+#include "convert/outcome.h"
+
+// What the page tells about a question file beside the conversion's own
+// texts, each at its line as the editor counts lines: the editor breaks a
+// line at a line feed, at a carriage return and line feed, and at a lone
+// carriage return, and counts the name line as line 1.
+
+enum class ProblemKind {
+  // The refusals, as the outcome gives them.
+  name_empty,
+  name_too_long,     // length and limit in bytes
+  line_too_long,     // length and limit in bytes
+  too_many_records,  // length: the record lines; limit: MAX_RECORDS
+  // Warnings: the conversion goes on.
+  empty_record_line,
+  question_without_answer,
+  no_questions,
+  carriage_returns_only,
+  // Bytes that the editor cannot show as they stand, or that end what
+  // quibmake reads early.
+  lone_carriage_return,
+  zero_byte,    // column: where in the line, counted from 1
+  end_of_text,  // 0x1A: nothing after it is read
+  // A character outside the handheld's set; reported by page_text.
+  outside_character,  // column, character
+};
+
+struct Problem {
+  ProblemKind kind = ProblemKind::empty_record_line;
+  int line = 0;
+  int column = 0;
+  int length = 0;
+  int limit = 0;
+  char32_t character = 0;
+};
+
+// A line's size in the handheld's bytes and the limit it is held to; size
+// -1 for an editor line that starts no line of the question file.
+struct LineSize {
+  int size = -1;
+  int limit = 0;
+};
+
+struct QuestionReport {
+  std::vector<Problem> problems;  // by line
+  std::vector<LineSize> lines;    // one an editor line
+};
+
+// Reads `question_file` as the conversion does (lines end after a line
+// feed or MAX_LINE_BYTES bytes, a carriage return before a line feed is
+// dropped, a zero byte ends a line's text and 0x1A the whole text), with
+// `outcome` the conversion's of these very bytes.
+QuestionReport report_question_file(std::string_view question_file,
+                                    const ConversionOutcome& outcome);
+
+#endif
