@@ -1,5 +1,8 @@
 #include "web/page_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "display/display.h"
 #include "display/handheld_characters.h"
 
@@ -74,47 +77,59 @@ std::string utf8_with_crlf(std::string_view text) {
   return bytes;
 }
 
-}  // namespace
+bool is_ascii(std::string_view piece) {
+  std::size_t k = 0;
+  // Eight bytes at a time: a quiz's lines are long runs of ASCII.
+  for (; k + 8 <= piece.size(); k += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, piece.data() + k, 8);
+    if (eight & 0x8080808080808080u) return false;
+  }
+  for (; k < piece.size(); ++k)
+    if (static_cast<unsigned char>(piece[k]) >= 0x80) return false;
+  return true;
+}
 
-QuestionFileBytes question_file_of_text(std::string_view text) {
-  QuestionFileBytes file;
-  std::string& bytes = file.bytes;
-  bytes.resize(text.size() + text.size() / 8 + 16);
-  std::size_t out = 0;
-  int line = 1;
+// One line of the editor's text, a character at a time through the table.
+void append_handheld_line(QuestionFileBytes& file, std::string_view line_text, int line) {
   int column = 1;
-  for (std::size_t k = 0; k < text.size();) {
-    if (bytes.size() - out < 2) bytes.resize(bytes.size() * 2);
-    unsigned char first = static_cast<unsigned char>(text[k]);
-    // Most of a quiz is ASCII, and so the same bytes.
-    if (first < 0x80) {
-      if (first == LINE_FEED) {
-        bytes[out++] = static_cast<char>(CARRIAGE_RETURN);
-        ++line;
-        column = 0;
-      }
-      bytes[out++] = static_cast<char>(first);
-      ++column;
-      ++k;
-      continue;
-    }
+  for (std::size_t k = 0; k < line_text.size(); ++column) {
     char32_t code = REPLACEMENT;
-    std::size_t length = utf8_sequence(text, k, code);
+    std::size_t length = utf8_sequence(line_text, k, code);
     k += length == 0 ? 1 : length;
     int byte = length == 0 ? NOT_HANDHELD : handheld_byte(code);
     if (byte == NOT_HANDHELD) {
       file.handheld = false;
       file.outside.push_back({line, column, code});
     } else {
-      bytes[out++] = static_cast<char>(byte);
+      file.bytes += static_cast<char>(byte);
     }
-    ++column;
   }
-  if (!file.handheld) {
-    file.bytes = utf8_with_crlf(text);
-    return file;
+}
+
+}  // namespace
+
+QuestionFileBytes question_file_of_text(std::string_view text) {
+  QuestionFileBytes file;
+  std::string& bytes = file.bytes;
+  bytes.reserve(text.size() + text.size() / 32 + 16);
+  int line = 1;
+  for (std::size_t start = 0;; ++line) {
+    const void* found = std::memchr(text.data() + start, LINE_FEED, text.size() - start);
+    std::size_t end =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+    std::string_view piece = text.substr(start, end - start);
+    // Most of a quiz is ASCII, and so the same bytes, a line at a time.
+    if (is_ascii(piece))
+      bytes.append(piece);
+    else
+      append_handheld_line(file, piece, line);
+    if (found == nullptr) break;
+    bytes += static_cast<char>(CARRIAGE_RETURN);
+    bytes += static_cast<char>(LINE_FEED);
+    start = end + 1;
   }
-  bytes.resize(out);
+  if (!file.handheld) file.bytes = utf8_with_crlf(text);
   return file;
 }
 

@@ -24,14 +24,29 @@ struct CutLine {
   bool cut_by_zero = false;
 };
 
-// Counts the editor's line breaks in [from, to) of `bytes`.
+// Whether the carriage return at `k` is a line break of its own in the
+// editor, as no line feed follows it.
+bool lone_carriage_return(std::string_view bytes, std::size_t k) {
+  return k + 1 == bytes.size() || bytes[k + 1] != LINE_FEED;
+}
+
+// Counts the editor's line breaks in [from, to) of `bytes`: a line feed
+// with or without its carriage return, and a lone carriage return.
 int editor_breaks(std::string_view bytes, std::size_t from, std::size_t to) {
   int breaks = 0;
-  for (std::size_t k = from; k < to; ++k) {
-    if (bytes[k] == LINE_FEED)
-      ++breaks;
-    else if (bytes[k] == CARRIAGE_RETURN && (k + 1 == bytes.size() || bytes[k + 1] != LINE_FEED))
-      ++breaks;
+  for (std::size_t k = from; k < to;) {
+    const void* found = std::memchr(bytes.data() + k, LINE_FEED, to - k);
+    std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : to;
+    for (std::size_t r = k; r < end;) {
+      const void* cr = std::memchr(bytes.data() + r, CARRIAGE_RETURN, end - r);
+      if (cr == nullptr) break;
+      r = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
+      if (lone_carriage_return(bytes, r)) ++breaks;
+      ++r;
+    }
+    if (found == nullptr) break;
+    ++breaks;
+    k = end + 1;
   }
   return breaks;
 }
@@ -100,8 +115,10 @@ void report_bytes(QuestionReport& report, std::string_view bytes, std::size_t te
           static_cast<int>(line.text_length) + 1);
     int editor_line = line.editor_line;
     for (std::size_t k = line.start; k < line.end; ++k) {
-      if (bytes[k] != CARRIAGE_RETURN) continue;
-      if (k + 1 < bytes.size() && bytes[k + 1] == LINE_FEED) continue;
+      const void* cr = std::memchr(bytes.data() + k, CARRIAGE_RETURN, line.end - k);
+      if (cr == nullptr) break;
+      k = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
+      if (!lone_carriage_return(bytes, k)) continue;
       add(report, ProblemKind::lone_carriage_return, editor_line);
       ++editor_line;
     }
@@ -120,7 +137,10 @@ QuestionReport report_question_file(std::string_view bytes, const ConversionOutc
                                                         bytes.data())
                              : bytes.size();
   std::vector<CutLine> lines = cut_lines(bytes, text_end);
-  report.lines.resize(static_cast<std::size_t>(1 + editor_breaks(bytes, 0, bytes.size())));
+  int editor_lines = 1 + editor_breaks(bytes, text_end, bytes.size());
+  if (!lines.empty())
+    editor_lines += lines.back().editor_line - 1 + editor_breaks(bytes, lines.back().start, text_end);
+  report.lines.resize(static_cast<std::size_t>(editor_lines));
   for (std::size_t k = 0; k < lines.size(); ++k) {
     LineSize& size = report.lines[static_cast<std::size_t>(lines[k].editor_line - 1)];
     size.size = static_cast<int>(lines[k].text_length);
