@@ -36,6 +36,8 @@ class PageFiles final : public FileSystem {
 
  private:
   MemoryFileSystem& memory_;
+  // The question file last opened: the only one the page reads.
+  std::string opened_path_;
 };
 
 #endif
