@@ -67,7 +67,8 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
       set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
     endif()
     add_test(NAME Web.page
-      COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file})
+      COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file}
+              $<TARGET_FILE:quibmake>)
     set_tests_properties(Web.page PROPERTIES
       SKIP_RETURN_CODE 77
       TIMEOUT 600

@@ -1,19 +1,24 @@
-// Drives the built page, quibmake.html, in headless Chromium: question files
-// go in through the file chooser (opened from the keyboard) and by a drop on
-// the drop zone, and the texts, the saved database and the preview are
-// compared with what is written out here. The page is copied alone into an
-// empty folder first, and any request it makes that is not for a file:,
-// data: or blob: address fails the run.
+// Drives the built page, quibmake.html, in headless Chromium as a user
+// would: a quiz typed and pasted into the editor, files opened through the
+// file chooser (from the keyboard) and dropped on the page, problems
+// activated, both files saved. The texts, the problems at their lines, the
+// saved files and the preview are compared with what is written out here,
+// and the saved question file is converted by the native quibmake, whose
+// database must be the page's byte for byte. The page is copied alone into
+// an empty folder first, and any request it makes that is not for a file:,
+// data: or blob: address fails the run. It prints the page's timings on
+// the largest quiz.
 //
-//   node page_test.js PAGE
+//   node page_test.js PAGE QUIBMAKE
 //
-// Exits with 77 (skipped) when puppeteer-core (npm ci in this folder) or
-// Chromium is missing.
+// Exits with 77 (skipped) when puppeteer-core (npm ci) or Chromium is
+// missing.
 "use strict";
 
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const { execFileSync } = require("node:child_process");
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 
@@ -24,16 +29,16 @@ let puppeteer;
 try {
   puppeteer = require("puppeteer-core");
 } catch {
-  console.log("page test skipped: puppeteer-core is not installed (npm ci in tests/web)");
+  console.log("page test skipped: puppeteer-core is not installed (npm ci)");
   process.exit(SKIPPED);
 }
 if (!fs.existsSync(CHROMIUM)) {
   console.log(`page test skipped: ${CHROMIUM} not found`);
   process.exit(SKIPPED);
 }
-const builtPage = process.argv[2];
-if (!builtPage || !fs.existsSync(builtPage)) {
-  console.error(`usage: node page_test.js PAGE (no page at ${builtPage})`);
+const [builtPage, nativeQuibmake] = process.argv.slice(2);
+if (!builtPage || !fs.existsSync(builtPage) || !nativeQuibmake || !fs.existsSync(nativeQuibmake)) {
+  console.error(`usage: node page_test.js PAGE QUIBMAKE (given ${builtPage} and ${nativeQuibmake})`);
   process.exit(2);
 }
 
@@ -115,63 +120,79 @@ const LARGEST_FILE = Buffer.from(LARGEST_NAME + "\r\n" + (LARGEST_RECORD + "\r\n
 const LARGEST_DATABASE = database(Buffer.from(LARGEST_NAME + "\n"),
                                   Array(3000).fill(Buffer.from(LARGEST_RECORD)));
 
-// ---- Cases ----------------------------------------------------------------
+// ---- Files opened ----------------------------------------------------------
 
-// file: the question file's name and bytes; texts: the whole #messages
-// text; saved and database: the saved file's name and bytes, database
-// null where no link may be offered;
-// preview: the name and the record texts shown, or the refusal's lines.
-const CASES = [
+// file: the name and bytes; texts: the whole #messages text; saved and
+// database: the saved database's name and bytes, database null where no
+// link may be offered; problems: words that the listed problems hold, in
+// their order (none: nothing listed); preview: the name and the record
+// texts shown.
+const OPENED = [
   {
-    title: "worked example",
+    title: "the worked example",
     file: ["quiz.txt", hex("44 65 6D 6F 0D 0A 32 2B 32 3F 0D 0A 34")],
     texts: "quiz.txt quiz.pdb Demo\n0\n1\nQuestions converted: 1\n",
     saved: "quiz.pdb",
     database: DEMO_DATABASE,
+    problems: [],
     preview: { name: "Demo", records: ["2+2?", "4"] },
   },
   {
-    title: "name line too long",
+    title: "a name line too long",
     file: ["quiz.txt", Buffer.from("n".repeat(31) + "\nq")],
     texts: "quiz.txt quiz.pdb " + "n".repeat(31) + "\nDatabase name invalid\n",
     database: null,
-    refusal: ["Database name invalid", "the name line"],
+    problems: ["Line 1: the database name is 31 bytes long, more than the 30 bytes",
+               "Line 2: the last question has no answer"],
   },
   {
-    title: "empty file",
+    title: "an empty file",
     file: ["empty.txt", Buffer.alloc(0)],
     texts: "empty.txt empty.pdb Database name invalid\n",
     database: null,
-    refusal: ["Database name invalid", "the name line"],
+    problems: ["Line 1: the database name is empty"],
   },
   {
-    title: "name of 30 characters and its line feed",
+    title: "a name of 30 characters and its line feed",
     file: ["quiz.txt", Buffer.from("n".repeat(30) + "\nq")],
     texts: "quiz.txt quiz.pdb " + "n".repeat(30) + "\n0\nQuestions converted: 0\n",
     saved: "quiz.pdb",
     database: database(Buffer.from("n".repeat(30) + "\n"), [Buffer.from("q")]),
+    problems: ["Line 2: the last question has no answer", "Line 2: there are no questions"],
     preview: { name: "n".repeat(30), records: ["q"] },
   },
   {
-    title: "record line too long",
+    title: "a record line too long",
     file: ["quiz.txt", Buffer.from("N\nq\na\n" + "x".repeat(201) + "\nlast")],
     texts: "quiz.txt quiz.pdb N\n0\n1\n2\nLine data too long at record : 3 \n",
     database: null,
-    refusal: ["Line data too long at record : 3 ", "record line 3", "question of question 2"],
+    problems: ["Line 4: this line is 201 bytes long, more than the 200 bytes"],
   },
   {
-    title: "first piece of a 4000-byte line",
+    title: "the first piece of a 4000-byte line",
     file: ["quiz.txt", Buffer.from("N\nq\n" + "x".repeat(4000) + "\n")],
     texts: "quiz.txt quiz.pdb N\n0\n1\nLine data too long at record : 2 \n",
     database: null,
-    refusal: ["Line data too long at record : 2 ", "record line 2", "answer of question 1"],
+    problems: ["Line 3: this line is 3999 bytes long, more than the 499 bytes",
+               "Line 3: the last question has no answer"],
+  },
+  {
+    // The zero byte cuts the name short of its line feed, and the refusal
+    // is at the record line after it: line 2, as the editor counts.
+    title: "a name cut by a zero byte, then a record line too long",
+    file: ["quiz.txt", Buffer.concat([Buffer.from("Na\0me\n", "latin1"), Buffer.from("x".repeat(201) + "\n")])],
+    texts: "quiz.txt quiz.pdb Na0\nLine data too long at record : 1 \n",
+    database: null,
+    problems: ["Line 1, column 3: a zero byte ends this line's text",
+               "Line 2: this line is 201 bytes long, more than the 200 bytes",
+               "Line 2: the last question has no answer"],
   },
   {
     title: "too many records",
     file: ["quiz.txt", Buffer.from("N\n" + "r\n".repeat(3001))],
     texts: "quiz.txt quiz.pdb N\n" + numberedLines(3001) + "Too many records (at most 3000)\n",
     database: null,
-    refusal: ["Too many records (at most 3000)", "record line 3001"],
+    problems: ["Line 3002: the quiz has 3001 question and answer lines, more than the 3000"],
   },
   {
     title: "the largest file",
@@ -180,23 +201,20 @@ const CASES = [
            "Questions converted: 1500\n",
     saved: "largest.pdb",
     database: LARGEST_DATABASE,
+    problems: [],
   },
   {
+    // Not UTF-8, so in the handheld's characters; the last record's lone
+    // carriage return is a line break in the editor, and the file's own
+    // bytes are what is converted.
     title: "bytes 0x80 to 0xFF and control bytes in the name and the records",
     file: ["high.txt", Buffer.concat([HIGH_NAME, HIGH_RECORDS[0], hex("0A"),
                                       HIGH_RECORDS[1], hex("0D 0A"), HIGH_RECORDS[2]])],
     texts: `high.txt high.pdb ${HIGH_NAME_SHOWN}\n0\n1\n2\nQuestions converted: 1\n`,
     saved: "high.pdb",
     database: database(HIGH_NAME, HIGH_RECORDS),
+    problems: ["Line 4: the last question has no answer", "Line 4: the file has a carriage return here"],
     preview: { name: HIGH_NAME_SHOWN, records: HIGH_RECORDS_SHOWN },
-  },
-  {
-    title: "a question file named quiz.pdb",
-    file: ["quiz.pdb", Buffer.from("N\nq\na")],
-    texts: "quiz.pdb quiz.pdb N\n0\n1\nQuestions converted: 1\n",
-    saved: "quiz.pdb",
-    database: database(Buffer.from("N\n"), [Buffer.from("q"), Buffer.from("a")]),
-    preview: { name: "N", records: ["q", "a"] },
   },
   {
     title: "cut at the first dot; a name that is not ASCII",
@@ -204,6 +222,7 @@ const CASES = [
     texts: "Frågor.v2.txt Frågor.pdb Frågor\n0\n1\n2\nQuestions converted: 1\n",
     saved: "Frågor.pdb",
     database: database(latin1("Fr\xE5gor\n"), [Buffer.from("q"), Buffer.from("a"), Buffer.from("q2")]),
+    problems: ["Line 4: the last question has no answer"],
     preview: { name: "Frågor", records: ["q", "a", "q2"] },
   },
   {
@@ -212,7 +231,88 @@ const CASES = [
     texts: "quiz quiz.pdb QuizQuestions converted: 0\n",
     saved: "quiz.pdb",
     database: database(Buffer.from("Quiz"), []),
+    problems: ["Line 1: there are no questions"],
     preview: { name: "Quiz", records: [] },
+  },
+  {
+    // quibmake reads one name line of 10 bytes; the editor shows three.
+    title: "line ends of carriage returns only",
+    file: ["cr.txt", Buffer.from("Name\rq\ra")],
+    texts: "cr.txt cr.pdb Name?q?aQuestions converted: 0\n",
+    saved: "cr.pdb",
+    database: database(Buffer.from("Name\rq\ra"), []),
+    problems: ["Line 1: there are no questions", "Line 1: the file's lines end in carriage returns only",
+               "Line 1: the file has a carriage return here", "Line 2: the file has a carriage return here"],
+  },
+  {
+    title: "an empty record line and a question without its answer",
+    file: ["gap.txt", Buffer.from("N\r\nq\r\n\r\na\r\nq2")],
+    texts: "gap.txt gap.pdb N\n0\n1\n2\n3\nQuestions converted: 2\n",
+    saved: "gap.pdb",
+    database: database(Buffer.from("N\n"), ["q", "", "a", "q2"].map((t) => Buffer.from(t))),
+    problems: ["Line 3: an empty line (0 bytes)"],
+  },
+  {
+    title: "UTF-8 without a byte order mark",
+    file: ["utf8.txt", Buffer.from("Café\nQuelle ville? å\nParis €\n", "utf8")],
+    texts: "utf8.txt utf8.pdb Café\n0\n1\nQuestions converted: 1\n",
+    saved: "utf8.pdb",
+    database: database(latin1("Caf\xE9\n"), [latin1("Quelle ville? \xE5"), hex("50 61 72 69 73 20 80")]),
+    problems: [],
+    status: "read as UTF-8",
+  },
+  {
+    title: "UTF-8 with its byte order mark",
+    file: ["bom.txt", Buffer.concat([hex("EF BB BF"), Buffer.from("Café\r\nq\r\né", "utf8")])],
+    texts: "bom.txt bom.pdb Café\n0\n1\nQuestions converted: 1\n",
+    saved: "bom.pdb",
+    database: database(latin1("Caf\xE9\n"), [latin1("q"), latin1("\xE9")]),
+    problems: [],
+    status: "byte order mark dropped",
+  },
+  {
+    title: "UTF-16 with its byte order mark",
+    file: ["utf16.txt", Buffer.concat([hex("FF FE"), Buffer.from("Café\r\nq\r\n“a”", "utf16le")])],
+    texts: "utf16.txt utf16.pdb Café\n0\n1\nQuestions converted: 1\n",
+    saved: "utf16.pdb",
+    database: database(latin1("Caf\xE9\n"), [latin1("q"), hex("93 61 94")]),
+    problems: [],
+    status: "read as UTF-16",
+  },
+  {
+    // A database from quibmake opens as its question file and saves as the
+    // same bytes.
+    title: "a database from quibmake",
+    file: ["deck.pdb", DEMO_DATABASE],
+    texts: "deck.txt deck.pdb Demo\n0\n1\nQuestions converted: 1\n",
+    editor: "Demo\n2+2?\n4\n",
+    fileName: "deck.txt",
+    saved: "deck.pdb",
+    database: DEMO_DATABASE,
+    problems: [],
+    preview: { name: "Demo", records: ["2+2?", "4"] },
+  },
+  {
+    // Dates, attributes, IDs and an app info block of its own, which
+    // quibmake's database does not keep.
+    title: "a database from elsewhere",
+    file: ["synced.pdb", (() => {
+      const made = database(Buffer.from("Synced\n"), [Buffer.from("Q\r"), Buffer.from("A")]);
+      made.writeUInt16BE(0x0008, 32);
+      made.writeUInt32BE(0xB0000000, 36);
+      made.writeUInt32BE(0x12345678, 68);
+      made[78 + 4] = 0x40;
+      made[78 + 7] = 0x2A;
+      return made;
+    })()],
+    texts: "synced.txt synced.pdb Synced\n0\n1\nQuestions converted: 1\n",
+    // The text's carriage return gets a second, and the editor shows the
+    // two as line breaks.
+    editor: "Synced\nQ\n\nA\n",
+    fileName: "synced.txt",
+    saved: "synced.pdb",
+    database: database(Buffer.from("Synced\n"), [Buffer.from("Q\r"), Buffer.from("A")]),
+    problems: ["Line 2: the file has a carriage return here"],
   },
 ];
 
@@ -222,12 +322,15 @@ let browser;
 let page;
 let session;
 let work;
+let pageAddress;
 const downloads = new Map();  // guid -> {name, done}
 const strayRequests = [];
 const pageErrors = [];
+const dialogs = [];
+let dialogAnswer = true;
 
-// Every request that is not for a file:, data: or blob: address, and every
-// error, of the page.
+// Every request that is not for a file:, data: or blob: address, every
+// error, and every dialog of the page.
 function watched(opened) {
   opened.on("request", (request) => {
     if (!/^(file|data|blob):/.test(request.url())) strayRequests.push(request.url());
@@ -236,16 +339,21 @@ function watched(opened) {
   opened.on("console", (message) => {
     if (message.type() === "error") pageErrors.push(message.text());
   });
+  opened.on("dialog", async (dialog) => {
+    dialogs.push(dialog.type());
+    if (dialogAnswer) await dialog.accept(); else await dialog.dismiss();
+  });
   return opened;
 }
 
 before(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-"));
-  for (const folder of ["profile", "page", "files", "downloads"])
+  for (const folder of ["profile", "page", "files", "downloads", "native"])
     fs.mkdirSync(path.join(work, folder));
   // The page alone in an empty folder.
   const pagePath = path.join(work, "page", "quibmake.html");
   fs.copyFileSync(builtPage, pagePath);
+  pageAddress = "file://" + pagePath;
 
   const args = ["--headless", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
@@ -264,10 +372,7 @@ before(async () => {
     if (event.state === "completed" && downloads.has(event.guid))
       downloads.get(event.guid).done = true;
   });
-
-  page = watched(await browser.newPage());
-  await page.goto("file://" + pagePath);
-  await page.waitForFunction(() => !document.getElementById("question-file").disabled);
+  page = await freshPage();
 });
 
 after(async () => {
@@ -275,51 +380,84 @@ after(async () => {
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
-function conversions() {
-  return page.evaluate(() => Number(document.body.dataset.conversions || 0));
+async function freshPage() {
+  const opened = watched(await browser.newPage());
+  await opened.setViewport({ width: 1100, height: 1200 });
+  await opened.goto(pageAddress);
+  await opened.waitForFunction(() => document.body.dataset.ready === "1");
+  return opened;
 }
 
-async function waitForConversion(count) {
-  await page.waitForFunction(
-      (expected) => Number(document.body.dataset.conversions || 0) === expected,
-      { polling: "mutation", timeout: 60000 }, count);
+// A page of its own for a test, so that what the last one left does not
+// count.
+async function newPage() {
+  if (page) await page.close();
+  page = await freshPage();
+  dialogAnswer = true;
+  return page;
+}
+
+const counter = (name) => page.evaluate((n) => Number(document.body.dataset[n] || 0), name);
+
+async function waitFor(name, count) {
+  await page.waitForFunction((n, expected) => Number(document.body.dataset[n] || 0) >= expected,
+                             { polling: "mutation", timeout: 60000 }, name, count);
 }
 
 // Through the file chooser, opened with the space bar on the focused input.
 async function choose(name, bytes) {
   const file = path.join(work, "files", name);
   fs.writeFileSync(file, bytes);
-  const count = await conversions();
+  const count = await counter("opened");
   await page.focus("#question-file");
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
-  const began = process.hrtime.bigint();
   await chooser.accept([file]);
-  await waitForConversion(count + 1);
-  // Until the frame after, so that the texts and the quiz are laid out.
-  await page.evaluate(() => new Promise((resolve) =>
-      requestAnimationFrame(() => setTimeout(resolve, 0))));
-  return Number(process.hrtime.bigint() - began) / 1e6;
+  await waitFor("opened", count + 1);
 }
 
-// As a file manager drops it on the drop zone.
+// As a file manager drops a file on the editor.
 async function drop(name, bytes) {
-  const count = await conversions();
+  const count = await counter("opened");
   await page.evaluate((name, encoded) => {
     const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
     const transfer = new DataTransfer();
     transfer.items.add(new File([bytes], name));
-    const zone = document.getElementById("drop-zone");
+    const quiz = document.getElementById("quiz");
     for (const kind of ["dragenter", "dragover", "drop"])
-      zone.dispatchEvent(new DragEvent(kind, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      quiz.dispatchEvent(new DragEvent(kind, { bubbles: true, cancelable: true, dataTransfer: transfer }));
   }, name, Buffer.from(bytes).toString("base64"));
-  await waitForConversion(count + 1);
+  await waitFor("opened", count + 1);
+}
+
+// Keys typed into the editor, then the check they lead to.
+async function type(text) {
+  const count = await counter("checks");
+  await page.focus("#quiz");
+  await page.keyboard.type(text);
+  await waitFor("checks", count + 1);
+  await settle();
+}
+
+// Text put in at once at the caret, as a paste or an input method does.
+async function paste(text) {
+  const count = await counter("checks");
+  await page.focus("#quiz");
+  await page.keyboard.sendCharacter(text);
+  await waitFor("checks", count + 1);
+  await settle();
+}
+
+// Until the frame after the last check.
+async function settle() {
+  await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))));
 }
 
 // Follows the link from the keyboard and gives the saved file's name and
 // bytes.
-async function save() {
+async function save(id) {
   const known = new Set(downloads.keys());
-  await page.focus("#download");
+  await page.focus("#" + id);
   await page.keyboard.press("Enter");
   const deadline = Date.now() + 30000;
   for (;;) {
@@ -333,101 +471,359 @@ async function save() {
   }
 }
 
+// The native quibmake on a saved question file, alone in a folder: its
+// database.
+function natively(name, bytes) {
+  const folder = fs.mkdtempSync(path.join(work, "native", "run-"));
+  fs.writeFileSync(path.join(folder, name), bytes);
+  execFileSync(nativeQuibmake, [name], { cwd: folder, input: "\n", stdio: ["pipe", "pipe", "pipe"] });
+  const made = fs.readdirSync(folder).filter((file) => file.endsWith(".pdb"));
+  assert.equal(made.length, 1, `quibmake made ${made.join(", ")}`);
+  return fs.readFileSync(path.join(folder, made[0]));
+}
+
+const messages = () => page.$eval("#messages", (e) => e.textContent);
+const problems = () => page.$$eval("#problems li", (all) => all.map((e) => e.textContent));
+const hasHref = (id) => page.$eval("#" + id, (e) => e.hasAttribute("href"));
+
+function expectProblems(listed, expected) {
+  assert.equal(listed.length, expected.length, `problems listed: ${JSON.stringify(listed)}`);
+  expected.forEach((words, k) => assert.ok(listed[k].startsWith(words), `problem ${k}: "${listed[k]}" lacks "${words}"`));
+}
+
+// Both files saved; the question file converted natively gives the very
+// database that the page saved.
+async function saveBoth(expectedDatabase, savedName) {
+  const database = await save("save-database");
+  if (savedName) assert.equal(database.name, savedName);
+  if (expectedDatabase) {
+    assert.ok(database.bytes.equals(expectedDatabase),
+              `saved ${database.bytes.length} bytes, expected ${expectedDatabase.length}`);
+  }
+  const questionFile = await save("save-question-file");
+  assert.ok(natively(questionFile.name, questionFile.bytes).equals(database.bytes),
+            "the native quibmake makes another database of the saved question file");
+  return { database, questionFile };
+}
+
 async function check(c) {
-  assert.equal(await page.$eval("#messages", (e) => e.textContent), c.texts);
-  const links = await page.$$eval("a[download]", (all) => all.map((a) => a.getAttribute("download")));
+  assert.equal(await messages(), c.texts);
+  expectProblems(await problems(), c.problems);
+  if (c.editor !== undefined) assert.equal(await page.$eval("#quiz", (e) => e.value), c.editor);
+  if (c.fileName !== undefined) assert.equal(await page.$eval("#file-name", (e) => e.value), c.fileName);
+  if (c.status !== undefined) assert.ok((await page.$eval("#status", (e) => e.textContent)).includes(c.status));
   if (c.database === null) {
-    assert.deepEqual(links, [], "a refusal offers no database");
+    assert.equal(await hasHref("save-database"), false, "a refusal offers no database");
   } else {
-    assert.deepEqual(links, [c.saved]);
-    const saved = await save();
-    assert.equal(saved.name, c.saved);
-    assert.ok(saved.bytes.equals(c.database),
-              `saved ${saved.bytes.length} bytes, expected ${c.database.length}`);
+    await saveBoth(c.database, c.saved);
   }
-  const shown = await page.$eval("#preview", (p) => ({
-    text: p.textContent,
-    name: p.querySelector("strong")?.textContent ?? null,
-    records: [...p.querySelectorAll("dd.record-text")].map((d) => d.textContent),
-  }));
   if (c.preview) {
+    const shown = await page.evaluate(() => ({
+      name: document.querySelector("#preview-name strong")?.textContent ?? null,
+      records: [...document.querySelectorAll("#preview-list .record-text")].map((d) => d.textContent),
+    }));
     assert.equal(shown.name, c.preview.name);
-    assert.deepEqual(shown.records, c.preview.records);
-  }
-  if (c.refusal) {
-    const [message, ...where] = c.refusal;
-    assert.equal(shown.name, null, "a refusal shows no quiz");
-    assert.equal(await page.$eval("#preview .refusal", (e) => e.textContent), message);
-    for (const words of where) assert.ok(shown.text.includes(words), `preview lacks "${words}"`);
+    const records = c.preview.records.length % 2 === 1
+        ? [...c.preview.records, "none: a last line without its answer counts for no question"]
+        : c.preview.records;
+    assert.deepEqual(shown.records, records);
   }
 }
 
-for (const c of CASES) {
-  test(`file chooser: ${c.title}`, async () => {
-    await choose(...c.file);
-    await check(c);
-  });
-}
+// ---- Tests ------------------------------------------------------------------
 
-test("drop zone: the worked example, then a refusal after it", async () => {
-  await drop(...CASES[0].file);
-  await check(CASES[0]);
-  await drop(...CASES[4].file);
-  await check(CASES[4]);
+test("files opened through the file chooser", async (t) => {
+  await newPage();
+  for (const c of OPENED) {
+    await t.test(c.title, async () => {
+      await choose(...c.file);
+      await check(c);
+    });
+  }
 });
 
-test("time of the largest file in the page", async () => {
-  const times = [];
-  for (let run = 0; run < 5; ++run) times.push(await choose("largest.txt", LARGEST_FILE));
-  await check(CASES.find((c) => c.title === "the largest file"));
-  times.sort((a, b) => a - b);
-  // The conversion alone, the call into the WebAssembly and its copies.
-  const converting = await page.evaluate((encoded) => {
-    const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
-    const name = new TextEncoder().encode("largest.txt\0");
+test("typing and pasting, with accents and Windows-1252's punctuation", async () => {
+  await newPage();
+  await type("Café\nQuelle ville? å é ü\nParis ");
+  await paste("€ “x” – — …");
+  const name = latin1("Caf\xE9\n");
+  const records = [latin1("Quelle ville? \xE5 \xE9 \xFC"), hex("50 61 72 69 73 20 80 20 93 78 94 20 96 20 97 20 85")];
+  assert.equal(await messages(), "quiz.txt quiz.pdb Café\n0\n1\nQuestions converted: 1\n");
+  expectProblems(await problems(), []);
+  const saved = await saveBoth(database(name, records), "quiz.pdb");
+  assert.equal(saved.questionFile.name, "quiz.txt");
+  assert.ok(saved.questionFile.bytes.equals(Buffer.concat([latin1("Caf\xE9\r\n"), records[0], hex("0D 0A"), records[1]])));
+  // Line numbers beside the three lines.
+  assert.deepEqual(await page.$$eval("#gutter div:not([hidden]) .number", (all) => all.map((e) => e.textContent)),
+                   ["1", "2", "3"]);
+  // An empty last line is no record line.
+  await type("\n");
+  assert.equal(await messages(), "quiz.txt quiz.pdb Café\n0\n1\nQuestions converted: 1\n");
+  expectProblems(await problems(), []);
+  // A line near or past its limit shows its size beside it.
+  await paste("x".repeat(201) + "\nlast");
+  assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["201/200"]);
+});
+
+test("a character outside the handheld's set is named at its line and column", async () => {
+  await newPage();
+  await paste("Quiz\nЖ is 日\nan owl: 🦉");
+  expectProblems(await problems(), [
+    "Line 2, column 1: “Ж” (U+0416) is not one of the handheld's characters",
+    "Line 2, column 6: “日” (U+65E5)",
+    "Line 3, column 9: “🦉” (U+1F989)",
+  ]);
+  assert.equal(await hasHref("save-database"), false);
+  assert.ok((await page.$eval("#save-question-file", (e) => e.textContent)).includes("as UTF-8"));
+  const saved = await save("save-question-file");
+  assert.ok(saved.bytes.equals(Buffer.from("Quiz\r\nЖ is 日\r\nan owl: 🦉", "utf8")));
+});
+
+test("refusals and warnings typed into the editor, each at its line; activating one selects it", async () => {
+  await newPage();
+  const cases = [
+    ["N\nq\na\n" + "x".repeat(201) + "\nlast", ["Line 4: this line is 201 bytes long, more than the 200 bytes"]],
+    ["\nq\na", ["Line 1: the database name is empty"]],
+    ["n".repeat(31) + "\nq\na", ["Line 1: the database name is 31 bytes long, more than the 30 bytes"]],
+    ["N\n" + "r\n".repeat(3001), ["Line 3002: the quiz has 3001 question and answer lines, more than the 3000"]],
+    ["N\nq\n\na\nq2\na2", ["Line 3: an empty line (0 bytes)"]],
+    ["N\nq\na\nq2", ["Line 4: the last question has no answer"]],
+    ["N", ["Line 1: there are no questions"]],
+    ["N\nq\na", []],
+  ];
+  for (const [text, expected] of cases) {
+    await page.$eval("#quiz", (e) => { e.value = ""; e.focus(); });
+    await paste(text);
+    expectProblems(await problems(), expected);
+  }
+  // The first case again: Enter on the problem selects line 4.
+  await page.$eval("#quiz", (e) => { e.value = ""; });
+  await paste("N\nq\na\n" + "x".repeat(201) + "\nlast");
+  await page.focus("#problems button");
+  await page.keyboard.press("Enter");
+  const selected = await page.$eval("#quiz", (e) => [e.selectionStart, e.selectionEnd, document.activeElement === e]);
+  assert.deepEqual(selected, [6, 6 + 201, true]);
+  // An empty editor lists nothing and prints nothing.
+  await page.$eval("#quiz", (e) => { e.value = "x"; e.focus(); e.setSelectionRange(1, 1); });
+  const count = await counter("checks");
+  await page.keyboard.press("Backspace");
+  await waitFor("checks", count + 1);
+  assert.equal(await messages(), "");
+  expectProblems(await problems(), []);
+});
+
+test("the file's own bytes are converted until the text is edited", async () => {
+  await newPage();
+  const bytes = Buffer.concat([latin1("Caf\xE9\r\nq\rr\r\na\x00b\r\nlast\x1Aafter")]);
+  await drop("own.txt", bytes);
+  const own = natively("own.txt", bytes);
+  expectProblems(await problems(), ["Line 2: the file has a carriage return here",
+                                    "Line 4, column 2: a zero byte", "Line 5: the last question has no answer",
+                                    "Line 5: the byte 0x1A ends the text"]);
+  const first = await save("save-database");
+  assert.ok(first.bytes.equals(own));
+  const kept = await save("save-question-file");
+  assert.ok(kept.bytes.equals(bytes), "the unedited file is saved as it came");
+  // Edited, the editor's text is what is converted.
+  await page.$eval("#quiz", (e) => e.setSelectionRange(e.value.length, e.value.length));
+  await type("!");
+  await saveBoth(null);
+});
+
+test("a malformed database is refused as quibdump refuses it, and the editor keeps its text", async () => {
+  await newPage();
+  await paste("Mine\nq\na");
+  await choose("broken.pdb", Buffer.from("N\nq"));
+  assert.match(await page.$eval("#status", (e) => e.textContent), /quibdump: broken\.pdb: too short for a database header/);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Mine\nq\na");
+  assert.equal(await messages(), "quiz.txt quiz.pdb Mine\n0\n1\nQuestions converted: 1\n");
+});
+
+test("a name that starts with a dot never saves as a bare pdb", async () => {
+  await newPage();
+  await paste("N\nq\na");
+  for (const [name, echo, saved] of [[".hidden.txt", ".hidden.txt .hidden.pdb", "hidden.pdb"],
+                                     ["...", "... ....pdb", "quiz.pdb"]]) {
+    await page.$eval("#file-name", (e) => { e.value = ""; e.focus(); });
+    const count = await counter("checks");
+    await page.keyboard.type(name);
+    await waitFor("checks", count + 1);
+    await settle();
+    assert.ok((await messages()).startsWith(echo + " N\n"));
+    const database = await save("save-database");
+    assert.equal(database.name, saved);
+  }
+});
+
+test("only the newest file's outcome is shown; a read failure clears the last one", async () => {
+  await newPage();
+  await paste("Old\nq\na");
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    const slow = new File(["Slow\nq\na"], "slow.txt");
+    const read = slow.arrayBuffer.bind(slow);
+    slow.arrayBuffer = () => new Promise((resolve) => setTimeout(() => resolve(read()), 300));
+    const quick = new File(["Quick\nq\na"], "quick.txt");
+    for (const file of [slow, quick]) {
+      const one = new DataTransfer();
+      one.items.add(file);
+      document.getElementById("quiz").dispatchEvent(
+          new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: one }));
+    }
+  });
+  await waitFor("opened", 1);
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Quick\nq\na");
+  assert.equal(await messages(), "quick.txt quick.pdb Quick\n0\n1\nQuestions converted: 1\n");
+
+  await page.evaluate(() => {
+    const failing = new File(["x"], "folder");
+    failing.arrayBuffer = () => Promise.reject(new DOMException("The file could not be read.", "NotReadableError"));
+    const one = new DataTransfer();
+    one.items.add(failing);
+    document.getElementById("quiz").dispatchEvent(
+        new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: one }));
+  });
+  await waitFor("opened", 2);
+  assert.match(await page.$eval("#status", (e) => e.textContent), /^Could not read folder: The file could not be read/);
+  assert.equal(await messages(), "");
+  assert.equal(await hasHref("save-database"), false);
+  assert.equal(await hasHref("save-question-file"), false);
+});
+
+test("work is not lost: opening over unsaved text asks first, and so does leaving", async () => {
+  await newPage();
+  await type("Unsaved\nq\na");
+  dialogs.length = 0;
+  dialogAnswer = false;
+  const count = await counter("opened");
+  await page.focus("#question-file");
+  const file = path.join(work, "files", "other.txt");
+  fs.writeFileSync(file, "Other\nq\na");
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => true);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.deepEqual(dialogs, ["confirm"]);
+  assert.equal(await counter("opened"), count);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Unsaved\nq\na");
+  dialogAnswer = true;
+  await page.reload();
+  assert.deepEqual(dialogs, ["confirm", "beforeunload"]);
+});
+
+test("the page from the keyboard alone, with accessible names", async () => {
+  await newPage();
+  const unnamed = await page.$$eval("input, button, select, textarea", (all) =>
+      all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label")).map((e) => e.outerHTML));
+  assert.deepEqual(unnamed, []);
+  const order = [];
+  for (let k = 0; k < 3; ++k) {
+    await page.keyboard.press("Tab");
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(order, ["question-file", "file-name", "quiz"]);
+  await page.keyboard.type("Keys\nq\n" + "x".repeat(201) + "\n");
+  await settle();
+  // Tab leaves the editor for the two links, then the problem.
+  const after = [];
+  for (let k = 0; k < 2; ++k) {
+    await page.keyboard.press("Tab");
+    after.push(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
+  }
+  assert.deepEqual(after, ["save-question-file", "BUTTON"]);
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await page.$eval("#quiz", (e) => [e.selectionStart, e.selectionEnd]), [7, 208]);
+});
+
+test("the preview numbers its questions and lays out one page of them", async () => {
+  await newPage();
+  await choose("largest.txt", LARGEST_FILE);
+  const shown = () => page.$$eval("#preview-list .number", (all) => all.map((e) => {
+    const box = e.getBoundingClientRect();
+    return [e.textContent, box.width > 0 && box.height > 0];
+  }));
+  const first = await shown();
+  assert.equal(first.length, 50);
+  assert.deepEqual(first[0], ["Question 1", true]);
+  assert.deepEqual(first[49], ["Question 50", true]);
+  await page.click("#next-page");
+  assert.deepEqual((await shown())[0], ["Question 51", true]);
+  assert.equal(await page.$eval("#page-shown", (e) => e.textContent), "Questions 51 to 100 of 1500");
+});
+
+test("timings on the largest quiz", async () => {
+  await newPage();
+  const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+  const shownTimes = (times) => times.map((t) => t.toFixed(1)).join(", ");
+
+  // From the chooser's change to the messages shown.
+  const opening = [];
+  for (let run = 0; run < 5; ++run) {
+    const measured = page.evaluate(() => new Promise((resolve) => {
+      let began = 0;
+      document.getElementById("question-file").addEventListener("change", (e) => { began = e.timeStamp; },
+                                                                 { once: true, capture: true });
+      new MutationObserver((m, observer) => { observer.disconnect(); resolve(performance.now() - began); })
+          .observe(document.getElementById("messages"), { childList: true, characterData: true, subtree: true });
+    }));
+    await choose(run % 2 === 0 ? "largest.txt" : "largest2.txt", LARGEST_FILE);
+    opening.push(await measured);
+  }
+  assert.equal(await messages(), OPENED.find((c) => c.title === "the largest file").texts);
+
+  // From the input event of one key in one line, typed or Backspace, to the
+  // messages and problems updated.
+  await page.$eval("#quiz", (e) => { e.focus(); e.setSelectionRange(20, 20); });
+  const editing = [];
+  for (let run = 0; run < 20; ++run) {
+    const measured = page.evaluate(() => new Promise((resolve) => {
+      let began = 0;
+      document.getElementById("quiz").addEventListener("input", (e) => { began = e.timeStamp; },
+                                                        { once: true, capture: true });
+      new MutationObserver((m, observer) => { observer.disconnect(); resolve(performance.now() - began); })
+          .observe(document.body, { attributes: true, attributeFilter: ["data-checks"] });
+    }));
+    if (run % 2 === 0) await page.keyboard.type("z"); else await page.keyboard.press("Backspace");
+    editing.push(await measured);
+  }
+  assert.ok((await messages()).endsWith("Questions converted: 1500\n"));
+
+  // The conversion call alone, on the editor's text.
+  const calling = await page.evaluate(() => {
+    const text = document.getElementById("quiz").value;
+    const encoder = new TextEncoder();
+    const name = encoder.encode("largest.txt\0");
+    const namePlace = Module._malloc(name.length);
+    const place = Module._malloc(3 * text.length + 1);
+    Module.HEAPU8.set(name, namePlace);
+    const size = encoder.encodeInto(text, Module.HEAPU8.subarray(place, place + 3 * text.length + 1)).written;
     const spent = [];
-    for (let run = 0; run < 5; ++run) {
+    for (let run = 0; run < 11; ++run) {
       const began = performance.now();
-      const namePlace = Module._malloc(name.length);
-      const bytesPlace = Module._malloc(bytes.length);
-      Module.HEAPU8.set(name, namePlace);
-      Module.HEAPU8.set(bytes, bytesPlace);
-      Module._quibmake_convert(namePlace, bytesPlace, bytes.length);
-      Module._free(bytesPlace);
-      Module._free(namePlace);
+      Module._quibmake_convert_text(namePlace, place, size);
       spent.push(performance.now() - began);
     }
-    return spent.sort((a, b) => a - b);
-  }, LARGEST_FILE.toString("base64"));
-  console.log(`largest accepted file (${LARGEST_FILE.length} bytes, database ` +
-              `${LARGEST_DATABASE.length} bytes), from choosing it to the texts and the quiz laid out: ` +
-              `median ${times[2].toFixed(1)} ms of 5 (${times.map((t) => t.toFixed(1)).join(", ")})`);
-  console.log(`of which the conversion in WebAssembly: median ${converting[2].toFixed(1)} ms of 5`);
-});
-
-test("every control has a label, and the page works from the keyboard", async () => {
-  const unlabelled = await page.$$eval("input, button, select, textarea", (all) =>
-      all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label")).map((e) => e.outerHTML));
-  assert.deepEqual(unlabelled, []);
-  assert.ok(await page.$eval("#messages", (e) => e.tagName === "PRE" && e.getAttribute("aria-labelledby")));
-  // On a fresh page the first Tab reaches the file chooser; the chooser
-  // and the saving were used from the keyboard in every case above.
-  const fresh = watched(await browser.newPage());
-  await fresh.goto(page.url());
-  await fresh.waitForFunction(() => !document.getElementById("question-file").disabled);
-  await fresh.keyboard.press("Tab");
-  assert.equal(await fresh.evaluate(() => document.activeElement.id), "question-file");
-  await fresh.close();
+    Module._free(place);
+    Module._free(namePlace);
+    return spent;
+  });
+  console.log(`largest accepted quiz (${LARGEST_FILE.length} bytes, database ${LARGEST_DATABASE.length} bytes):`);
+  console.log(`  file chosen to #messages shown: median ${median(opening).toFixed(1)} ms of 5 (${shownTimes(opening)})`);
+  console.log(`  one-key edit to #messages and #problems updated: median ${median(editing).toFixed(1)} ms of 20 (${shownTimes(editing)})`);
+  console.log(`  the conversion call alone: median ${median(calling).toFixed(2)} ms of 11`);
 });
 
 test("light and dark follow the system", async () => {
-  const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  const colors = () => page.evaluate(() => [getComputedStyle(document.body).backgroundColor,
+                                            getComputedStyle(document.getElementById("quiz")).color]);
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
-  const light = await background();
+  const light = await colors();
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
-  const dark = await background();
+  const dark = await colors();
   await page.emulateMediaFeatures([]);
-  assert.notEqual(light, dark);
+  assert.notEqual(light[0], dark[0]);
+  assert.notEqual(light[1], dark[1]);
 });
 
 test("no request but file:, data: and blob:, and no error in the page", () => {
