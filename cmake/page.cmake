@@ -21,6 +21,10 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
 if(EMSCRIPTEN)
+  # The copies and fills that the compiler writes out itself become
+  # WebAssembly's memory.copy and memory.fill, which every browser of today
+  # has; the line searches take 16 bytes a step (byte_search.cc).
+  target_compile_options(quibmake_core PUBLIC -mbulk-memory)
   set(page_template ${PROJECT_SOURCE_DIR}/src/web/page.html)
   set(page_calls
     _malloc _free
@@ -35,13 +39,15 @@ if(EMSCRIPTEN)
     _quibmake_opened_question_file _quibmake_opened_question_file_size
     _quibmake_opened_name _quibmake_opened_messages _quibmake_opened_messages_size)
   list(JOIN page_calls "," page_calls)
-  add_executable(quibmake_page src/web/exports.cc)
+  add_executable(quibmake_page src/web/exports.cc src/web/byte_search.cc)
+  set_source_files_properties(src/web/byte_search.cc PROPERTIES COMPILE_OPTIONS -msimd128)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)
   set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake SUFFIX .html)
   # Emscripten's HTML minifier fails on this page at -O1 and above; the
   # page is small enough as it is.
   target_link_options(quibmake_page PRIVATE
     --shell-file ${page_template}
+    -mbulk-memory
     -sSINGLE_FILE=1
     -sMINIFY_HTML=0
     -sENVIRONMENT=web

@@ -37,12 +37,6 @@ bool typed_as_database(std::string_view bytes) {
          bytes.substr(TYPE_OFFSET, QUIBBO_TYPE_AND_CREATOR.size()) == QUIBBO_TYPE_AND_CREATOR;
 }
 
-bool has_high_byte(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
-}
-
 // The question file that quibmake turns into deck.pdb is deck.txt: the
 // database's own name, cut as the program cuts it, with .txt.
 std::string question_file_name(std::string_view database_name) {
@@ -83,7 +77,7 @@ PageOpening open_for_page(std::string_view file_name, std::string_view bytes) {
   } else if (starts_with(bytes, UTF8_MARK) && is_utf8(bytes.substr(UTF8_MARK.size()))) {
     opening.opened_as = OpenedAs::utf8_with_bom;
     opening.text = std::string(bytes.substr(UTF8_MARK.size()));
-  } else if (has_high_byte(bytes) && is_utf8(bytes)) {
+  } else if (!is_ascii(bytes) && is_utf8(bytes)) {
     opening.opened_as = OpenedAs::utf8;
     opening.text = std::string(bytes);
   } else {

@@ -77,17 +77,17 @@ std::string utf8_with_crlf(std::string_view text) {
   return bytes;
 }
 
-bool is_ascii(std::string_view piece) {
+// How many bytes from the start of `bytes` are ASCII, eight at a time: a
+// quiz's lines are long runs of ASCII.
+std::size_t ascii_run(std::string_view bytes) {
   std::size_t k = 0;
-  // Eight bytes at a time: a quiz's lines are long runs of ASCII.
-  for (; k + 8 <= piece.size(); k += 8) {
+  for (; k + 8 <= bytes.size(); k += 8) {
     std::uint64_t eight;
-    std::memcpy(&eight, piece.data() + k, 8);
-    if (eight & 0x8080808080808080u) return false;
+    std::memcpy(&eight, bytes.data() + k, 8);
+    if (eight & 0x8080808080808080u) break;
   }
-  for (; k < piece.size(); ++k)
-    if (static_cast<unsigned char>(piece[k]) >= 0x80) return false;
-  return true;
+  while (k < bytes.size() && static_cast<unsigned char>(bytes[k]) < 0x80) ++k;
+  return k;
 }
 
 // One line of the editor's text, a character at a time through the table.
@@ -108,6 +108,8 @@ void append_handheld_line(QuestionFileBytes& file, std::string_view line_text, i
 }
 
 }  // namespace
+
+bool is_ascii(std::string_view bytes) { return ascii_run(bytes) == bytes.size(); }
 
 QuestionFileBytes question_file_of_text(std::string_view text) {
   QuestionFileBytes file;
@@ -136,18 +138,20 @@ QuestionFileBytes question_file_of_text(std::string_view text) {
 std::string text_of_handheld_bytes(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80)
-      text += c;
-    else
-      append_utf8(text, handheld_character(byte));
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    std::size_t run = ascii_run(bytes.substr(k));
+    text.append(bytes.data() + k, run);
+    k += run;
+    if (k == bytes.size()) break;
+    append_utf8(text, handheld_character(static_cast<unsigned char>(bytes[k])));
   }
   return text;
 }
 
 bool is_utf8(std::string_view bytes) {
   for (std::size_t k = 0; k < bytes.size();) {
+    k += ascii_run(bytes.substr(k));
+    if (k == bytes.size()) break;
     char32_t code;
     std::size_t length = utf8_sequence(bytes, k, code);
     if (length == 0) return false;

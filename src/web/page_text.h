@@ -35,6 +35,9 @@ QuestionFileBytes question_file_of_text(std::string_view text);
 // The editor's text for bytes of the handheld's set.
 std::string text_of_handheld_bytes(std::string_view bytes);
 
+// Whether every byte is below 0x80.
+bool is_ascii(std::string_view bytes);
+
 // Whether `bytes` are well-formed UTF-8 (no overlong form, no surrogate,
 // nothing past U+10FFFF).
 bool is_utf8(std::string_view bytes);

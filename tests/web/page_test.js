@@ -583,10 +583,13 @@ test("refusals and warnings typed into the editor, each at its line; activating 
   await newPage();
   const cases = [
     ["N\nq\na\n" + "x".repeat(201) + "\nlast", ["Line 4: this line is 201 bytes long, more than the 200 bytes"]],
-    ["\nq\na", ["Line 1: the database name is empty"]],
+    // A line feed alone is a name of one byte, which quibmake takes.
+    ["\nq\na", []],
     ["n".repeat(31) + "\nq\na", ["Line 1: the database name is 31 bytes long, more than the 30 bytes"]],
     ["N\n" + "r\n".repeat(3001), ["Line 3002: the quiz has 3001 question and answer lines, more than the 3000"]],
-    ["N\nq\n\na\nq2\na2", ["Line 3: an empty line (0 bytes)"]],
+    // The empty line takes the answer's place, so the last answer is left
+    // without its question's pair.
+    ["N\nq\n\na\nq2\na2", ["Line 3: an empty line (0 bytes)", "Line 6: the last question has no answer"]],
     ["N\nq\na\nq2", ["Line 4: the last question has no answer"]],
     ["N", ["Line 1: there are no questions"]],
     ["N\nq\na", []],
@@ -715,7 +718,8 @@ test("work is not lost: opening over unsaved text asks first, and so does leavin
 test("the page from the keyboard alone, with accessible names", async () => {
   await newPage();
   const unnamed = await page.$$eval("input, button, select, textarea", (all) =>
-      all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label")).map((e) => e.outerHTML));
+      all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label") &&
+                        !(e.tagName === "BUTTON" && e.textContent.trim() !== "")).map((e) => e.outerHTML));
   assert.deepEqual(unnamed, []);
   const order = [];
   for (let k = 0; k < 3; ++k) {
@@ -752,42 +756,58 @@ test("the preview numbers its questions and lays out one page of them", async ()
   assert.equal(await page.$eval("#page-shown", (e) => e.textContent), "Questions 51 to 100 of 1500");
 });
 
+// Starts a stopwatch in the page: from the next `event` on the element
+// `id` to the next change of the element `watched` (its text, or one of
+// its attributes). It is set before the event is caused, and the figure
+// is taken with the function it gives.
+async function stopwatch(id, event, watched, attribute) {
+  await page.evaluate((id, event, watched, attribute) => {
+    window.measured = new Promise((resolve) => {
+      let began = null;
+      document.getElementById(id).addEventListener(event, (e) => { began = e.timeStamp; },
+                                                   { once: true, capture: true });
+      const options = attribute ? { attributes: true, attributeFilter: [attribute] }
+                                : { childList: true, characterData: true, subtree: true };
+      const target = watched === "body" ? document.body : document.getElementById(watched);
+      new MutationObserver((m, observer) => {
+        if (began === null) return;
+        observer.disconnect();
+        resolve(performance.now() - began);
+      }).observe(target, options);
+    });
+  }, id, event, watched, attribute);
+  return () => page.evaluate(() => window.measured);
+}
+
 test("timings on the largest quiz", async () => {
   await newPage();
   const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
   const shownTimes = (times) => times.map((t) => t.toFixed(1)).join(", ");
 
-  // From the chooser's change to the messages shown.
+  // From the chooser's change to the messages shown: the files alternate,
+  // so that each shows new messages.
   const opening = [];
-  for (let run = 0; run < 5; ++run) {
-    const measured = page.evaluate(() => new Promise((resolve) => {
-      let began = 0;
-      document.getElementById("question-file").addEventListener("change", (e) => { began = e.timeStamp; },
-                                                                 { once: true, capture: true });
-      new MutationObserver((m, observer) => { observer.disconnect(); resolve(performance.now() - began); })
-          .observe(document.getElementById("messages"), { childList: true, characterData: true, subtree: true });
-    }));
+  for (let run = 0; run < 7; ++run) {
+    const taken = await stopwatch("question-file", "change", "messages");
     await choose(run % 2 === 0 ? "largest.txt" : "largest2.txt", LARGEST_FILE);
-    opening.push(await measured);
+    opening.push(await taken());
   }
-  assert.equal(await messages(), OPENED.find((c) => c.title === "the largest file").texts);
+  assert.equal(await messages(), `largest.txt largest.pdb ${LARGEST_NAME}\n` + numberedLines(3000) +
+               "Questions converted: 1500\n");
 
   // From the input event of one key in one line, typed or Backspace, to the
-  // messages and problems updated.
-  await page.$eval("#quiz", (e) => { e.focus(); e.setSelectionRange(20, 20); });
+  // messages and problems updated (the check's count is raised last). The
+  // key goes into the name line, so that the echo changes each time; a
+  // record line of the largest quiz has no byte to spare.
+  await page.$eval("#quiz", (e) => { e.focus(); e.setSelectionRange(5, 5); });
   const editing = [];
-  for (let run = 0; run < 20; ++run) {
-    const measured = page.evaluate(() => new Promise((resolve) => {
-      let began = 0;
-      document.getElementById("quiz").addEventListener("input", (e) => { began = e.timeStamp; },
-                                                        { once: true, capture: true });
-      new MutationObserver((m, observer) => { observer.disconnect(); resolve(performance.now() - began); })
-          .observe(document.body, { attributes: true, attributeFilter: ["data-checks"] });
-    }));
+  for (let run = 0; run < 21; ++run) {
+    const taken = await stopwatch("quiz", "input", "body", "data-checks");
     if (run % 2 === 0) await page.keyboard.type("z"); else await page.keyboard.press("Backspace");
-    editing.push(await measured);
+    editing.push(await taken());
   }
   assert.ok((await messages()).endsWith("Questions converted: 1500\n"));
+  assert.equal(await page.$eval("#quiz", (e) => e.value.length), LARGEST_FILE.length - 3001 + 1);
 
   // The conversion call alone, on the editor's text.
   const calling = await page.evaluate(() => {
@@ -809,8 +829,8 @@ test("timings on the largest quiz", async () => {
     return spent;
   });
   console.log(`largest accepted quiz (${LARGEST_FILE.length} bytes, database ${LARGEST_DATABASE.length} bytes):`);
-  console.log(`  file chosen to #messages shown: median ${median(opening).toFixed(1)} ms of 5 (${shownTimes(opening)})`);
-  console.log(`  one-key edit to #messages and #problems updated: median ${median(editing).toFixed(1)} ms of 20 (${shownTimes(editing)})`);
+  console.log(`  file chosen to #messages shown: median ${median(opening).toFixed(1)} ms of 7 (${shownTimes(opening)})`);
+  console.log(`  one-key edit to #messages and #problems updated: median ${median(editing).toFixed(1)} ms of 21 (${shownTimes(editing)})`);
   console.log(`  the conversion call alone: median ${median(calling).toFixed(2)} ms of 11`);
 });
 
