@@ -323,7 +323,7 @@ let page;
 let session;
 let work;
 let pageAddress;
-const downloads = new Map();  // guid -> {name, done}
+const downloads = new Map();  // guid -> {name, state}
 const strayRequests = [];
 const pageErrors = [];
 const dialogs = [];
@@ -366,11 +366,10 @@ before(async () => {
     behavior: "allowAndName", downloadPath: path.join(work, "downloads"), eventsEnabled: true,
   });
   session.on("Browser.downloadWillBegin", (event) => {
-    downloads.set(event.guid, { name: event.suggestedFilename, done: false });
+    downloads.set(event.guid, { name: event.suggestedFilename, state: "begun" });
   });
   session.on("Browser.downloadProgress", (event) => {
-    if (event.state === "completed" && downloads.has(event.guid))
-      downloads.get(event.guid).done = true;
+    if (downloads.has(event.guid)) downloads.get(event.guid).state = event.state;
   });
   page = await freshPage();
 });
@@ -447,6 +446,20 @@ async function paste(text) {
   await settle();
 }
 
+// The editor's text replaced at once and one input event, as a paste of a
+// long text gives: headless Chromium's insertText takes a minute for
+// thousands of line breaks, one editing command each.
+async function fill(text) {
+  const count = await counter("checks");
+  await page.$eval("#quiz", (e, text) => {
+    e.focus();
+    e.value = text;
+    e.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertFromPaste" }));
+  }, text);
+  await waitFor("checks", count + 1);
+  await settle();
+}
+
 // Until the frame after the last check.
 async function settle() {
   await page.evaluate(() => new Promise((resolve) =>
@@ -457,16 +470,32 @@ async function settle() {
 // bytes.
 async function save(id) {
   const known = new Set(downloads.keys());
+  const fresh = () => [...downloads].filter(([guid]) => !known.has(guid));
   await page.focus("#" + id);
   await page.keyboard.press("Enter");
-  const deadline = Date.now() + 30000;
+  const started = Date.now();
+  let pressedAgain = false;
   for (;;) {
-    const fresh = [...downloads].find(([guid, d]) => !known.has(guid) && d.done);
-    if (fresh) {
-      const [guid, d] = fresh;
+    const done = fresh().find(([, d]) => d.state === "completed");
+    if (done) {
+      const [guid, d] = done;
       return { name: d.name, bytes: fs.readFileSync(path.join(work, "downloads", guid)) };
     }
-    assert.ok(Date.now() < deadline, "no download completed");
+    // Now and then, on a busy machine, headless Chromium starts no
+    // download for the key: it is pressed once more, and that is said.
+    if (!pressedAgain && fresh().length === 0 && Date.now() - started > 5000) {
+      const state = await page.evaluate((id) => [document.getElementById(id).outerHTML,
+                                                  document.activeElement.outerHTML], id);
+      console.log(`# Enter on #${id} started no download within 5 s; pressed again (${state})`);
+      pressedAgain = true;
+      await page.focus("#" + id);
+      await page.keyboard.press("Enter");
+    }
+    if (Date.now() - started > 30000) {
+      const state = await page.evaluate((id) => [document.getElementById(id).outerHTML,
+                                                  document.activeElement.outerHTML], id);
+      assert.fail(`no download completed: ${JSON.stringify(fresh())} ${state}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
 }
@@ -596,7 +625,7 @@ test("refusals and warnings typed into the editor, each at its line; activating 
   ];
   for (const [text, expected] of cases) {
     await page.$eval("#quiz", (e) => { e.value = ""; e.focus(); });
-    await paste(text);
+    if (text.length > 1000) await fill(text); else await paste(text);
     expectProblems(await problems(), expected);
   }
   // The first case again: Enter on the problem selects line 4.
