@@ -12,24 +12,6 @@ constexpr unsigned char LINE_FEED = 0x0A;
 constexpr unsigned char CARRIAGE_RETURN = 0x0D;
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-void append_utf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The length of the well-formed UTF-8 sequence at `k`, 0 when there is
 // none; `code` gets its character.
 std::size_t utf8_sequence(std::string_view bytes, std::size_t k, char32_t& code) {
