@@ -69,8 +69,11 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
     add_test(NAME Web.page
       COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file}
               $<TARGET_FILE:quibmake>)
+    # Alone, so that the browser's keys and timings are not those of a
+    # machine busy with valgrind and Wine.
     set_tests_properties(Web.page PROPERTIES
       SKIP_RETURN_CODE 77
+      RUN_SERIAL ON
       TIMEOUT 600
       FIXTURES_REQUIRED puppeteer
       ENVIRONMENT "QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM};NODE_PATH=${page_test_dir}/node_modules")

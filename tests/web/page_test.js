@@ -403,13 +403,29 @@ async function waitFor(name, count) {
                              { polling: "mutation", timeout: 60000 }, name, count);
 }
 
-// Through the file chooser, opened with the space bar on the focused input.
+// The file chooser, opened with the space bar on the focused input. Now
+// and then, on a busy machine, headless Chromium opens none for the key: it
+// is pressed once more, and that is said.
+async function fileChooser() {
+  for (let attempt = 1; ; ++attempt) {
+    await page.focus("#question-file");
+    try {
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+                                           page.keyboard.press("Space")]);
+      return chooser;
+    } catch (error) {
+      if (attempt === 2) throw error;
+      console.log("# Space on #question-file opened no file chooser within 10 s; pressed again");
+    }
+  }
+}
+
+// A file opened through the file chooser.
 async function choose(name, bytes) {
   const file = path.join(work, "files", name);
   fs.writeFileSync(file, bytes);
   const count = await counter("opened");
-  await page.focus("#question-file");
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
+  const chooser = await fileChooser();
   await chooser.accept([file]);
   await waitFor("opened", count + 1);
 }
@@ -729,10 +745,9 @@ test("work is not lost: opening over unsaved text asks first, and so does leavin
   dialogs.length = 0;
   dialogAnswer = false;
   const count = await counter("opened");
-  await page.focus("#question-file");
   const file = path.join(work, "files", "other.txt");
   fs.writeFileSync(file, "Other\nq\na");
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press("Space")]);
+  const chooser = await fileChooser();
   await chooser.accept([file]);
   await page.waitForFunction(() => true);
   await new Promise((resolve) => setTimeout(resolve, 300));
