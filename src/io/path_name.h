@@ -19,4 +19,7 @@ constexpr PathSeparators HOST_SEPARATORS = PathSeparators::posix;
 // What stands before is its folder, separator included.
 std::size_t file_name_start(PathView path, PathSeparators separators = HOST_SEPARATORS);
 
+// Whether two names are the same but for the letter case of ASCII letters.
+bool equal_but_for_case(PathView first, PathView second);
+
 #endif

@@ -2,19 +2,6 @@
 
 #include "io/path_name.h"
 
-namespace {
-
-PathChar folded(PathChar c) { return c >= 'A' && c <= 'Z' ? static_cast<PathChar>(c - 'A' + 'a') : c; }
-
-bool equal_but_for_case(PathView first, PathView second) {
-  if (first.size() != second.size()) return false;
-  for (std::size_t k = 0; k < first.size(); ++k)
-    if (folded(first[k]) != folded(second[k])) return false;
-  return true;
-}
-
-}  // namespace
-
 bool would_replace_open_file(FileSystem& files, ReadingHandle file, PathView file_path,
                              PathView path) {
   if (files.is_same_file(file, path)) return true;

@@ -5,11 +5,13 @@
 #include "convert/output_path.h"
 #include "dump/messages.h"
 #include "dump/question_text.h"
+#include "io/path_name.h"
 #include "pdb/reader.h"
 #include "web/page_text.h"
 
 namespace {
 
+constexpr std::string_view DATABASE_ENDING = ".pdb";
 constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view UTF16_LITTLE_MARK = "\xFF\xFE";
 constexpr std::string_view UTF16_BIG_MARK = "\xFE\xFF";
@@ -22,14 +24,9 @@ bool starts_with(std::string_view text, std::string_view start) {
 }
 
 bool named_as_database(std::string_view file_name) {
-  if (file_name.size() < 4) return false;
-  std::string_view end = file_name.substr(file_name.size() - 4);
-  const char lower[] = ".pdb";
-  for (std::size_t k = 0; k < 4; ++k) {
-    char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
-    if (c != lower[k]) return false;
-  }
-  return true;
+  return file_name.size() >= DATABASE_ENDING.size() &&
+         equal_but_for_case(file_name.substr(file_name.size() - DATABASE_ENDING.size()),
+                            DATABASE_ENDING);
 }
 
 bool typed_as_database(std::string_view bytes) {
