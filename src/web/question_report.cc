@@ -30,6 +30,18 @@ bool lone_carriage_return(std::string_view bytes, std::size_t k) {
   return k + 1 == bytes.size() || bytes[k + 1] != LINE_FEED;
 }
 
+// Where in [from, to) of `bytes` the first lone carriage return stands,
+// or `to`.
+std::size_t next_lone_carriage_return(std::string_view bytes, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) {
+    const void* cr = std::memchr(bytes.data() + k, CARRIAGE_RETURN, to - k);
+    if (cr == nullptr) break;
+    k = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
+    if (lone_carriage_return(bytes, k)) return k;
+  }
+  return to;
+}
+
 // Counts the editor's line breaks in [from, to) of `bytes`: a line feed
 // with or without its carriage return, and a lone carriage return.
 int editor_breaks(std::string_view bytes, std::size_t from, std::size_t to) {
@@ -37,13 +49,9 @@ int editor_breaks(std::string_view bytes, std::size_t from, std::size_t to) {
   for (std::size_t k = from; k < to;) {
     const void* found = std::memchr(bytes.data() + k, LINE_FEED, to - k);
     std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : to;
-    for (std::size_t r = k; r < end;) {
-      const void* cr = std::memchr(bytes.data() + r, CARRIAGE_RETURN, end - r);
-      if (cr == nullptr) break;
-      r = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-      if (lone_carriage_return(bytes, r)) ++breaks;
-      ++r;
-    }
+    for (std::size_t r = next_lone_carriage_return(bytes, k, end); r < end;
+         r = next_lone_carriage_return(bytes, r + 1, end))
+      ++breaks;
     if (found == nullptr) break;
     ++breaks;
     k = end + 1;
@@ -114,14 +122,9 @@ void report_bytes(QuestionReport& report, std::string_view bytes, std::size_t te
       add(report, ProblemKind::zero_byte, line.editor_line, 0, 0,
           static_cast<int>(line.text_length) + 1);
     int editor_line = line.editor_line;
-    for (std::size_t k = line.start; k < line.end; ++k) {
-      const void* cr = std::memchr(bytes.data() + k, CARRIAGE_RETURN, line.end - k);
-      if (cr == nullptr) break;
-      k = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-      if (!lone_carriage_return(bytes, k)) continue;
-      add(report, ProblemKind::lone_carriage_return, editor_line);
-      ++editor_line;
-    }
+    for (std::size_t k = next_lone_carriage_return(bytes, line.start, line.end); k < line.end;
+         k = next_lone_carriage_return(bytes, k + 1, line.end))
+      add(report, ProblemKind::lone_carriage_return, editor_line++);
   }
   if (text_end < bytes.size())
     add(report, ProblemKind::end_of_text, 1 + editor_breaks(bytes, 0, text_end));
