@@ -26,11 +26,11 @@ class QuizWriter {
       character(text.characters[k], deck_position(deck_, text.places[k]));
     std::size_t length = file_.bytes.size() - before;
     DeckPosition start = text.empty() ? DeckPosition{} : deck_position(deck_, text.places[0]);
-    if (text.empty()) file_.problems.push_back({empty, card_position(card), card, 0, 0});
+    if (text.empty()) file_.problems.push_back({empty, card_position(card), card, 0, 0, 0});
     // Only the last line has no line feed to end it, and so quibmake's
     // longer limit of a text.
     std::size_t limit = last ? MAX_TEXT_LENGTH : MAX_LINE_DATA;
-    if (length > limit) file_.problems.push_back({too_long, start, card, 0, length});
+    if (length > limit) file_.problems.push_back({too_long, start, card, 0, length, limit});
   }
 
   void name(const std::u32string& name) {
@@ -64,7 +64,7 @@ class QuizWriter {
     }
     if (byte == NOT_HANDHELD) {
       file_.refused = true;
-      file_.problems.push_back({refusal, position, 0, c, 0});
+      file_.problems.push_back({refusal, position, 0, c, 0, 0});
       return;
     }
     file_.bytes += static_cast<char>(byte);
@@ -106,6 +106,6 @@ QuizFile quiz_file(const Deck& deck, bool replace) {
   }
   if (count > MAX_CARDS)
     writer.note({QuizProblemKind::too_many_cards, writer.card_position(MAX_CARDS + 1),
-                 MAX_CARDS + 1, 0, static_cast<std::size_t>(count)});
+                 MAX_CARDS + 1, 0, static_cast<std::size_t>(count), 0});
   return writer.finished();
 }

@@ -39,8 +39,10 @@ struct QuizProblem {
   // The card, counted from 1; for too_many_cards the first past the limit.
   int card = 0;
   char32_t character = 0;
-  // The line's length in bytes; for too_many_cards the number of cards.
+  // The line's length in bytes, and the most that quibmake takes of it;
+  // for too_many_cards the number of cards.
   std::size_t length = 0;
+  std::size_t limit = 0;
 };
 
 struct QuizFile {
