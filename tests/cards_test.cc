@@ -253,4 +253,52 @@ TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
 #endif
 }
 
+// quibdump --cards writes a quiz as a deck, with quibdump's safety.
+TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
+  write_file("quiz.pdb", database("Capitals\n", {"Caf\xE9 \x80?", "a\tb", "\"quoted\" start",
+                                                  "say \"hi\"", "last question"}));
+  const std::string deck =
+      "Caf\xC3\xA9 \xE2\x82\xAC?\t\"a\tb\"\n\"\"\"quoted\"\" start\"\tsay \"hi\"\nlast question\t\n";
+  Finished out = run(QUIBDUMP, {"--cards", "quiz.pdb"});
+  EXPECT_EQ(out.output, deck);
+  EXPECT_EQ(out.errors, "");
+  EXPECT_EQ(out.status, 0);
+
+  write_file("quiz.tsv", "old deck");
+  Finished to_file = run(QUIBDUMP, {"quiz.pdb", "--cards", "-o", "quiz.tsv"});
+  EXPECT_EQ(to_file.output, "");
+  EXPECT_EQ(to_file.errors, "");
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(read_file("quiz.tsv"), deck);
+
+  Finished itself = run(QUIBDUMP, {"--cards", "-o", "quiz.pdb", "quiz.pdb"});
+  EXPECT_EQ(itself.errors, "quibdump: quiz.pdb: the output file is the database itself\n");
+  EXPECT_EQ(itself.status, 1);
+  write_file("bad.pdb", "not a database");
+  Finished refused = run(QUIBDUMP, {"--cards", "-o", "quiz.tsv", "bad.pdb"});
+  EXPECT_EQ(refused.errors, "quibdump: bad.pdb: too short for a database header\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(read_file("quiz.tsv"), deck);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"bad.pdb", "quiz.pdb", "quiz.tsv"}));
+}
+
+// A quiz saved as a deck and read back gives the same question and answer
+// lines; the name then comes from the deck's file name.
+TEST_F(Cards, RoundTripThroughADeck) {
+  const std::string lines =
+      "What is the capital of France?\r\nParis\r\n"
+      "Caf\xE9 cr\xE8me, \x80 3.50 \x85 \x93quoted\x94\r\nIt's \"fine\" & < ok >\r\n"
+      "{c1} [sound] #not first\r\n1 < 2 > 0; a,b|c\r\n"
+      "q\r\na";
+  write_file("quiz.txt", "Quiz\r\n" + lines);
+  run(QUIBMAKE, {"quiz.txt"});
+  ASSERT_TRUE(exists("quiz.pdb"));
+  Finished saved = run(QUIBDUMP, {"--cards", "-o", "Back.tsv", "quiz.pdb"});
+  ASSERT_EQ(saved.status, 0) << saved.errors;
+  Finished read = quibcards({"Back.tsv"});
+  EXPECT_EQ(read.output, "Back\r\n" + lines);
+  EXPECT_EQ(read.errors, "quibcards: Back.tsv: 4 cards for the database Back\n");
+  EXPECT_EQ(read.status, 0);
+}
+
 }  // namespace

@@ -27,8 +27,8 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
       ++k;  // its file, whatever it is called
       continue;
     }
-    if (is(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, {}};
-    if (is(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, {}};
+    if (is(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, false, {}};
+    if (is(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, false, {}};
   }
 
   DumpArguments parsed;
@@ -43,6 +43,8 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
       if (k + 1 == argc) return wrong_usage("-o needs a file");
       parsed.to_file = true;
       parsed.output = argv[++k];
+    } else if (!options_end && is(argument, "--cards")) {
+      parsed.cards = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return wrong_usage("unknown option " + shown_path(argument));
     } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/deck_writer.h"
 #include "dump/command_line.h"
 #include "io/same_file.h"
 #include "dump/messages.h"
@@ -95,7 +96,9 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;
   }
-  QuestionText dumped = question_text(database);
+  // A deck holds every text as it stands; nothing of it is unwritable.
+  QuestionText dumped =
+      arguments.cards ? QuestionText{deck_of_database(database), {}} : question_text(database);
 
   int status = SUCCESS;
   if (arguments.to_file) {
