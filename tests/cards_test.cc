@@ -229,6 +229,13 @@ TEST_F(Cards, LongLinesAndTooManyCardsAreListedAndWritten) {
 }
 
 TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
+  write_file("huge.tsv", repeat('x', 4 * 1024 * 1024 + 1));
+  Finished huge = quibcards({"huge.tsv"});
+  EXPECT_EQ(huge.output, "");
+  EXPECT_EQ(huge.errors, "quibcards: huge.tsv: larger than any deck that quibcards reads (4 MiB)\n");
+  EXPECT_EQ(huge.status, 1);
+  std::remove(path("huge.tsv").c_str());
+
   Finished missing = quibcards({"missing.tsv"});
   EXPECT_EQ(missing.errors, "quibcards: missing.tsv: cannot be opened: " + NO_SUCH_FILE + "\n");
   EXPECT_EQ(missing.status, 1);

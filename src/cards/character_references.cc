@@ -76,7 +76,7 @@ std::size_t numeric_reference(std::u32string_view text, char32_t& character) {
 std::size_t character_reference(std::u32string_view text, char32_t& character) {
   if (text.size() < 3 || text[0] != U'&') return 0;
   if (text[1] == U'#') return numeric_reference(text, character);
-  std::size_t semicolon = text.find(U';');
+  std::size_t semicolon = text.substr(0, LONGEST_REFERENCE + 1).find(U';');
   if (semicolon == std::u32string_view::npos || semicolon > LONGEST_REFERENCE) return 0;
   std::u32string_view name = text.substr(1, semicolon - 1);
   for (std::size_t k = 0; k < sizeof LATIN1_NAMES / sizeof LATIN1_NAMES[0]; ++k) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "cards/forward_search.h"
+
 namespace {
 
 constexpr std::u32string_view OPENING = U"{{c";
@@ -11,14 +13,15 @@ constexpr std::u32string_view NO_HINT = U"...";
 
 // The cloze at `k`: the end of its number's "::" in `content` and the
 // place of its closing "}}" in `end`; false where none starts there.
-bool cloze_at(std::u32string_view text, std::size_t k, std::size_t& content, std::size_t& end) {
+bool cloze_at(std::u32string_view text, std::size_t k, ForwardSearch& closing,
+              std::size_t& content, std::size_t& end) {
   if (text.substr(k, OPENING.size()) != OPENING) return false;
   std::size_t n = k + OPENING.size();
   std::size_t digits = n;
   while (n < text.size() && text[n] >= U'0' && text[n] <= U'9') ++n;
   if (n == digits || text.substr(n, HINT.size()) != HINT) return false;
   content = n + HINT.size();
-  end = text.find(CLOSING, content);
+  end = closing.from(content);
   return end != std::u32string_view::npos;
 }
 
@@ -34,10 +37,11 @@ void add_text(SourcedText& to, std::u32string_view text, std::size_t place) {
 
 bool holds_cloze(const SourcedText& text) {
   std::u32string_view characters = text.characters;
+  ForwardSearch closing(characters, CLOSING);
   for (std::size_t k = characters.find(OPENING); k != std::u32string_view::npos;
        k = characters.find(OPENING, k + 1)) {
     std::size_t content, end;
-    if (cloze_at(characters, k, content, end)) return true;
+    if (cloze_at(characters, k, closing, content, end)) return true;
   }
   return false;
 }
@@ -45,14 +49,17 @@ bool holds_cloze(const SourcedText& text) {
 Cloze cloze_card(const SourcedText& text) {
   Cloze cloze;
   std::u32string_view characters = text.characters;
+  ForwardSearch closing(characters, CLOSING);
   for (std::size_t k = 0; k < characters.size();) {
     std::size_t content, end;
-    if (!cloze_at(characters, k, content, end)) {
+    if (!cloze_at(characters, k, closing, content, end)) {
       cloze.question.add(characters[k], text.places[k]);
       cloze.answer.add(characters[k], text.places[k]);
       ++k;
       continue;
     }
+    // The hint's "::" lies before the closing "}}", which the search for
+    // it never passes.
     std::size_t hint = characters.substr(content, end - content).find(HINT);
     std::size_t answer_end = hint == std::u32string_view::npos ? end : content + hint;
     cloze.question.add(U'[', text.places[k]);

@@ -17,9 +17,10 @@ namespace {
 constexpr int SUCCESS = 0;
 constexpr int FAILURE = 1;
 
-// Far more than the cards of any quiz a handheld takes, and little enough
-// to read into memory whole.
-constexpr std::size_t MAX_DECK_SIZE = 16 * 1024 * 1024;
+// Far more than the cards of any quiz a handheld takes (1500 cards of two
+// 200-byte lines, 600 KB), and little enough to read whole: reading takes
+// about 35 bytes of memory for each byte of the deck, 140 MB at most.
+constexpr std::size_t MAX_DECK_SIZE = 4 * 1024 * 1024;
 
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
 
@@ -70,7 +71,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files,
     return FAILURE;
   }
   if (loaded == FileLoad::too_large) {
-    print(standard_error, import_message(path, "larger than any deck that quibcards reads (16 MiB)"));
+    print(standard_error, import_message(path, "larger than any deck that quibcards reads (4 MiB)"));
     return FAILURE;
   }
 
