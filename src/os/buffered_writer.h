@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "os/platform.h"
+
 // Standard output's one buffer, for the platforms' own files: texts
 // collected in a fixed block and handed to the system when it fills or
 // when asked. A text larger than the block goes out on its own, after what
@@ -23,7 +25,7 @@ class BufferedWriter {
   bool flush();
 
  private:
-  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  static constexpr std::size_t BUFFER_SIZE = OUTPUT_BUFFER_SIZE;
 
   bool write_other(const void* bytes, std::size_t size);
 

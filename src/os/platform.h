@@ -14,10 +14,12 @@
 //                            whether a terminal shows the name line's bytes
 //                            as the handheld's characters (a console that
 //                            takes characters), or as the bytes they are
-//   LARGEST_FILE_BLOCK       the most bytes one read or write of a file
-//                            hands over: the question file's block and the
-//                            database's, which a 16-bit system must fit in
-//                            one segment
+//   READ_BLOCK_SIZE          the question file's block, read at once
+//   WRITE_BLOCK_SIZE         the database's block, written at once
+//   OUTPUT_BUFFER_SIZE       what standard output collects before it goes
+//                            out
+//                            (a 16-bit system must fit all three, its code
+//                            and its stack in one segment)
 #include QUIBMAKE_PLATFORM_HEADER
 
 #endif

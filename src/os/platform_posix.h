@@ -12,6 +12,11 @@ constexpr bool BACKSLASH_SEPARATES = false;
 // A terminal takes bytes and shows them in its own encoding; the name line
 // is shown as the bytes it holds, those that would steer it made harmless.
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
-constexpr std::size_t LARGEST_FILE_BLOCK = 64 * 1024;
+// The bytes the program holds at once: for reading the question file, for
+// composing the database, and for collecting standard output. 64 KiB, which
+// the file systems take fastest.
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t OUTPUT_BUFFER_SIZE = 64 * 1024;
 
 #endif

@@ -10,6 +10,9 @@
 using PathChar = char;
 constexpr bool BACKSLASH_SEPARATES = false;
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
-constexpr std::size_t LARGEST_FILE_BLOCK = 64 * 1024;
+// The page's memory grows as it needs: the same blocks as the programs'.
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t OUTPUT_BUFFER_SIZE = 64 * 1024;
 
 #endif

@@ -14,6 +14,11 @@ constexpr bool BACKSLASH_SEPARATES = true;
 // The console takes characters (WriteConsoleW): the name line is shown as
 // the characters the handheld shows for its bytes.
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = true;
-constexpr std::size_t LARGEST_FILE_BLOCK = 64 * 1024;
+// The bytes the program holds at once: for reading the question file, for
+// composing the database, and for collecting standard output. 64 KiB, which
+// the file systems take fastest.
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t OUTPUT_BUFFER_SIZE = 64 * 1024;
 
 #endif

@@ -24,6 +24,12 @@ endif()
 set(QUIBMAKE_PLATFORM ${QUIBMAKE_PLATFORM} CACHE STRING
   "The platform the programs are built for: one of src/os/platform_NAME.cmake")
 
+# The platforms' rules that are plain text, not calls to a system, such as
+# Windows' path rules: every build compiles them, so that the tests on any
+# host test them.
+set(quibmake_os_text_rules_sources ${CMAKE_CURRENT_LIST_DIR}/windows_path.cc)
+set(quibmake_os_text_rules_tests ${CMAKE_CURRENT_LIST_DIR}/windows_path_test.cc)
+
 set(quibmake_platform_file ${CMAKE_CURRENT_LIST_DIR}/platform_${QUIBMAKE_PLATFORM}.cmake)
 if(NOT EXISTS ${quibmake_platform_file})
   message(FATAL_ERROR "No platform ${QUIBMAKE_PLATFORM}: ${quibmake_platform_file} is missing")

@@ -36,7 +36,7 @@ class DatabaseWriter {
   bool finish();
 
  private:
-  static constexpr std::size_t BLOCK_SIZE = LARGEST_FILE_BLOCK;
+  static constexpr std::size_t BLOCK_SIZE = WRITE_BLOCK_SIZE;
   static constexpr std::size_t LARGEST_RECORD = RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1;
 
   // After each part: once the block is full, hands it to the file and

@@ -8,8 +8,6 @@
 #include "os/platform.h"
 #include "quiz_limits.h"
 
-constexpr std::size_t READ_BLOCK_SIZE = LARGEST_FILE_BLOCK;
-
 // One line of the decoded text. The bytes stay in the reader's block and
 // are valid until the next read.
 struct TextLine {
