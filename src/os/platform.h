@@ -20,6 +20,9 @@
 //                            out
 //                            (a 16-bit system must fit all three, its code
 //                            and its stack in one segment)
+#ifndef QUIBMAKE_PLATFORM_HEADER
+#error "the build names the platform's header in QUIBMAKE_PLATFORM_HEADER"
+#endif
 #include QUIBMAKE_PLATFORM_HEADER
 
 #endif
