@@ -1,7 +1,6 @@
 #include "import/command_line.h"
 
-#include "display/display.h"
-#include "dump/messages.h"
+#include "display/shown_text.h"
 
 namespace {
 
@@ -10,15 +9,6 @@ bool is(PathView argument, std::string_view option) {
   for (std::size_t k = 0; k < option.size(); ++k)
     if (argument[k] != static_cast<PathChar>(option[k])) return false;
   return true;
-}
-
-// An argument as UTF-8: POSIX systems hand over the bytes as typed,
-// Windows UTF-16.
-[[maybe_unused]] std::string utf8_of_argument(std::basic_string_view<char> argument) {
-  return std::string(argument);
-}
-[[maybe_unused]] std::string utf8_of_argument(std::basic_string_view<wchar_t> argument) {
-  return utf8_from_utf16(std::u16string(argument.begin(), argument.end()));
 }
 
 ImportArguments wrong_usage(std::string problem) {
@@ -63,7 +53,7 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
     if (!options_end && is(argument, "--")) {
       options_end = true;
     } else if (!options_end && takes_value(argument)) {
-      std::string option = utf8_of_argument(argument);
+      std::string option = path_text(argument);
       if (k + 1 == argc) return wrong_usage(option + (is(argument, "-o") ? " needs a file" : " needs a separator"));
       PathView value = argv[++k];
       bool& given = is(argument, "-o") ? parsed.to_file
@@ -74,7 +64,7 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       if (is(argument, "-o")) {
         parsed.output = value;
       } else {
-        std::string separator = utf8_of_argument(value);
+        std::string separator = path_text(value);
         if (separator.empty()) return wrong_usage(option + " needs a separator");
         (is(argument, "--field-separator") ? parsed.field_separator : parsed.card_separator) =
             separator;

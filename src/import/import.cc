@@ -4,7 +4,7 @@
 
 #include "cards/deck.h"
 #include "cards/quiz_of_deck.h"
-#include "display/display.h"
+#include "display/shown_text.h"
 #include "import/command_line.h"
 #include "import/messages.h"
 #include "io/reading_file.h"
@@ -33,14 +33,6 @@ std::string failed(std::string_view what, const std::string& reason) {
 std::string cannot_write_standard_output(const OutputStream& standard_output) {
   return import_message(
       failed("standard output cannot be written", standard_output.failure_reason()));
-}
-
-// The deck's path as UTF-8, for the database name.
-[[maybe_unused]] std::string utf8_of_path(std::basic_string_view<char> path) {
-  return std::string(path);
-}
-[[maybe_unused]] std::string utf8_of_path(std::basic_string_view<wchar_t> path) {
-  return utf8_from_utf16(std::u16string(path.begin(), path.end()));
 }
 
 bool write_question_file(FileSystem& files, PathView path, const std::string& bytes) {
@@ -76,7 +68,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files,
   }
 
   DeckOptions options{arguments.field_separator, arguments.card_separator};
-  Deck deck = read_deck(bytes, utf8_of_path(path), options);
+  Deck deck = read_deck(bytes, path_text(path), options);
   QuizFile quiz = quiz_file(deck, arguments.replace);
   for (const QuizProblem& problem : quiz.problems)
     print(standard_error, problem_message(path, problem));

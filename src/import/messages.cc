@@ -4,7 +4,7 @@
 
 #include "cards/summary.h"
 #include "display/display.h"
-#include "dump/messages.h"
+#include "display/shown_text.h"
 #include "quiz_limits.h"
 
 namespace {

@@ -1,20 +1,25 @@
-#include "os/os.h"
+#include "display/shown_text.h"
 #include "import/import.h"
+#include "os/os.h"
 
 namespace {
 
-// One of the program's standard streams, as quibcards writes to it.
+// One of the program's standard streams, as quibcards writes to it: on a
+// terminal the question file, in the handheld's characters, is shown by
+// the display rule; elsewhere every byte goes out as it stands.
 class CardsStream final : public OutputStream {
  public:
-  CardsStream(StandardStream::Which which, bool closed) : stream_(which, closed) {}
+  explicit CardsStream(StandardStream stream) : stream_(stream) {}
   bool write_text(std::string_view text) override {
-    return stream_.write_text(text.data(), text.size());
+    return ::write_text(stream_, text.data(), text.size());
   }
   bool write_question_file(std::string_view bytes) override {
-    return stream_.write_shown(reinterpret_cast<const unsigned char*>(bytes.data()),
-                               bytes.size());
+    if (!is_terminal(stream_)) return write_bytes(stream_, bytes.data(), bytes.size());
+    std::string shown =
+        shown_name(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return ::write_text(stream_, shown.data(), shown.size());
   }
-  std::string failure_reason() const override { return stream_.failure_reason(); }
+  std::string failure_reason() const override { return stream_failure_reason(stream_); }
 
  private:
   StandardStream stream_;
@@ -22,20 +27,8 @@ class CardsStream final : public OutputStream {
 
 }  // namespace
 
-// Windows hands its arguments over in UTF-16 to wmain, so that any path a
-// user can type reaches the program whole.
-#ifdef _WIN32
-#define QUIBCARDS_MAIN wmain
-#else
-#define QUIBCARDS_MAIN main
-#endif
-
-int QUIBCARDS_MAIN(int argc, PathChar** argv) {
-  // A closed standard output is no place for the question file: writing
-  // it there fails, and says so.
-  ClosedStreams closed = prepare_standard_streams();
-  static OsFileSystem files;
-  CardsStream standard_output(StandardStream::Which::output, closed.output);
-  CardsStream standard_error(StandardStream::Which::error, closed.error);
-  return run_quibcards(argc, argv, files, standard_output, standard_error);
+int run_program(int argc, PathChar** argv) {
+  CardsStream standard_output(StandardStream::output);
+  CardsStream standard_error(StandardStream::error);
+  return run_quibcards(argc, argv, system_files(), standard_output, standard_error);
 }
