@@ -3,8 +3,12 @@
 // files are compared with bytes written out here. Built a second time with
 // QUIBMAKE_UNDER_WINE, the same cases run the Windows programs under Wine.
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -287,6 +291,40 @@ TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(read_file("quiz.tsv"), deck);
   EXPECT_EQ(listing(), (std::vector<std::string>{"bad.pdb", "quiz.pdb", "quiz.tsv"}));
+}
+
+// On a terminal the deck shows as the characters it holds, and no byte of
+// it steers the screen; piped, it is its bytes.
+TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
+  write_file("quiz.pdb", database("N\n", {"caf\xE9 \x1B[2J", "\x80"}));
+  int terminal;
+  int screen;
+  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  struct termios mode;
+  ASSERT_EQ(tcgetattr(screen, &mode), 0);
+  cfmakeraw(&mode);
+  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+  Finished on_terminal = run(QUIBDUMP, {"--cards", "quiz.pdb"}, [&] {
+    dup2(screen, 1);
+    close(screen);
+    close(terminal);
+  });
+  close(screen);
+  EXPECT_EQ(on_terminal.status, 0);
+  std::string drawn;
+  struct pollfd ready{terminal, POLLIN, 0};
+  char chunk[4096];
+  while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
+    ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    drawn.append(chunk, got);
+  }
+  close(terminal);
+  // A Windows console draws the tab as blanks up to the next tab stop.
+  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn,
+            UNDER_WINE ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n" : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
+  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output,
+            "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
 }
 
 // A quiz saved as a deck and read back gives the same question and answer

@@ -107,7 +107,8 @@ int dump(const DumpArguments& arguments, FileSystem& files,
             message(arguments.output, failed("cannot be written", files.failure_reason())));
       status = FAILURE;
     }
-  } else if (!standard_output.write_question_file(dumped.text)) {
+  } else if (!(arguments.cards ? standard_output.write_deck(dumped.text)
+                               : standard_output.write_question_file(dumped.text))) {
     print(standard_error, cannot_write_standard_output(standard_output));
     status = FAILURE;
   }

@@ -1,3 +1,4 @@
+#include "display/display.h"
 #include "display/shown_text.h"
 #include "import/import.h"
 #include "os/os.h"
@@ -17,6 +18,12 @@ class CardsStream final : public OutputStream {
     if (!is_terminal(stream_)) return write_bytes(stream_, bytes.data(), bytes.size());
     std::string shown =
         shown_name(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return ::write_text(stream_, shown.data(), shown.size());
+  }
+  bool write_deck(std::string_view utf8) override {
+    if (!is_terminal(stream_)) return write_bytes(stream_, utf8.data(), utf8.size());
+    std::string shown =
+        terminal_text(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), true);
     return ::write_text(stream_, shown.data(), shown.size());
   }
   std::string failure_reason() const override { return stream_failure_reason(stream_); }
