@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cards/deck_detection.h"
 #include "cards/quiz_of_deck.h"
 #include "cards/summary.h"
 
@@ -206,6 +207,31 @@ TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
   EXPECT_EQ(full.problems[0].card, MAX_CARDS + 1);
   EXPECT_EQ(full.problems[0].position.line, MAX_CARDS + 1);
   EXPECT_EQ(full.problems[0].length, std::size_t(MAX_CARDS + 2));
+}
+
+TEST(Deck, WhatLooksLikeADeck) {
+  const struct {
+    const char* bytes;
+    const char* file_name;
+    bool deck;
+  } cases[] = {
+      {"Capitals\nFrance?\nParis\n", "quiz.txt", false},
+      {"Capitals\nFrance?\nParis\n", "quiz.TSV", true},
+      {"", "words.csv", true},
+      {"#separator:tab\nq\ta\n", "", true},
+      {"#html:true\nq<br>\ta\n", "x.txt", true},
+      {"#not a header\nq\n", "", false},
+      {"q\ta\nr\tb\n\n\nname line\n", "", true},
+      {"name\nq\ta\nr\n", "", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(looks_like_deck(c.bytes, c.file_name), c.deck) << c.bytes;
+}
+
+TEST(Deck, TheQuestionFileIsNamedForTheDatabase) {
+  EXPECT_EQ(question_file_name("Capitals"), "Capitals.txt");
+  EXPECT_EQ(question_file_name("a/b\\c:d*e?f\"g<h>i|j\x01"), "a_b_c_d_e_f_g_h_i_j_.txt");
+  EXPECT_EQ(question_file_name("Caf\xC3\xA9"), "Caf\xC3\xA9.txt");
 }
 
 }  // namespace
