@@ -17,6 +17,7 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
   src/web/page_text.cc
   src/web/preview.cc
   src/web/question_report.cc
+  src/web/deck_import.cc
 )
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
