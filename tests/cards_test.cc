@@ -250,8 +250,13 @@ TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(itself.status, 1);
   EXPECT_EQ(read_file("deck.tsv"), "q\ta\n");
   EXPECT_EQ(listing(), std::vector<std::string>{"deck.tsv"});
+}
 
 #ifndef QUIBMAKE_UNDER_WINE
+// A file size limit makes the write fail after the temporary file is
+// made: the old question file stays whole and nothing else is left.
+TEST_F(Cards, FailedWriteKeepsTheOldFile) {
+  write_file("deck.tsv", "q\ta\n");
   write_file("quiz.txt", "old question file");
   Finished limited = quibcards({"-o", "quiz.txt", "deck.tsv"}, [] {
     struct rlimit limit = {4, 4};
@@ -261,8 +266,8 @@ TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
-#endif
 }
+#endif
 
 // quibdump --cards writes a quiz as a deck, with quibdump's safety.
 TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
