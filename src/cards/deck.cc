@@ -5,6 +5,7 @@
 #include "cards/cloze.h"
 #include "cards/field_text.h"
 #include "cards/separators.h"
+#include "cards/words.h"
 #include "display/display.h"
 #include "quiz_limits.h"
 
@@ -13,15 +14,6 @@ namespace {
 constexpr std::u32string_view PASTED_NAME = U"Flashcards";
 // The name's characters before its line feed, each a byte of the handheld.
 constexpr std::size_t NAME_CHARACTERS = MAX_NAME_LENGTH - 1;
-
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
-
-bool same_word(std::u32string_view text, std::u32string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k)
-    if (lower(text[k]) != word[k]) return false;
-  return true;
-}
 
 std::u32string characters_of_utf8(std::string_view text) {
   return deck_characters(text).characters;

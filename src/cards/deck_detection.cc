@@ -2,22 +2,19 @@
 
 #include "cards/deck_characters.h"
 #include "cards/deck_reader.h"
+#include "cards/words.h"
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ends_with(std::string_view name, std::string_view ending) {
-  if (name.size() < ending.size()) return false;
-  for (std::size_t k = 0; k < ending.size(); ++k)
-    if (lower(name[name.size() - ending.size() + k]) != ending[k]) return false;
-  return true;
+bool ends_with(std::u32string_view name, std::u32string_view ending) {
+  return name.size() >= ending.size() && same_word(name.substr(name.size() - ending.size()), ending);
 }
 
 }  // namespace
 
 bool looks_like_deck(std::string_view bytes, std::string_view file_name) {
-  if (ends_with(file_name, ".tsv") || ends_with(file_name, ".csv")) return true;
+  std::u32string name = deck_characters(file_name).characters;
+  if (ends_with(name, U".tsv") || ends_with(name, U".csv")) return true;
   std::u32string characters = deck_characters(bytes).characters;
   if (read_headers(characters).cards_start > 0) return true;
   std::size_t lines = 0;

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "cards/separators.h"
+#include "cards/words.h"
 
 namespace {
 
@@ -10,15 +11,6 @@ constexpr char32_t LINE_FEED = U'\n';
 constexpr char32_t QUOTE = U'"';
 constexpr char32_t HASH = U'#';
 constexpr char32_t COLON = U':';
-
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
-
-bool same_word(std::u32string_view text, std::u32string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k)
-    if (lower(text[k]) != word[k]) return false;
-  return true;
-}
 
 bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
 

@@ -4,6 +4,7 @@
 
 #include "cards/character_references.h"
 #include "cards/forward_search.h"
+#include "cards/words.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ constexpr char32_t BLANK = U' ';
 constexpr char32_t NO_BREAK_SPACE = 0xA0;
 constexpr std::u32string_view SOUND = U"[sound:";
 
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
 bool is_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -48,7 +48,7 @@ TagKind tag_at(std::u32string_view text, std::size_t k, FieldSearches& searches,
   length = end + 1 - k;
   std::u32string name;
   for (std::size_t n = first; n < end && (is_letter(text[n]) || is_digit(text[n])); ++n)
-    name += lower(text[n]);
+    name += ascii_lower(text[n]);
   static constexpr std::u32string_view BLOCKS[] = {U"br", U"div", U"p",  U"li", U"ul",
                                                    U"ol", U"tr",  U"h1", U"h2", U"h3",
                                                    U"h4", U"h5",  U"h6"};

@@ -1,6 +1,7 @@
 #include "cards/separators.h"
 
 #include "cards/deck_characters.h"
+#include "cards/words.h"
 #include "display/display.h"
 
 namespace {
@@ -8,21 +9,13 @@ namespace {
 constexpr char32_t TAB = U'\t';
 constexpr char32_t LINE_FEED = U'\n';
 
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
-
-bool is_word(const std::u32string& text, std::u32string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k)
-    if (lower(text[k]) != word[k]) return false;
-  return true;
-}
 
 }  // namespace
 
 std::u32string separator_of_typed(std::string_view typed) {
   std::u32string characters = deck_characters(typed).characters;
-  if (is_word(characters, U"tab")) return U"\t";
-  if (is_word(characters, U"newline")) return U"\n";
+  if (same_word(characters, U"tab")) return U"\t";
+  if (same_word(characters, U"newline")) return U"\n";
   std::u32string separator;
   for (std::size_t k = 0; k < characters.size(); ++k) {
     if (characters[k] == U'\\' && k + 1 < characters.size() &&
@@ -57,7 +50,7 @@ std::u32string separator_of_header(const std::u32string& value) {
   } words[] = {{U"tab", TAB},        {U"comma", U','}, {U"semicolon", U';'},
                {U"pipe", U'|'},      {U"space", U' '}};
   for (const auto& word : words)
-    if (is_word(value, word.word)) return std::u32string(1, word.separator);
+    if (same_word(value, word.word)) return std::u32string(1, word.separator);
   if (value.size() == 1) return value;
   return {};
 }
