@@ -86,7 +86,8 @@ std::vector<std::string> plain_texts(const std::uint8_t* data, std::size_t size)
 void check_round_trip(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> texts = plain_texts(data, size);
   std::string deck_text;
-  for (std::size_t k = 0; k + 1 < texts.size(); k += 2) append_card(deck_text, texts[k], texts[k + 1]);
+  for (std::size_t k = 0; k + 1 < texts.size(); k += 2)
+    append_card(deck_text, texts[k], texts[k + 1]);
   Deck deck = read_deck(deck_text, "round.tsv", {});
   // A card whose sides are both empty is a blank line, which a deck skips.
   std::size_t k = 0;

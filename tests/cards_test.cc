@@ -3,6 +3,7 @@
 // files are compared with bytes written out here. Built a second time with
 // QUIBMAKE_UNDER_WINE, the same cases run the Windows programs under Wine.
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/database_bytes.h"
 #include "support/program_run.h"
@@ -134,8 +133,8 @@ TEST_F(Cards, AnAnkiExportBecomesAQuestionFileThatQuibmakeConverts) {
   Finished made = run(QUIBMAKE, {"capitals.q"});
   EXPECT_NE(made.output.find("Questions converted: 2\n"), std::string::npos) << made.output;
   EXPECT_EQ(read_file("capitals.pdb"),
-            database("Capitals\n", {"Capital of France?", "Paris on the Seine",
-                                    "\"Caf\xE9\" city", "Vienna"}));
+            database("Capitals\n",
+                     {"Capital of France?", "Paris on the Seine", "\"Caf\xE9\" city", "Vienna"}));
 }
 
 TEST_F(Cards, EachFormatOnTheCommandLine) {
@@ -147,23 +146,31 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
     std::string question_file;
     std::string errors;
   } cases[] = {
-      {"a Quizlet export with custom separators", "quizlet.txt",
+      {"a Quizlet export with custom separators",
+       "quizlet.txt",
        {"--field-separator", " - ", "--card-separator", "\\n\\n"},
        "dog - der Hund\nder K\xC3\xB6ter\n\ncat - die Katze\n",
        "quizlet\r\ndog\r\nder Hund der K\xF6ter\r\ncat\r\ndie Katze",
        "quibcards: quizlet.txt: 2 cards for the database quizlet; "
        "1 field with line breaks joined\n"},
       {"a CSV in the handheld's characters, quotes doubled and a line break in quotes",
-       "Words.csv", {},
+       "Words.csv",
+       {},
        "\"Hello, world\",\"a \"\"greeting\"\"\r\non two lines\"\r\ncaf\xE9,\x80 3\r\n",
        "Words\r\nHello, world\r\na \"greeting\" on two lines\r\ncaf\xE9\r\n\x80 3",
        "quibcards: Words.csv: 2 cards for the database Words; "
        "1 field with line breaks joined\n"},
-      {"a semicolon CSV in UTF-16", "preise.csv", {},
-       std::string("\xFF\xFE" "a\0;\0b\0,\0c\0;\0\n\0", 16),
+      {"a semicolon CSV in UTF-16",
+       "preise.csv",
+       {},
+       std::string("\xFF\xFE"
+                   "a\0;\0b\0,\0c\0;\0\n\0",
+                   16),
        "preise\r\na\r\nb,c",
        "quibcards: preise.csv: 1 card for the database preise\n"},
-      {"a cloze deck, its last answer empty", "cloze.tsv", {"--field-separator", "tab"},
+      {"a cloze deck, its last answer empty",
+       "cloze.tsv",
+       {"--field-separator", "tab"},
        "{{c1::Paris::city}} is in {{c2::France}}\t\nlast\t\n",
        "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n",
        "quibcards: cloze.tsv:2:1: card 2's answer is empty\n"
@@ -207,8 +214,9 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
   // --replace mends what has an obvious handheld form, and no letter.
   write_file("dashes.tsv", "\xEF\xAC\x81ne\t&#x2212;1\xE2\x80\x89\xEF\xBC\xA1\n");
   Finished replaced = quibcards({"--replace", "-o", "quiz.txt", "dashes.tsv"});
-  EXPECT_EQ(replaced.errors, "quibcards: dashes.tsv: 1 card for the database dashes; "
-                             "HTML removed from 1 card\n");
+  EXPECT_EQ(replaced.errors,
+            "quibcards: dashes.tsv: 1 card for the database dashes; "
+            "HTML removed from 1 card\n");
   EXPECT_EQ(replaced.status, 0);
   EXPECT_EQ(read_file("quiz.txt"), "dashes\r\nfine\r\n-1 A");
   EXPECT_EQ(quibcards({"--replace", "deck.tsv"}).status, 1);
@@ -236,7 +244,8 @@ TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
   write_file("huge.tsv", repeat('x', 4 * 1024 * 1024 + 1));
   Finished huge = quibcards({"huge.tsv"});
   EXPECT_EQ(huge.output, "");
-  EXPECT_EQ(huge.errors, "quibcards: huge.tsv: larger than any deck that quibcards reads (4 MiB)\n");
+  EXPECT_EQ(huge.errors,
+            "quibcards: huge.tsv: larger than any deck that quibcards reads (4 MiB)\n");
   EXPECT_EQ(huge.status, 1);
   std::remove(path("huge.tsv").c_str());
 
@@ -272,9 +281,10 @@ TEST_F(Cards, FailedWriteKeepsTheOldFile) {
 // quibdump --cards writes a quiz as a deck, with quibdump's safety.
 TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
   write_file("quiz.pdb", database("Capitals\n", {"Caf\xE9 \x80?", "a\tb", "\"quoted\" start",
-                                                  "say \"hi\"", "last question"}));
+                                                 "say \"hi\"", "last question"}));
   const std::string deck =
-      "Caf\xC3\xA9 \xE2\x82\xAC?\t\"a\tb\"\n\"\"\"quoted\"\" start\"\tsay \"hi\"\nlast question\t\n";
+      "Caf\xC3\xA9 \xE2\x82\xAC?\t\"a\tb\"\n\"\"\"quoted\"\" start\"\tsay \"hi\"\nlast "
+      "question\t\n";
   Finished out = run(QUIBDUMP, {"--cards", "quiz.pdb"});
   EXPECT_EQ(out.output, deck);
   EXPECT_EQ(out.errors, "");
@@ -317,7 +327,9 @@ TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   close(screen);
   EXPECT_EQ(on_terminal.status, 0);
   std::string drawn;
-  struct pollfd ready{terminal, POLLIN, 0};
+  struct pollfd ready {
+    terminal, POLLIN, 0
+  };
   char chunk[4096];
   while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
     ssize_t got = read(terminal, chunk, sizeof chunk);
@@ -326,10 +338,10 @@ TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   }
   close(terminal);
   // A Windows console draws the tab as blanks up to the next tab stop.
-  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn,
-            UNDER_WINE ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n" : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
-  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output,
-            "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
+  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, UNDER_WINE
+                                                         ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
+                                                         : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
+  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output, "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
 }
 
 // A quiz saved as a deck and read back gives the same question and answer

@@ -29,14 +29,14 @@ constexpr struct {
   std::u32string_view name;
   char32_t character;
 } OTHER_NAMES[] = {
-    {U"amp", U'&'},       {U"lt", U'<'},        {U"gt", U'>'},        {U"quot", U'"'},
-    {U"apos", U'\''},     {U"euro", 0x20AC},    {U"sbquo", 0x201A},   {U"fnof", 0x0192},
-    {U"bdquo", 0x201E},   {U"hellip", 0x2026},  {U"dagger", 0x2020},  {U"Dagger", 0x2021},
-    {U"circ", 0x02C6},    {U"permil", 0x2030},  {U"Scaron", 0x0160},  {U"lsaquo", 0x2039},
-    {U"OElig", 0x0152},   {U"Zcaron", 0x017D},  {U"lsquo", 0x2018},   {U"rsquo", 0x2019},
-    {U"ldquo", 0x201C},   {U"rdquo", 0x201D},   {U"bull", 0x2022},    {U"ndash", 0x2013},
-    {U"mdash", 0x2014},   {U"tilde", 0x02DC},   {U"trade", 0x2122},   {U"scaron", 0x0161},
-    {U"rsaquo", 0x203A},  {U"oelig", 0x0153},   {U"zcaron", 0x017E},  {U"Yuml", 0x0178},
+    {U"amp", U'&'},      {U"lt", U'<'},       {U"gt", U'>'},       {U"quot", U'"'},
+    {U"apos", U'\''},    {U"euro", 0x20AC},   {U"sbquo", 0x201A},  {U"fnof", 0x0192},
+    {U"bdquo", 0x201E},  {U"hellip", 0x2026}, {U"dagger", 0x2020}, {U"Dagger", 0x2021},
+    {U"circ", 0x02C6},   {U"permil", 0x2030}, {U"Scaron", 0x0160}, {U"lsaquo", 0x2039},
+    {U"OElig", 0x0152},  {U"Zcaron", 0x017D}, {U"lsquo", 0x2018},  {U"rsquo", 0x2019},
+    {U"ldquo", 0x201C},  {U"rdquo", 0x201D},  {U"bull", 0x2022},   {U"ndash", 0x2013},
+    {U"mdash", 0x2014},  {U"tilde", 0x02DC},  {U"trade", 0x2122},  {U"scaron", 0x0161},
+    {U"rsaquo", 0x203A}, {U"oelig", 0x0153},  {U"zcaron", 0x017E}, {U"Yuml", 0x0178},
 };
 
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }

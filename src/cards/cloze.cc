@@ -13,8 +13,8 @@ constexpr std::u32string_view NO_HINT = U"...";
 
 // The cloze at `k`: the end of its number's "::" in `content` and the
 // place of its closing "}}" in `end`; false where none starts there.
-bool cloze_at(std::u32string_view text, std::size_t k, ForwardSearch& closing,
-              std::size_t& content, std::size_t& end) {
+bool cloze_at(std::u32string_view text, std::size_t k, ForwardSearch& closing, std::size_t& content,
+              std::size_t& end) {
   if (text.substr(k, OPENING.size()) != OPENING) return false;
   std::size_t n = k + OPENING.size();
   std::size_t digits = n;

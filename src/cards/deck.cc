@@ -40,8 +40,9 @@ std::u32string database_name(const DeckHeaders& headers, std::u32string_view fil
   std::u32string name;
   if (headers.deck) {
     std::size_t last = headers.deck->rfind(U"::");
-    name = one_line_trimmed(last == std::u32string::npos ? std::u32string_view(*headers.deck)
-                                                          : std::u32string_view(*headers.deck).substr(last + 2));
+    name = one_line_trimmed(last == std::u32string::npos
+                                ? std::u32string_view(*headers.deck)
+                                : std::u32string_view(*headers.deck).substr(last + 2));
   }
   if (name.empty()) {
     std::u32string_view file = base_name(file_name);

@@ -1,8 +1,8 @@
 #include "cards/deck_characters.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "cards/separators.h"
 
@@ -17,8 +17,8 @@ TEST(DeckCharacters, ReadAsThePageReadsAFile) {
   } cases[] = {
       {"UTF-8", "caf\xC3\xA9\t\xE2\x82\xAC\n", U"caf\u00e9\t\u20ac\n", DeckEncoding::utf8},
       {"UTF-8 with its mark", "\xEF\xBB\xBFq\ta", U"q\ta", DeckEncoding::utf8},
-      {"UTF-16, little-endian", std::string("\xFF\xFEq\0\t\0\xE9\0\r\0\n\0", 12),
-       U"q\t\u00e9\n", DeckEncoding::utf16},
+      {"UTF-16, little-endian", std::string("\xFF\xFEq\0\t\0\xE9\0\r\0\n\0", 12), U"q\t\u00e9\n",
+       DeckEncoding::utf16},
       {"UTF-16, big-endian, a pair and a lone surrogate",
        std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00\0x\0", 11), U"\U0001F600\uFFFDx\uFFFD",
        DeckEncoding::utf16},
@@ -43,11 +43,16 @@ TEST(Separators, TypedAsWordsEscapesOrAsTheyStand) {
     std::u32string separator;
     const char* shown;
   } cases[] = {
-      {"tab", U"\t", "tab"},         {"TAB", U"\t", "tab"},
-      {"\\t", U"\t", "tab"},         {"newline", U"\n", "newline"},
-      {"\\n", U"\n", "newline"},     {"\\n\\n", U"\n\n", "\\n\\n"},
-      {" - ", U" - ", " - "},        {";", U";", ";"},
-      {"\\x", U"\\x", "\\x"},        {"tabs", U"tabs", "tabs"},
+      {"tab", U"\t", "tab"},
+      {"TAB", U"\t", "tab"},
+      {"\\t", U"\t", "tab"},
+      {"newline", U"\n", "newline"},
+      {"\\n", U"\n", "newline"},
+      {"\\n\\n", U"\n\n", "\\n\\n"},
+      {" - ", U" - ", " - "},
+      {";", U";", ";"},
+      {"\\x", U"\\x", "\\x"},
+      {"tabs", U"tabs", "tabs"},
       {"\xE2\x86\x92", U"\u2192", "\xE2\x86\x92"},
   };
   for (const auto& c : cases) {

@@ -7,7 +7,8 @@
 namespace {
 
 bool ends_with(std::u32string_view name, std::u32string_view ending) {
-  return name.size() >= ending.size() && same_word(name.substr(name.size() - ending.size()), ending);
+  return name.size() >= ending.size() &&
+         same_word(name.substr(name.size() - ending.size()), ending);
 }
 
 }  // namespace

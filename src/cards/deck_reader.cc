@@ -52,9 +52,12 @@ bool take_header(std::u32string_view line, DeckHeaders& headers) {
   }
   if (same_word(key, U"html")) {
     std::u32string word = trimmed(value);
-    if (same_word(word, U"true")) headers.html = true;
-    else if (same_word(word, U"false")) headers.html = false;
-    else return false;
+    if (same_word(word, U"true"))
+      headers.html = true;
+    else if (same_word(word, U"false"))
+      headers.html = false;
+    else
+      return false;
     return true;
   }
   if (same_word(key, U"columns")) {
@@ -66,8 +69,8 @@ bool take_header(std::u32string_view line, DeckHeaders& headers) {
     return true;
   }
   if (same_word(key, U"notetype") || same_word(key, U"tags")) return true;
-  for (std::u32string_view named : {U"guid column", U"notetype column", U"deck column",
-                                    U"tags column"}) {
+  for (std::u32string_view named :
+       {U"guid column", U"notetype column", U"deck column", U"tags column"}) {
     if (!same_word(key, named)) continue;
     std::size_t number = column_number(value);
     if (number == 0) return false;
@@ -94,7 +97,8 @@ class QuotedReader {
     record.place = place;
     for (;;) {
       SourcedText field;
-      if (place < deck_.size() && deck_[place] == QUOTE && closed(place)) place = quoted(place, field);
+      if (place < deck_.size() && deck_[place] == QUOTE && closed(place))
+        place = quoted(place, field);
       while (place < deck_.size() && deck_[place] != separator_ && deck_[place] != LINE_FEED) {
         field.add(deck_[place], place);
         ++place;

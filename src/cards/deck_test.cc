@@ -1,9 +1,9 @@
 #include "cards/deck.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cards/deck_detection.h"
 #include "cards/quiz_of_deck.h"
@@ -27,7 +27,9 @@ const struct {
   std::string quiz;
   std::string summary;
 } DECKS[] = {
-    {"an Anki export with its headers and HTML", "export.txt", {},
+    {"an Anki export with its headers and HTML",
+     "export.txt",
+     {},
      "#separator:tab\n"
      "#html:true\n"
      "#notetype column:1\n"
@@ -46,10 +48,15 @@ const struct {
      "Caf\u00e9 & cr\u00e8me <b>\n\u20ac\u2026",
      "3 cards; HTML removed from 3 cards; 2 media references dropped; "
      "1 field of further columns dropped (Extra)"},
-    {"Front and Back named anywhere", "deck.txt", {},
+    {"Front and Back named anywhere",
+     "deck.txt",
+     {},
      "#separator:Semicolon\n#columns:Back;Notes;Front\nBerlin;capital;Germany\n",
-     "deck\nGermany\nBerlin", "1 card; 1 field of further columns dropped (Notes)"},
-    {"a cloze deck", "cloze.txt", {},
+     "deck\nGermany\nBerlin",
+     "1 card; 1 field of further columns dropped (Notes)"},
+    {"a cloze deck",
+     "cloze.txt",
+     {},
      "#separator:tab\n#html:true\n#notetype column:1\n#columns:Notetype\tText\tBack Extra\n"
      "Cloze\t{{c1::Paris}} is the capital of {{c2::France::country}}\tOn the Seine\n"
      "Cloze\tThe {{c1::<b>Danube</b>}} flows into the Black Sea\t\n"
@@ -60,43 +67,75 @@ const struct {
      "No cloze {{c1:here}}\nanswer",
      "3 cards; HTML removed from 1 card; 1 field of further columns dropped (Back Extra); "
      "2 clozes turned into questions"},
-    {"a Quizlet export with custom separators", "quizlet.txt", {" - ", ";"},
+    {"a Quizlet export with custom separators",
+     "quizlet.txt",
+     {" - ", ";"},
      "dog - der Hund;cat - die Katze; ;house - das Haus - n.",
      "quizlet\ndog\nder Hund\ncat\ndie Katze\nhouse\ndas Haus",
      "3 cards; 1 field of further columns dropped"},
-    {"cards separated by blank lines, escapes typed", "vocab.txt", {"\\t", "\\n\\n"},
+    {"cards separated by blank lines, escapes typed",
+     "vocab.txt",
+     {"\\t", "\\n\\n"},
      "dog\tder Hund,\nder Köter\n\n\n\ncat\tdie Katze\n",
      "vocab\ndog\nder Hund, der K\u00f6ter\ncat\ndie Katze",
      "2 cards; 1 field with line breaks joined"},
-    {"the words for the separators", "words.txt", {"TAB", "newline"},
-     "a\tb\nc\td\n", "words\na\nb\nc\nd", "2 cards"},
-    {"a CSV with quotes, doubled quotes and line breaks in quotes", "words.csv", {},
+    {"the words for the separators",
+     "words.txt",
+     {"TAB", "newline"},
+     "a\tb\nc\td\n",
+     "words\na\nb\nc\nd",
+     "2 cards"},
+    {"a CSV with quotes, doubled quotes and line breaks in quotes",
+     "words.csv",
+     {},
      "\"Hello, world\",\"a \"\"greeting\"\"\non two lines\"\r\n"
      "plain,\"x\" and y\r\n"
      "\r\n"
      "\"\",empty question\r\n",
      "words\nHello, world\na \"greeting\" on two lines\nplain\nx and y\n\nempty question",
      "3 cards; 1 field with line breaks joined"},
-    {"a semicolon CSV", "Vokabeln.CSV", {},
+    {"a semicolon CSV",
+     "Vokabeln.CSV",
+     {},
      "Haus;house\n\"Preis; Euro\";\"3,50 \u20ac\"\nBaum;tree,wood\n",
-     "Vokabeln\nHaus\nhouse\nPreis; Euro\n3,50 \u20ac\nBaum\ntree,wood", "3 cards"},
-    {"a comma CSV whose first line holds a semicolon in quotes", "q.csv", {},
-     "\"a;b;c\",d\ne,f\n", "q\na;b;c\nd\ne\nf", "2 cards"},
-    {"a tab-separated field in quotes, as Anki writes one with a line break", "anki.tsv", {},
+     "Vokabeln\nHaus\nhouse\nPreis; Euro\n3,50 \u20ac\nBaum\ntree,wood",
+     "3 cards"},
+    {"a comma CSV whose first line holds a semicolon in quotes",
+     "q.csv",
+     {},
+     "\"a;b;c\",d\ne,f\n",
+     "q\na;b;c\nd\ne\nf",
+     "2 cards"},
+    {"a tab-separated field in quotes, as Anki writes one with a line break",
+     "anki.tsv",
+     {},
      "\"line one\nline two\"\tanswer\n\"unclosed\tstays\nq\ta\n",
      "anki\nline one line two\nanswer\n\"unclosed\nstays\nq\na",
      "3 cards; 1 field with line breaks joined"},
-    {"HTML where a field holds it, without the header", "plain.tsv", {},
+    {"HTML where a field holds it, without the header",
+     "plain.tsv",
+     {},
      "a <b>bold</b> word\t3 < 4 & 5 > 2\nx &amp; y\t[sound:a.mp3] <i>z\n",
      "plain\na bold word\n3 < 4 & 5 > 2\nx & y\nz",
      "2 cards; HTML removed from 2 cards; 1 media reference dropped"},
-    {"no HTML with #html:false", "raw.tsv", {},
-     "#html:false\n<b>x</b>\t&amp;  a\t\n", "raw\n<b>x</b>\n&amp; a", "1 card"},
-    {"header lines only at the top, blanks trimmed and joined, empty sides kept", "t.tsv", {},
+    {"no HTML with #html:false",
+     "raw.tsv",
+     {},
+     "#html:false\n<b>x</b>\t&amp;  a\t\n",
+     "raw\n<b>x</b>\n&amp; a",
+     "1 card"},
+    {"header lines only at the top, blanks trimmed and joined, empty sides kept",
+     "t.tsv",
+     {},
      "\n#html:true\n  q  one \t a\n\tonly answer\nonly question\n",
-     "t\n#html:true\n\nq one\na\n\nonly answer\nonly question\n", "4 cards"},
-    {"a header line that Anki does not write is a card", "h.tsv", {},
-     "#question: why?\tbecause\n", "h\n#question: why?\nbecause", "1 card"},
+     "t\n#html:true\n\nq one\na\n\nonly answer\nonly question\n",
+     "4 cards"},
+    {"a header line that Anki does not write is a card",
+     "h.tsv",
+     {},
+     "#question: why?\tbecause\n",
+     "h\n#question: why?\nbecause",
+     "1 card"},
 };
 
 TEST(Deck, EachFormatBecomesItsQuiz) {
@@ -188,8 +227,8 @@ TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
   std::string deck_text = "\t" + long_text + "\n" + long_text + "\t" + std::string(499, 'y');
   QuizFile file = quiz_file(read_deck(deck_text, "l.tsv", {}), false);
   EXPECT_FALSE(file.refused);
-  EXPECT_EQ(file.bytes, "l\r\n\r\n" + long_text + "\r\n" + long_text + "\r\n" +
-                            std::string(499, 'y'));
+  EXPECT_EQ(file.bytes,
+            "l\r\n\r\n" + long_text + "\r\n" + long_text + "\r\n" + std::string(499, 'y'));
   ASSERT_EQ(file.problems.size(), 3u);
   EXPECT_EQ(file.problems[0].kind, QuizProblemKind::question_empty);
   EXPECT_EQ(file.problems[1].kind, QuizProblemKind::answer_too_long);

@@ -1,8 +1,8 @@
 #include "cards/deck_writer.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "support/database_bytes.h"
 
@@ -29,11 +29,14 @@ TEST(DeckWriter, QuotesOnlyWhatATabSeparatedReaderWouldSplit) {
 }
 
 TEST(DeckWriter, ADatabaseBecomesUtf8CardsWithoutItsName) {
-  std::string bytes = database("Capitals", {"Fran\xE7" "e", "Paris \x80", "Odd one"});
-  Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                bytes.size());
+  std::string bytes = database("Capitals", {"Fran\xE7"
+                                            "e",
+                                            "Paris \x80", "Odd one"});
+  Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   ASSERT_EQ(read.refusal, DatabaseRefusal::none);
-  EXPECT_EQ(deck_of_database(read), "Fran\xC3\xA7" "e\tParis \xE2\x82\xAC\nOdd one\t\n");
+  EXPECT_EQ(deck_of_database(read),
+            "Fran\xC3\xA7"
+            "e\tParis \xE2\x82\xAC\nOdd one\t\n");
 
   Database demo = read_database(reinterpret_cast<const unsigned char*>(DEMO_DATABASE.data()),
                                 DEMO_DATABASE.size());

@@ -20,7 +20,9 @@ enum class TagKind { none, blank, media, dropped };
 // The searches of one field's scan, each moving forward with it.
 struct FieldSearches {
   explicit FieldSearches(std::u32string_view text)
-      : tag_end(text, U">"), comment_end(text, U"-->"), sound_end(text, U"]"),
+      : tag_end(text, U">"),
+        comment_end(text, U"-->"),
+        sound_end(text, U"]"),
         line_feed(text, U"\n") {}
   ForwardSearch tag_end;
   ForwardSearch comment_end;
@@ -49,9 +51,8 @@ TagKind tag_at(std::u32string_view text, std::size_t k, FieldSearches& searches,
   std::u32string name;
   for (std::size_t n = first; n < end && (is_letter(text[n]) || is_digit(text[n])); ++n)
     name += ascii_lower(text[n]);
-  static constexpr std::u32string_view BLOCKS[] = {U"br", U"div", U"p",  U"li", U"ul",
-                                                   U"ol", U"tr",  U"h1", U"h2", U"h3",
-                                                   U"h4", U"h5",  U"h6"};
+  static constexpr std::u32string_view BLOCKS[] = {U"br", U"div", U"p",  U"li", U"ul", U"ol", U"tr",
+                                                   U"h1", U"h2",  U"h3", U"h4", U"h5", U"h6"};
   if (name == U"img") return TagKind::media;
   for (std::u32string_view block : BLOCKS)
     if (name == block) return TagKind::blank;

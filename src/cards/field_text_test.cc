@@ -1,8 +1,8 @@
 #include "cards/field_text.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "display/display.h"
 

@@ -10,8 +10,7 @@
 // '<' and no '>' is searched once and not once for each '<'.
 class ForwardSearch {
  public:
-  ForwardSearch(std::u32string_view text, std::u32string_view piece)
-      : text_(text), piece_(piece) {}
+  ForwardSearch(std::u32string_view text, std::u32string_view piece) : text_(text), piece_(piece) {}
 
   // The first place at or after `from` where the piece stands, or npos.
   std::size_t from(std::size_t from) {

@@ -19,8 +19,8 @@ class QuizWriter {
   QuizWriter(const Deck& deck, bool replace) : deck_(deck), replace_(replace) {}
 
   // The side's bytes into the file; false where a character refuses it.
-  void side(const SourcedText& text, int card, QuizProblemKind too_long,
-            QuizProblemKind empty, bool last) {
+  void side(const SourcedText& text, int card, QuizProblemKind too_long, QuizProblemKind empty,
+            bool last) {
     std::size_t before = file_.bytes.size();
     for (std::size_t k = 0; k < text.characters.size(); ++k)
       character(text.characters[k], deck_position(deck_, text.places[k]));
@@ -51,7 +51,7 @@ class QuizWriter {
 
  private:
   void character(char32_t c, DeckPosition position) {
-    std::u32string_view form = replace_ ? handheld_form(c) : std::u32string_view();
+    std::u32string form = replace_ ? handheld_form(c) : std::u32string();
     if (!form.empty()) {
       for (char32_t f : form) file_.bytes += static_cast<char>(handheld_byte(f));
       return;
@@ -100,8 +100,8 @@ QuizFile quiz_file(const Deck& deck, bool replace) {
     writer.side(card.question, k + 1, QuizProblemKind::question_too_long,
                 QuizProblemKind::question_empty, false);
     writer.line_end();
-    writer.side(card.answer, k + 1, QuizProblemKind::answer_too_long,
-                QuizProblemKind::answer_empty, last && !card.answer.empty());
+    writer.side(card.answer, k + 1, QuizProblemKind::answer_too_long, QuizProblemKind::answer_empty,
+                last && !card.answer.empty());
     if (last && card.answer.empty()) writer.line_end();
   }
   if (count > MAX_CARDS)

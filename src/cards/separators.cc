@@ -9,7 +9,6 @@ namespace {
 constexpr char32_t TAB = U'\t';
 constexpr char32_t LINE_FEED = U'\n';
 
-
 }  // namespace
 
 std::u32string separator_of_typed(std::string_view typed) {
@@ -47,8 +46,8 @@ std::u32string separator_of_header(const std::u32string& value) {
   const struct {
     std::u32string_view word;
     char32_t separator;
-  } words[] = {{U"tab", TAB},        {U"comma", U','}, {U"semicolon", U';'},
-               {U"pipe", U'|'},      {U"space", U' '}};
+  } words[] = {
+      {U"tab", TAB}, {U"comma", U','}, {U"semicolon", U';'}, {U"pipe", U'|'}, {U"space", U' '}};
   for (const auto& word : words)
     if (same_word(value, word.word)) return std::u32string(1, word.separator);
   if (value.size() == 1) return value;

@@ -54,9 +54,10 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       options_end = true;
     } else if (!options_end && takes_value(argument)) {
       std::string option = path_text(argument);
-      if (k + 1 == argc) return wrong_usage(option + (is(argument, "-o") ? " needs a file" : " needs a separator"));
+      if (k + 1 == argc)
+        return wrong_usage(option + (is(argument, "-o") ? " needs a file" : " needs a separator"));
       PathView value = argv[++k];
-      bool& given = is(argument, "-o") ? parsed.to_file
+      bool& given = is(argument, "-o")                  ? parsed.to_file
                     : is(argument, "--field-separator") ? field_given
                                                         : card_given;
       if (given) return wrong_usage(option + " is given twice");

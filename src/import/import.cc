@@ -40,16 +40,15 @@ bool write_question_file(FileSystem& files, PathView path, const std::string& by
   return replacement.write(bytes.data(), bytes.size()) && replacement.commit();
 }
 
-int import_deck(const ImportArguments& arguments, FileSystem& files,
-                OutputStream& standard_output, OutputStream& standard_error) {
+int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
+                OutputStream& standard_error) {
   PathView path = arguments.deck;
   ReadingFile file(files, path);
   if (!file.is_open()) {
     print(standard_error, import_message(path, failed("cannot be opened", files.failure_reason())));
     return FAILURE;
   }
-  if (arguments.to_file &&
-      would_replace_open_file(files, file.handle(), path, arguments.output)) {
+  if (arguments.to_file && would_replace_open_file(files, file.handle(), path, arguments.output)) {
     file.close();
     print(standard_error, import_message(arguments.output, "the output file is the deck itself"));
     return FAILURE;
@@ -63,7 +62,8 @@ int import_deck(const ImportArguments& arguments, FileSystem& files,
     return FAILURE;
   }
   if (loaded == FileLoad::too_large) {
-    print(standard_error, import_message(path, "larger than any deck that quibcards reads (4 MiB)"));
+    print(standard_error,
+          import_message(path, "larger than any deck that quibcards reads (4 MiB)"));
     return FAILURE;
   }
 
@@ -73,16 +73,16 @@ int import_deck(const ImportArguments& arguments, FileSystem& files,
   for (const QuizProblem& problem : quiz.problems)
     print(standard_error, problem_message(path, problem));
   if (quiz.refused) {
-    print(standard_error,
-          import_message(path, "refused: no question file written, since the handheld "
-                               "cannot show every character"));
+    print(standard_error, import_message(path,
+                                         "refused: no question file written, since the handheld "
+                                         "cannot show every character"));
     return FAILURE;
   }
 
   if (arguments.to_file) {
     if (!write_question_file(files, arguments.output, quiz.bytes)) {
-      print(standard_error, import_message(arguments.output,
-                                           failed("cannot be written", files.failure_reason())));
+      print(standard_error,
+            import_message(arguments.output, failed("cannot be written", files.failure_reason())));
       return FAILURE;
     }
   } else if (!standard_output.write_question_file(quiz.bytes)) {
@@ -101,8 +101,8 @@ int run_quibcards(int argc, const PathChar* const* argv, FileSystem& files,
   switch (arguments.command) {
     case ImportCommand::help:
     case ImportCommand::version:
-      if (print(standard_output, arguments.command == ImportCommand::help ? IMPORT_HELP_TEXT
-                                                                         : IMPORT_VERSION_TEXT))
+      if (print(standard_output,
+                arguments.command == ImportCommand::help ? IMPORT_HELP_TEXT : IMPORT_VERSION_TEXT))
         return SUCCESS;
       print(standard_error, cannot_write_standard_output(standard_output));
       return FAILURE;

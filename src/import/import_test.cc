@@ -1,10 +1,10 @@
 #include "import/import.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "memory/memory_file_system.h"
 #include "support/string_stream.h"

@@ -58,17 +58,15 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
     case QuizProblemKind::question_too_long:
     case QuizProblemKind::answer_too_long: {
       bool question = problem.kind == QuizProblemKind::question_too_long;
-      return import_message(where + side(problem.card, question ? "question" : "answer") +
-                            " has " + std::to_string(problem.length) +
-                            " characters, more than the " + std::to_string(problem.limit) +
-                            " that quibmake takes");
+      return import_message(where + side(problem.card, question ? "question" : "answer") + " has " +
+                            std::to_string(problem.length) + " characters, more than the " +
+                            std::to_string(problem.limit) + " that quibmake takes");
     }
     case QuizProblemKind::too_many_cards: {
       int last = static_cast<int>(problem.length);
-      std::string cards = problem.card == last
-                              ? "card " + std::to_string(last) + " is"
-                              : "cards " + std::to_string(problem.card) + " to " +
-                                    std::to_string(last) + " are";
+      std::string cards = problem.card == last ? "card " + std::to_string(last) + " is"
+                                               : "cards " + std::to_string(problem.card) + " to " +
+                                                     std::to_string(last) + " are";
       return import_message(where + cards + " past the " + std::to_string(MAX_CARDS) +
                             " that quibmake takes");
     }

@@ -7,7 +7,7 @@ constexpr std::size_t READ_SIZE = 64 * 1024;
 }  // namespace
 
 FileLoad load_whole_file(FileSystem& files, ReadingHandle file, std::size_t most,
-                       std::string& bytes) {
+                         std::string& bytes) {
   FileIdentity identity;
   if (files.identify(file, identity)) {
     if (identity.size > most) return FileLoad::too_large;

@@ -29,8 +29,8 @@ extern "C" {
 
 // Whether the page offers to import the file, or the text pasted into an
 // empty editor (named "").
-EMSCRIPTEN_KEEPALIVE int quibmake_looks_like_deck(const char* file_name,
-                                                  const unsigned char* bytes, std::size_t size) {
+EMSCRIPTEN_KEEPALIVE int quibmake_looks_like_deck(const char* file_name, const unsigned char* bytes,
+                                                  std::size_t size) {
   return looks_like_deck(view(bytes, size), file_name) ? 1 : 0;
 }
 

@@ -1,8 +1,8 @@
 #include "web/deck_import.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "cards/deck.h"
 #include "support/database_bytes.h"
@@ -28,8 +28,7 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
 
 TEST(DeckImport, SavedCardsOfTheQuizsDatabase) {
   std::string bytes = database("Quiz\n", {"a\tb", "\xE9"});
-  EXPECT_EQ(cards_of_database(reinterpret_cast<const unsigned char*>(bytes.data()),
-                              bytes.size()),
+  EXPECT_EQ(cards_of_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
             "\"a\tb\"\t\xC3\xA9\n");
   EXPECT_EQ(cards_of_database(reinterpret_cast<const unsigned char*>("x"), 1), "");
 }
