@@ -24,3 +24,10 @@ std::u32string handheld_form(char32_t character) {
     if (form.character == character) return std::u32string(form.form);
   return {};
 }
+
+std::u32string characters_with_handheld_form() {
+  std::u32string characters;
+  for (const auto& form : FORMS) characters += form.character;
+  for (char32_t c = FULL_WIDTH_FIRST; c <= FULL_WIDTH_LAST; ++c) characters += c;
+  return characters;
+}

@@ -10,4 +10,7 @@
 // ASCII its ASCII. No letter is ever guessed.
 std::u32string handheld_form(char32_t character);
 
+// Every character that has a handheld form, each once.
+std::u32string characters_with_handheld_form();
+
 #endif

@@ -4,6 +4,7 @@
 
 #include "cards/deck_detection.h"
 #include "cards/deck_writer.h"
+#include "cards/handheld_forms.h"
 #include "cards/separators.h"
 #include "cards/summary.h"
 #include "display/display.h"
@@ -70,4 +71,14 @@ std::string cards_of_database(const unsigned char* bytes, std::size_t size) {
   Database database = read_database(bytes, size);
   if (database.refusal != DatabaseRefusal::none) return {};
   return deck_of_database(database);
+}
+
+std::string handheld_forms_json() {
+  std::string json = "{";
+  for (char32_t c : characters_with_handheld_form()) {
+    if (json.size() > 1) json += ",";
+    json += "\"" + std::to_string(static_cast<unsigned long>(c)) + "\":";
+    append_json(json, handheld_form(c));
+  }
+  return json + "}";
 }

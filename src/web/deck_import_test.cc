@@ -33,4 +33,13 @@ TEST(DeckImport, SavedCardsOfTheQuizsDatabase) {
   EXPECT_EQ(cards_of_database(reinterpret_cast<const unsigned char*>("x"), 1), "");
 }
 
+TEST(DeckImport, TheHandheldFormsAsTheScriptReadsThem) {
+  std::string json = handheld_forms_json();
+  EXPECT_EQ(
+      json.substr(0, 58),
+      "{\"8199\":\"\xC2\xA0\",\"8239\":\"\xC2\xA0\",\"8201\":\" \",\"8202\":\" \",\"8208\":\"-\"");
+  EXPECT_NE(json.find(",\"64257\":\"fi\",\"64258\":\"fl\",\"65281\":\"!\","), std::string::npos);
+  EXPECT_EQ(json.substr(json.size() - 12), "\"65374\":\"~\"}");
+}
+
 }  // namespace
