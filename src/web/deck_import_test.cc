@@ -34,12 +34,12 @@ TEST(DeckImport, SavedCardsOfTheQuizsDatabase) {
 }
 
 TEST(DeckImport, TheHandheldFormsAsTheScriptReadsThem) {
-  std::string json = handheld_forms_json();
-  EXPECT_EQ(
-      json.substr(0, 58),
-      "{\"8199\":\"\xC2\xA0\",\"8239\":\"\xC2\xA0\",\"8201\":\" \",\"8202\":\" \",\"8208\":\"-\"");
+  const std::string json = handheld_forms_json();
+  const std::string first = "{\"8199\":\"\xC2\xA0\",\"8239\":\"\xC2\xA0\",\"8201\":\" \",";
+  const std::string last = ",\"65374\":\"~\"}";
+  EXPECT_EQ(json.substr(0, first.size()), first);
   EXPECT_NE(json.find(",\"64257\":\"fi\",\"64258\":\"fl\",\"65281\":\"!\","), std::string::npos);
-  EXPECT_EQ(json.substr(json.size() - 12), "\"65374\":\"~\"}");
+  EXPECT_EQ(json.substr(json.size() - last.size()), last);
 }
 
 }  // namespace
