@@ -47,6 +47,8 @@ constexpr Composition COMPOSITIONS[] = {
 }  // namespace
 
 char32_t composed_letter(char32_t letter, char32_t mark) {
+  // Every character of a deck is asked about: most are no mark at all.
+  if (mark < GRAVE || mark > CEDILLA) return NO_COMPOSED_LETTER;
   for (const Composition& composition : COMPOSITIONS)
     if (composition.letter == letter && composition.mark == mark) return composition.composed;
   return NO_COMPOSED_LETTER;

@@ -18,12 +18,12 @@ class QuizWriter {
  public:
   QuizWriter(const Deck& deck, bool replace) : deck_(deck), replace_(replace) {}
 
-  // The side's bytes into the file; false where a character refuses it.
+  // The side's bytes into the file, and its problems.
   void side(const SourcedText& text, int card, QuizProblemKind too_long, QuizProblemKind empty,
             bool last) {
     std::size_t before = file_.bytes.size();
     for (std::size_t k = 0; k < text.characters.size(); ++k)
-      character(text.characters[k], deck_position(deck_, text.places[k]));
+      character(text.characters[k], text.places[k]);
     std::size_t length = file_.bytes.size() - before;
     DeckPosition start = text.empty() ? DeckPosition{} : deck_position(deck_, text.places[0]);
     if (text.empty()) file_.problems.push_back({empty, card_position(card), card, 0, 0, 0});
@@ -34,7 +34,7 @@ class QuizWriter {
   }
 
   void name(const std::u32string& name) {
-    for (char32_t c : name) character(c, DeckPosition{});
+    for (char32_t c : name) character(c, NAME_PLACE);
   }
 
   void line_end() { file_.bytes += "\r\n"; }
@@ -50,7 +50,11 @@ class QuizWriter {
   }
 
  private:
-  void character(char32_t c, DeckPosition position) {
+  // The name comes from no place of the deck where it is the file's name,
+  // and is named as the name.
+  static constexpr std::size_t NAME_PLACE = static_cast<std::size_t>(-1);
+
+  void character(char32_t c, std::size_t place) {
     std::u32string form = replace_ ? handheld_form(c) : std::u32string();
     if (!form.empty()) {
       for (char32_t f : form) file_.bytes += static_cast<char>(handheld_byte(f));
@@ -64,6 +68,7 @@ class QuizWriter {
     }
     if (byte == NOT_HANDHELD) {
       file_.refused = true;
+      DeckPosition position = place == NAME_PLACE ? DeckPosition{} : deck_position(deck_, place);
       file_.problems.push_back({refusal, position, 0, c, 0, 0});
       return;
     }
