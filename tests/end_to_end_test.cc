@@ -783,9 +783,11 @@ class ModeNotStored : public EndToEnd {
 TEST_F(ModeNotStored, FchmodFailingOnTheFileSystem) {
   write_file("quiz.txt", "N\nq\na");
   const std::string converted = START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
-  // ENOTSUP is EOPNOTSUPP on Linux.
+  // ENOTSUP is EOPNOTSUPP on Linux. A new database where none stood gets
+  // its mode as any new file does, when it is made, and no fchmod.
   for (const char* error : {"ENOSYS", "EPERM", "EOPNOTSUPP", "EIO"}) {
     for (bool old_database : {false, true}) {
+      if (std::string(error) == "EIO" && !old_database) continue;
       SCOPED_TRACE(std::string(error) + (old_database ? " over an old database" : ""));
       std::remove(path("quiz.pdb").c_str());
       if (old_database) write_file("quiz.pdb", OLD_DATABASE);
@@ -1252,22 +1254,27 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
     std::vector<SystemCall> calls = system_calls(read_file("strace.log").value_or(""));
     std::remove(log.c_str());
 
-    // The one rename: a temporary file of the database's folder over the
-    // database.
+    // The one rename: a temporary file over the database, both named in
+    // the database's folder, which the program holds open (strace -y shows
+    // the folder's descriptor by its path), so that a folder renamed
+    // meanwhile is still the one it works in.
+    const std::string folder_path = here + (*c.folder ? "/" : "") + c.folder;
     std::vector<std::size_t> renames;
     for (std::size_t k = 0; k < calls.size(); ++k)
       if (calls[k].name.compare(0, 6, "rename") == 0) renames.push_back(k);
     ASSERT_EQ(renames.size(), 1u);
     const SystemCall& rename = calls[renames[0]];
+    EXPECT_EQ(rename.name.compare(0, 8, "renameat"), 0) << rename.name;
+    EXPECT_EQ(descriptor_path(rename), folder_path);
     const std::string temporary = string_argument(rename, 0);
-    const std::string folder = std::string(c.folder) + (*c.folder ? "/" : "");
-    EXPECT_EQ(temporary.compare(0, folder.size() + 10, folder + ".quibmake-"), 0) << temporary;
-    EXPECT_EQ(string_argument(rename, 1), c.database_file);
+    EXPECT_EQ(temporary.compare(0, 10, ".quibmake-"), 0) << temporary;
+    const std::string database_file = c.database_file;
+    EXPECT_EQ(string_argument(rename, 1), database_file.substr(database_file.rfind('/') + 1));
     EXPECT_EQ(rename.result, "0");
 
     // Its bytes reach the disk before it is renamed: a flush after its last
     // write.
-    const std::string temporary_path = here + "/" + temporary;
+    const std::string temporary_path = folder_path + "/" + temporary;
     bool written = false;
     bool flushed = false;
     for (std::size_t k = 0; k < renames[0]; ++k) {
@@ -1280,7 +1287,6 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
     EXPECT_TRUE(flushed) << "the temporary file is not flushed after its last write";
 
     // The folder is flushed after the rename, so that its new entry lasts.
-    const std::string folder_path = here + (*c.folder ? "/" : "") + c.folder;
     bool folder_flushed = false;
     for (std::size_t k = renames[0] + 1; k < calls.size(); ++k)
       folder_flushed |= is_flush(calls[k]) && descriptor_path(calls[k]) == folder_path;
