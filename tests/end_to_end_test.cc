@@ -32,6 +32,7 @@
 
 #include "support/database_bytes.h"
 #include "support/mounted_image.h"
+#include "support/other_user.h"
 #include "support/program_run.h"
 
 namespace {
@@ -858,9 +859,7 @@ class AclAndAttributes : public EndToEnd {
       GTEST_SKIP() << "no user extended attributes on this file system";
   }
 
-  std::string acl_of(const std::string& name) {
-    return output_of("getfacl -c '" + path(name) + "' 2>/dev/null");
-  }
+  std::string acl_of(const std::string& name) { return ::acl_of(path(name)); }
   std::string origin_of(const std::string& name) {
     char value[64];
     ssize_t got = getxattr(path(name).c_str(), "user.origin", value, sizeof value);
@@ -881,16 +880,132 @@ TEST_F(AclAndAttributes, TheNewDatabaseKeepsThem) {
 
 // The mode of a file with an ACL shows the mask as its group bits: taken
 // alone, it once gave the owning group the write access that only nobody
-// had.
+// had. The owning group's own entry is wider than the mask here, and the
+// mask bounds it too.
 TEST_F(AclAndAttributes, WhereTheAclCannotBeCopiedNoOneGainsMore) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not found";
   if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  ASSERT_EQ(output_of("setfacl -n -m g::rw,m::r '" + path("quiz.pdb") + "' 2>&1"), "");
+  ASSERT_NE(acl_of("quiz.pdb").find("group::rw-\t#effective:r--"), std::string::npos)
+      << acl_of("quiz.pdb");
   Finished result = run({"quiz.txt"}, "", failing_call("fsetxattr", "EOPNOTSUPP"));
   EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
   EXPECT_EQ(mode_of(path("quiz.pdb")), 0640u);
   EXPECT_EQ(acl_of("quiz.pdb"), "user::rw-\ngroup::r--\nother::---\n\n");
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// Who may reach the new database: no one whom the old one did not let in.
+// The runs are as unused numeric ids, in a folder that they may write in,
+// from a copy of the program that they can run.
+class WhoMayReachIt : public EndToEnd {
+ public:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (IsSkipped()) return;
+    if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+    ASSERT_FALSE(copy_.path().empty()) << "could not copy the program where others can run it";
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  }
+
+  // Runs the copy on `question_file` as `user` (root: as the test runs)
+  // with its primary group `group` and the further `groups`.
+  Finished run_as(const std::string& question_file, uid_t user, gid_t group,
+                  const std::vector<gid_t>& groups) {
+    const Program reachable{copy_.path().c_str(), true};
+    return finish_program(start_program(reachable, {question_file}, "", false, [=] {
+      umask(022);
+      if (user != 0) become(user, group, groups);
+    }));
+  }
+
+ private:
+  ReachableCopy copy_{QUIBMAKE_PROGRAM};
+};
+
+struct Ownership {
+  uid_t user;
+  gid_t group;
+};
+
+Ownership ownership_of(const std::string& file) {
+  struct stat status;
+  if (stat(file.c_str(), &status) != 0) return {};
+  return {status.st_uid, status.st_gid};
+}
+
+// In a folder of the group `class` (not set-group-ID), the old database
+// belongs to its owner and to `class`. A member of `class` whose own group
+// is `users` keeps the group, as sed -i does, so that the members of
+// `users` gain nothing; one who is no member cannot give the new file that
+// group, and its group bits then grant nothing. Root keeps the owner too.
+TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
+  const struct {
+    const char* name;
+    mode_t old_mode;
+    uid_t runner;
+    gid_t runner_group;
+    std::vector<gid_t> runner_groups;
+    Ownership after;
+    mode_t mode_after;
+  } cases[] = {
+      {"a member of the old group", 0660, RUNNER_ID, USERS_GROUP, {CLASS_GROUP},
+       {RUNNER_ID, CLASS_GROUP}, 0660},
+      {"no member of the old group", 0666, RUNNER_ID, USERS_GROUP, {},
+       {RUNNER_ID, USERS_GROUP}, 0606},
+      {"root", 0600, 0, 0, {}, {OWNER_ID, CLASS_GROUP}, 0600},
+  };
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.pdb", OLD_DATABASE);
+    ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
+    ASSERT_EQ(chmod(path("quiz.pdb").c_str(), c.old_mode), 0);
+    Finished result = run_as("quiz.txt", c.runner, c.runner_group, c.runner_groups);
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+    Ownership after = ownership_of(path("quiz.pdb"));
+    EXPECT_EQ(after.user, c.after.user);
+    EXPECT_EQ(after.group, c.after.group);
+    EXPECT_EQ(mode_of(path("quiz.pdb")), c.mode_after);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// Under a folder's default ACL, a new database gets what any new file gets
+// there (as `touch` makes it): once, others could read it. An old database
+// without an ACL gets none of the folder's entries: once, the user that the
+// default named gained read access.
+TEST_F(WhoMayReachIt, AFoldersDefaultAclGivesNoOneMore) {
+  ASSERT_EQ(mkdir(path("shared").c_str(), 0777), 0);
+  if (!give_default_acl(path("shared"))) GTEST_SKIP() << "no setfacl, or no ACLs here";
+  write_file("shared/quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("shared/quiz.txt").c_str(), 0644), 0);
+  int touched = open(path("shared/touched").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(touched, 0);
+  close(touched);
+  const std::string new_file_acl = acl_of(path("shared/touched"));
+  ASSERT_NE(new_file_acl.find("other::---"), std::string::npos) << new_file_acl;
+  std::remove(path("shared/touched").c_str());
+
+  Finished result = run_as("shared/quiz.txt", 0, 0, {});
+  EXPECT_EQ(result.output,
+            START + "shared/quiz.txt shared/quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("shared/quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of(path("shared/quiz.pdb")), new_file_acl);
+
+  // The old database is made there, and so inherits the default: its own
+  // ACL is taken away first.
+  write_file("shared/quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(std::system(("setfacl -b '" + path("shared/quiz.pdb") + "'").c_str()), 0);
+  ASSERT_EQ(chmod(path("shared/quiz.pdb").c_str(), 0640), 0);
+  result = run_as("shared/quiz.txt", 0, 0, {});
+  EXPECT_EQ(read_file("shared/quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of(path("shared/quiz.pdb")), "user::rw-\ngroup::r--\nother::---\n\n");
+  EXPECT_EQ(mode_of(path("shared/quiz.pdb")), 0640u);
+  EXPECT_EQ(listing("shared"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
 // Root passes every access check; a database with no write bit is still
