@@ -26,6 +26,7 @@
 
 #include "support/database_bytes.h"
 #include "support/mounted_image.h"
+#include "support/other_user.h"
 #include "support/program_run.h"
 #include "version.h"
 
@@ -413,7 +414,66 @@ TEST_F(Dump, OutputFileIsReplacedWhole) {
   EXPECT_EQ(read_file("quiz.txt"), "N\na b\n");
 }
 
+// -o - is standard output, as for most tools, and ./- a file of that name.
+TEST_F(Dump, OutputDashIsStandardOutput) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  Finished dumped = quibdump({"-o", "-", "quiz.pdb"});
+  EXPECT_EQ(dumped.output, "Demo\n2+2?\n4\n");
+  EXPECT_EQ(dumped.errors, "");
+  EXPECT_EQ(dumped.status, 0);
+  EXPECT_EQ(listing(), std::vector<std::string>{"quiz.pdb"});
+  dumped = quibdump({"quiz.pdb", "-o", "./-"});
+  EXPECT_EQ(dumped.output, "");
+  EXPECT_EQ(dumped.status, 0);
+  EXPECT_EQ(read_file("-"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(quibdump({"-o", "-", "-o", "x", "quiz.pdb"}).errors,
+            "quibdump: -o is given twice\n" + USAGE);
+}
+
 #ifndef QUIBMAKE_UNDER_WINE
+// A device, or a link to one, is written to as a stream, as a shell's >
+// writes to it: no file ever takes its place, for root too. Once, -o
+// /dev/stdout replaced the link /dev/stdout with a file, and nothing
+// reached standard output.
+TEST_F(Dump, OutputToADeviceIsAStream) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  const std::string text = "Demo\n2+2?\n4\n";
+  auto still_a_link = [] {
+    struct stat status;
+    return lstat("/dev/stdout", &status) == 0 && S_ISLNK(status.st_mode);
+  };
+  ASSERT_TRUE(still_a_link());
+  Finished to_pipe = quibdump({"-o", "/dev/stdout", "quiz.pdb"});
+  EXPECT_EQ(to_pipe.output, text);
+  EXPECT_EQ(to_pipe.errors, "");
+  EXPECT_EQ(to_pipe.status, 0);
+  EXPECT_TRUE(still_a_link());
+
+  // Standard output redirected to a file: the file takes the text.
+  const std::string redirected = path("redirected.txt");
+  Finished to_file = quibdump({"-o", "/dev/stdout", "quiz.pdb"}, [&] {
+    int file = open(redirected.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+  });
+  EXPECT_EQ(to_file.errors, "");
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(read_file("redirected.txt"), text);
+  EXPECT_TRUE(still_a_link());
+
+  Finished to_null = quibdump({"-o", "/dev/null", "quiz.pdb"});
+  EXPECT_EQ(to_null.errors, "");
+  EXPECT_EQ(to_null.status, 0);
+  struct stat status;
+  ASSERT_EQ(stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+
+  ASSERT_EQ(symlink("/dev/full", path("full.txt").c_str()), 0);
+  Finished to_full = quibdump({"-o", "full.txt", "quiz.pdb"});
+  EXPECT_EQ(to_full.errors, "quibdump: full.txt: cannot be written: No space left on device\n");
+  EXPECT_EQ(to_full.status, 1);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"full.txt", "quiz.pdb", "redirected.txt"}));
+}
+
 // A file size limit makes the write fail after the temporary file is
 // made: the old question file stays whole and nothing else is left.
 TEST_F(Dump, FailedWriteKeepsTheOldFile) {
@@ -434,6 +494,43 @@ TEST_F(Dump, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written: Is a directory\n");
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(listing(), (std::vector<std::string>{"folder.txt", "quiz.pdb", "quiz.txt"}));
+}
+
+// -o keeps who may reach the file as quibmake keeps it for a database: a
+// member of the old file's group keeps that group, and a folder's default
+// ACL gives a new file what any new file gets there. The run is as unused
+// numeric ids, from a copy that they can run.
+TEST_F(Dump, OutputFileGivesNoOneMore) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  ReachableCopy copy(QUIBDUMP_PROGRAM);
+  ASSERT_FALSE(copy.path().empty());
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  write_file("quiz.pdb", DEMO_DATABASE);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0644), 0);
+  write_file("quiz.txt", "old question file");
+  ASSERT_EQ(chown(path("quiz.txt").c_str(), OWNER_ID, CLASS_GROUP), 0);
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0660), 0);
+  const Program reachable{copy.path().c_str(), false};
+  Finished dumped = finish_program(start_program(reachable, {"-o", "quiz.txt", "quiz.pdb"}, "",
+                                                 true, [] {
+                                                   umask(022);
+                                                   become(RUNNER_ID, USERS_GROUP, {CLASS_GROUP});
+                                                 }));
+  EXPECT_EQ(dumped.errors, "");
+  EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+  struct stat status;
+  ASSERT_EQ(stat(path("quiz.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_gid, CLASS_GROUP);
+  EXPECT_EQ(status.st_mode & 07777, 0660u);
+
+  ASSERT_EQ(mkdir(path("shared").c_str(), 0777), 0);
+  if (!give_default_acl(path("shared"))) GTEST_SKIP() << "no setfacl, or no ACLs here";
+  int touched = open(path("shared/touched").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(touched, 0);
+  close(touched);
+  dumped = quibdump({"-o", "shared/quiz.txt", "quiz.pdb"}, [] { umask(022); });
+  EXPECT_EQ(dumped.errors, "");
+  EXPECT_EQ(acl_of(path("shared/quiz.txt")), acl_of(path("shared/touched")));
 }
 
 TEST_F(Dump, FullStandardOutputIsReported) {
@@ -599,6 +696,8 @@ TEST_F(DumpSameFile, NameInAnotherLetterCaseIsRefused) {
   std::vector<std::string> names{"QUIZ.PDB", "./Quiz.Pdb"};
   if (!UNDER_WINE) names.push_back(path("QUIZ.pdb"));
   expect_refused("quiz.pdb", names);
+  // Letters of any script, as a file system that ignores case folds them.
+  expect_refused("\xC3\xA4.pdb", {"\xC3\x84.pdb", "\xC3\x84.PDB"});
 
   ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
   Finished elsewhere = quibdump({"-o", "lessons/QUIZ.PDB", "quiz.pdb"});
@@ -625,11 +724,19 @@ class DumpOnExfat : public DumpSameFile {
   MountedImage stick_;
 };
 
-// `quibdump -o QUIZ.PDB quiz.pdb` once replaced the database with text there.
+// `quibdump -o QUIZ.PDB quiz.pdb` once replaced the database with text there,
+// and so did `-o SUB/quiz.pdb sub/quiz.pdb`, whose two folders exfat-fuse
+// gives two inode numbers, and `-o \xC3\x84.pdb \xC3\xA4.pdb`.
 TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
   expect_refused("stick/quiz.pdb",
                  {"stick/QUIZ.PDB", "./stick/Quiz.pdb", path("stick/QUIZ.pdb")});
   EXPECT_EQ(listing("stick"), std::vector<std::string>{"quiz.pdb"});
+  expect_refused("stick/\xC3\xA4.pdb", {"stick/\xC3\x84.pdb", "stick/\xC3\x84.PDB"});
+  EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "\xC3\xA4.pdb"}));
+  ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
+  expect_refused("stick/sub/quiz.pdb",
+                 {"stick/SUB/quiz.pdb", "stick/Sub/QUIZ.pdb", path("stick/SUB/Quiz.pdb")});
+  EXPECT_EQ(listing("stick/sub"), std::vector<std::string>{"quiz.pdb"});
 }
 #endif
 
