@@ -353,6 +353,22 @@ TEST_F(Dump, SizeLimitOf64MiB) {
   }
 }
 
+#ifndef QUIBMAKE_UNDER_WINE
+// A file that tells no size and never ends, /proc/self/pagemap, is refused
+// once it passes the limit, and no more than the limit and a block is held
+// in memory: once, 132 MB were read first.
+TEST_F(Dump, EndlessFileIsRefusedWithinTheLimit) {
+  Finished dumped = quibdump({"/proc/self/pagemap"});
+  EXPECT_EQ(dumped.output, "");
+  EXPECT_EQ(dumped.errors,
+            "quibdump: /proc/self/pagemap: larger than any Quibbo database (64 MiB)\n");
+  EXPECT_EQ(dumped.status, 1);
+  struct rusage usage;
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 96 * 1024) << "kilobytes at the peak";
+}
+#endif
+
 TEST_F(Dump, CommandLine) {
   write_file("quiz.pdb", DEMO_DATABASE);
   write_file("-quiz.pdb", DEMO_DATABASE);

@@ -1,6 +1,5 @@
 #include "dump/dump.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,21 +26,19 @@ enum class Loaded { whole, read_failed, too_large };
 
 // A file whose size is known is judged by it before a byte is read. One
 // that grows while it is read, or tells no size (/proc/self/pagemap tells
-// 0 and never ends), is refused once it passes the limit; the memory held
-// never grows past the limit and one block.
+// 0 and never ends), is refused once it passes the limit. The buffer is
+// reserved once, for the limit and one block, so that it is never copied
+// into a larger one (which would hold twice as much for a moment); the
+// system gives it memory only as it is filled.
 Loaded load_database(FileSystem& files, ReadingHandle file,
                      std::vector<unsigned char>& bytes) {
   FileIdentity identity;
-  if (files.identify(file, identity)) {
-    if (identity.size > MAX_DATABASE_SIZE) return Loaded::too_large;
-    bytes.reserve(static_cast<std::size_t>(identity.size) + READ_SIZE);
-  }
+  if (files.identify(file, identity) && identity.size > MAX_DATABASE_SIZE)
+    return Loaded::too_large;
+  bytes.reserve(MAX_DATABASE_SIZE + READ_SIZE);
   for (;;) {
     std::size_t used = bytes.size();
     if (used > MAX_DATABASE_SIZE) return Loaded::too_large;
-    if (bytes.capacity() < used + READ_SIZE)
-      bytes.reserve(std::min(std::max(2 * bytes.capacity(), used + READ_SIZE),
-                             MAX_DATABASE_SIZE + READ_SIZE));
     bytes.resize(used + READ_SIZE);
     long got = files.read_block(file, bytes.data() + used, READ_SIZE);
     if (got < 0) return Loaded::read_failed;
