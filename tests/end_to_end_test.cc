@@ -415,6 +415,52 @@ TEST_F(EndToEnd, PathsOfAnyLengthAndByte) {
   }
 }
 
+#ifndef QUIBMAKE_UNDER_WINE
+// A question file at a path of 4095 bytes, the longest that the system
+// takes, with a short name in a deep folder: the temporary file is made in
+// the folder the program opened, and so needs no longer path. Once, its
+// path of 4106 bytes was refused with "Could not open output file".
+TEST_F(EndToEnd, PathNearPathMaxConverts) {
+  std::string folders;
+  while (folders.size() + 100 < 4090) folders += repeat('d', 99) + "/";
+  folders += repeat('e', 4090 - folders.size() - 1) + "/";
+  const std::string question_file = folders + "q.txt";
+  ASSERT_EQ(question_file.size(), 4095u);
+  // The test's folder and this path together are too long for one path:
+  // everything here is relative to the folder.
+  int here = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(here, 0);
+  for (std::size_t slash = folders.find('/'); slash != std::string::npos;
+       slash = folders.find('/', slash + 1))
+    ASSERT_EQ(mkdirat(here, folders.substr(0, slash).c_str(), 0755), 0);
+  auto put = [&](const std::string& name, const std::string& content) {
+    int file = openat(here, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, content.data(), content.size()), ssize_t(content.size()));
+    close(file);
+  };
+  auto get = [&](const std::string& name) {
+    std::string content;
+    int file = openat(here, name.c_str(), O_RDONLY);
+    char chunk[4096];
+    for (ssize_t got; file >= 0 && (got = read(file, chunk, sizeof chunk)) > 0;)
+      content.append(chunk, static_cast<std::size_t>(got));
+    if (file >= 0) close(file);
+    return content;
+  };
+  put(question_file, "N\nq\na");
+  for (bool old_database : {false, true}) {
+    SCOPED_TRACE(old_database);
+    if (old_database) put(folders + "q.pdb", OLD_DATABASE);
+    Finished result = run({question_file});
+    EXPECT_EQ(result.output, START + question_file + " " + folders + "q.pdb" +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(get(folders + "q.pdb"), database("N\n", {"q", "a"}));
+  }
+  close(here);
+}
+#endif
+
 // A huge question file is refused after its first few thousand lines,
 // without reading the rest. The files are sparse: their tail reads as
 // zero bytes, which make lines of 3999 bytes and empty texts.
@@ -1133,7 +1179,9 @@ class SecondOpening : public EndToEnd {
 
   // `ignored`: a signal that the program finds ignored when it starts, as
   // nohup leaves SIGHUP; the other ending signals are at their default.
-  Held hold_at_second_opening(int ignored = 0) {
+  // The program converts `question_file`, and is held for `seconds`.
+  Held hold_at_second_opening(int ignored = 0, const std::string& question_file = "quiz.txt",
+                              int seconds = 2) {
     Held held;
     int out[2];
     if (pipe(out) != 0) return held;
@@ -1146,11 +1194,15 @@ class SecondOpening : public EndToEnd {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      for (int signal_number = 1; signal_number < NSIG; ++signal_number)
         signal(signal_number, signal_number == ignored ? SIG_IGN : SIG_DFL);
+      // A signal that dumps core leaves no core file in the folder.
+      struct rlimit no_core {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       no_leak_checking();
-      execlp("strace", "strace", "-o", log.c_str(), "-P", "quiz.txt", "-e", "trace=openat",
-             "-e", "inject=openat:delay_enter=2000000:when=2", QUIBMAKE_PROGRAM, "quiz.txt",
+      std::string delay = "inject=openat:delay_enter=" + std::to_string(seconds) + "000000:when=2";
+      execlp("strace", "strace", "-o", log.c_str(), "-P", question_file.c_str(), "-e",
+             "trace=openat", "-e", delay.c_str(), QUIBMAKE_PROGRAM, question_file.c_str(),
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -1224,31 +1276,67 @@ TEST_F(SecondOpening, QuestionFileChangedOrGoneKeepsTheOldDatabase) {
   }
 }
 
-// An interrupted run removes its temporary file and ends by the signal.
+// An interrupted run removes its temporary file and ends by the signal,
+// whichever signal that ends a process it is: strace, which ran it, then
+// ends by the same signal. Once, SIGUSR1, SIGALRM, SIGXCPU and the like
+// left the temporary file behind.
 TEST_F(SecondOpening, SignalsDuringTheConversionKeepTheOldDatabase) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(strsignal(signal_number));
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGABRT, SIGSEGV, SIGRTMIN,
+                            SIGRTMAX}) {
+    SCOPED_TRACE(std::to_string(signal_number) + " " + strsignal(signal_number));
     write_file("quiz.txt", "N\nq\na");
     write_file("quiz.pdb", OLD_DATABASE);
-    Held held = hold_at_second_opening();
+    Held held = hold_at_second_opening(0, "quiz.txt", 1);
     pid_t program = program_of(held);
     ASSERT_GT(program, 0);
     EXPECT_EQ(listing().size(), 4u) << "the temporary file stands while the program is held";
     ASSERT_EQ(kill(program, signal_number), 0);
-    finish_held(held);
+    Finished result = finish_held(held);
+    // Standard output, a pipe, had collected the texts: nothing went out.
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.signal, signal_number) << "it did not end by the signal";
     EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
     EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// The program works in the folder it opened: a folder renamed while it
+// runs keeps nothing of it, whether the run then fails (its question file
+// is gone from the old path) or a signal ends it. Once, the temporary file
+// was left in the renamed folder.
+TEST_F(SecondOpening, RenamedFolderKeepsNothingOfTheRun) {
+  for (bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "ended by SIGTERM" : "run to its end");
+    ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+    write_file("lessons/quiz.txt", "N\nq\na");
+    write_file("lessons/quiz.pdb", OLD_DATABASE);
+    Held held = hold_at_second_opening(0, "lessons/quiz.txt", 1);
+    pid_t program = program_of(held);
+    ASSERT_GT(program, 0);
+    EXPECT_EQ(listing("lessons").size(), 3u) << "the temporary file stands while it is held";
+    ASSERT_EQ(std::rename(path("lessons").c_str(), path("moved").c_str()), 0);
+    if (signalled) {
+      ASSERT_EQ(kill(program, SIGTERM), 0);
+    }
+    Finished result = finish_held(held);
+    const std::string report = START + "lessons/quiz.txt lessons/quiz.pdb N\n0\n1\n"
+                                       "Questions converted: 1\n";
+    EXPECT_EQ(result.output, signalled ? "" : report + "Could not open input file\n");
+    EXPECT_EQ(read_file("moved/quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(listing("moved"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    ASSERT_EQ(std::system(("rm -r '" + path("moved") + "'").c_str()), 0);
   }
 }
 
 // A signal ignored by whoever started the program (nohup, a shell's trap)
 // is theirs to ignore: the run goes on to its end.
 TEST_F(SecondOpening, SignalsIgnoredWhenTheProgramStartsStayIgnored) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal_number));
     write_file("quiz.txt", "N\nq\na");
     write_file("quiz.pdb", OLD_DATABASE);
-    Held held = hold_at_second_opening(signal_number);
+    Held held = hold_at_second_opening(signal_number, "quiz.txt", 1);
     pid_t program = program_of(held);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, signal_number), 0);
