@@ -587,39 +587,50 @@ TEST_F(DumpStreams, ClosedStandardOutputIsAFailure) {
 // database cannot steer the screen: controls as '?'. On Windows it is a
 // console, which shows the handheld's characters (Windows-1252 for 0x80 to
 // 0x9F, ISO-8859-1 above) through WriteConsoleW. Piped, its bytes go out
-// as they stand.
+// as they stand. A lone byte 0x9B, a control sequence's start on a
+// terminal of 8-bit characters, once reached it as it stood: it is the
+// handheld's character where the locale is UTF-8, elsewhere '?'.
 TEST_F(DumpStreams, TerminalShowsNoControlBytes) {
   const std::string name = "N\x1B]0;x\x07\n";
   write_file("quiz.pdb", database(name, {"\x1B[2Jq\r", "a\x01\xC2\x9B\x9B", "\xC3\xA9"}));
   const std::string dumped = name + "\x1B[2Jq\r\r\na\x01\xC2\x9B\x9B\n\xC3\xA9\n";
-  const std::string shown =
-      UNDER_WINE ? "N?]0;x?\n?[2Jq??\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"
-                 : "N?]0;x?\n?[2Jq??\na??\x9B\n\xC3\xA9\n";
-
-  int terminal;
-  int screen;
-  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
-  struct termios mode;
-  ASSERT_EQ(tcgetattr(screen, &mode), 0);
-  cfmakeraw(&mode);
-  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
-  Finished on_terminal = quibdump({"quiz.pdb"}, [&] {
-    dup2(screen, 1);
+  const struct {
+    const char* locale;  // nullptr: as the test runs
+    std::string shown;
+  } cases[] = {
+      {nullptr, "N?]0;x?\n?[2Jq??\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"},
+      {"C.UTF-8", "N?]0;x?\n?[2Jq??\na??\xE2\x80\xBA\n\xC3\xA9\n"},
+      {"C", "N?]0;x?\n?[2Jq??\na???\n\xC3\xA9\n"},
+  };
+  for (const auto& c : cases) {
+    if (UNDER_WINE != (c.locale == nullptr)) continue;
+    SCOPED_TRACE(c.locale ? c.locale : "Wine");
+    int terminal;
+    int screen;
+    ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+    struct termios mode;
+    ASSERT_EQ(tcgetattr(screen, &mode), 0);
+    cfmakeraw(&mode);
+    ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+    Finished on_terminal = quibdump({"quiz.pdb"}, [&] {
+      if (c.locale != nullptr) setenv("LC_ALL", c.locale, 1);
+      dup2(screen, 1);
+      close(screen);
+      close(terminal);
+    });
     close(screen);
+    EXPECT_EQ(on_terminal.status, 0);
+    std::string drawn;
+    struct pollfd ready{terminal, POLLIN, 0};
+    char chunk[4096];
+    while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
+      ssize_t got = read(terminal, chunk, sizeof chunk);
+      if (got <= 0) break;
+      drawn.append(chunk, got);
+    }
     close(terminal);
-  });
-  close(screen);
-  EXPECT_EQ(on_terminal.status, 0);
-  std::string drawn;
-  struct pollfd ready{terminal, POLLIN, 0};
-  char chunk[4096];
-  while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
-    ssize_t got = read(terminal, chunk, sizeof chunk);
-    if (got <= 0) break;
-    drawn.append(chunk, got);
+    EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, c.shown);
   }
-  close(terminal);
-  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, shown);
 
   Finished piped = quibdump({"quiz.pdb"});
   EXPECT_EQ(piped.output, dumped);

@@ -702,17 +702,27 @@ TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
 }
 
 // A question file cannot steer the terminal: its control bytes, a UTF-8
-// C1 control among them, show as '?' there. Piped, every byte goes out as
-// it stands; the database keeps the name as it stands either way.
+// C1 control among them, show as '?' there. A lone byte 0x9B, which starts
+// a control sequence on a terminal of 8-bit characters, once reached it as
+// it stood: it is the handheld's character (U+203A) where the locale is
+// UTF-8, elsewhere '?'. Piped, every byte goes out as it stands; the
+// database keeps the name as it stands either way.
 TEST_F(EndToEnd, TerminalShowsNoControlBytes) {
-  const std::string name = "\x1B[2J\aQ\xC2\x9Bz\x7F\n";
-  const std::string path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B.txt";
-  const std::string database_path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B.pdb";
+  const std::string name = "\x1B[2J\aQ\xC2\x9Bz\x7F\x9B\n";
+  const std::string path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B\x9B.txt";
+  const std::string database_path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B\x9B.pdb";
   write_file(path, name + "q\na");
-  const std::string on_screen = START + "\xE6\x97\xA5\xE6\x9C\xAC?.txt \xE6\x97\xA5\xE6\x9C\xAC?.pdb "
-                                        "?[2J?Q?z?\n0\n1\nQuestions converted: 1\n";
-  EXPECT_EQ(shown_on_terminal(folder_, path, on_screen.size()), on_screen);
-  EXPECT_EQ(read_file(database_path), database(name, {"q", "a"}));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    const std::string c1 = std::string(locale) == "C" ? "?" : "\xE2\x80\xBA";
+    const std::string on_screen = START + "\xE6\x97\xA5\xE6\x9C\xAC?" + c1 +
+                                  ".txt \xE6\x97\xA5\xE6\x9C\xAC?" + c1 + ".pdb ?[2J?Q?z?" + c1 +
+                                  "\n0\n1\nQuestions converted: 1\n";
+    setenv("LC_ALL", locale, 1);
+    EXPECT_EQ(shown_on_terminal(folder_, path, on_screen.size()), on_screen);
+    unsetenv("LC_ALL");
+    EXPECT_EQ(read_file(database_path), database(name, {"q", "a"}));
+  }
 
   Finished piped = run({path});
   EXPECT_EQ(piped.output, START + path + " " + database_path + " " + name +

@@ -31,8 +31,10 @@ std::string shown_path(PathView path) {
   std::u16string characters(path.begin(), path.end());
   return utf8_from_utf16(console_characters(characters));
 #else
+  // A message does not know the terminal it reaches: a lone C1 byte is
+  // '?' there whatever the locale.
   return terminal_text(reinterpret_cast<const unsigned char*>(path.data()), path.size(),
-                       false);
+                       false, TerminalCharset::other);
 #endif
 }
 

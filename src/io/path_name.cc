@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "io/case_folding.h"
+#include "io/utf8.h"
 
 namespace {
 
@@ -18,27 +19,15 @@ char32_t next_character(PathView name, std::size_t& at) {
   auto unit = [&](std::size_t k) {
     return static_cast<char32_t>(static_cast<std::make_unsigned_t<PathChar>>(name[k]));
   };
-  char32_t first = unit(at++);
   if constexpr (sizeof(PathChar) == 1) {
-    if (first < 0x80) return first;
-    std::size_t length = first >= 0xC2 && first < 0xE0   ? 2
-                         : first >= 0xE0 && first < 0xF0 ? 3
-                         : first >= 0xF0 && first < 0xF5 ? 4
-                                                         : 0;
-    if (length == 0 || at + length - 1 > name.size()) return LONE_UNIT + first;
-    char32_t code = first & (0x7F >> length);
-    for (std::size_t k = 0; k + 1 < length; ++k) {
-      char32_t next = unit(at + k);
-      if ((next & 0xC0) != 0x80) return LONE_UNIT + first;
-      code = code << 6 | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and codes past U+10FFFF are no characters.
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return LONE_UNIT + first;
-    at += length - 1;
+    char32_t code;
+    std::size_t length = utf8_character(reinterpret_cast<const unsigned char*>(name.data()),
+                                        name.size(), at, code);
+    if (length == 0) return LONE_UNIT + unit(at++);
+    at += length;
     return code;
   } else {
+    char32_t first = unit(at++);
     if (first >= 0xD800 && first <= 0xDBFF && at < name.size() && unit(at) >= 0xDC00 &&
         unit(at) <= 0xDFFF)
       return 0x10000 + ((first - 0xD800) << 10) + (unit(at++) - 0xDC00);

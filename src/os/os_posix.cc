@@ -12,6 +12,8 @@
 #include <string>
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <termios.h>
@@ -631,6 +633,22 @@ void take_failed_writes_as_results() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
+// The character set of the locale that the environment names, in which a
+// terminal shows its bytes, asked once. The program itself runs in the C
+// locale throughout, so it is set only for the question.
+TerminalCharset terminal_charset() {
+  static const TerminalCharset charset = [] {
+    bool utf8 = false;
+    if (::setlocale(LC_CTYPE, "") != nullptr) {
+      const char* codeset = ::nl_langinfo(CODESET);
+      utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    }
+    ::setlocale(LC_CTYPE, "C");
+    return utf8 ? TerminalCharset::utf8 : TerminalCharset::other;
+  }();
+  return charset;
+}
+
 }  // namespace
 
 ClosedStreams prepare_standard_streams() {
@@ -658,7 +676,7 @@ bool StandardStream::write_text(const char* text, std::size_t size) {
 bool StandardStream::write_shown(const unsigned char* bytes, std::size_t size) {
   if (closed_) return keep_failure(EBADF);
   if (!terminal_) return write_to_system(file_, bytes, size) || keep_failure(errno);
-  std::string shown = terminal_text(bytes, size, true);
+  std::string shown = terminal_text(bytes, size, true, terminal_charset());
   return write_to_system(file_, shown.data(), shown.size()) || keep_failure(errno);
 }
 
@@ -674,13 +692,13 @@ void StandardOutput::write(const char* text, std::size_t size) {
 void StandardOutput::write_path(PathView path) {
   if (!terminal_) return write(path.data(), path.size());
   std::string shown = terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
-                                    path.size(), false);
+                                    path.size(), false, terminal_charset());
   write(shown.data(), shown.size());
 }
 
 void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
   if (!terminal_) return write(reinterpret_cast<const char*>(bytes), size);
-  std::string shown = terminal_text(bytes, size, true);
+  std::string shown = terminal_text(bytes, size, true, terminal_charset());
   write(shown.data(), shown.size());
 }
 

@@ -84,6 +84,9 @@ const PageCase CASES[] = {
     {"a name that starts with a dot", ".hidden.txt", "N\nq\na",
      ".hidden.txt .hidden.pdb N\n0\n1\nQuestions converted: 1\n", ConversionEnding::converted,
      ".hidden.pdb", {}},
+    {"a name of dots alone", "...", "N\nq\na",
+     "... ....pdb N\n0\n1\nQuestions converted: 1\n", ConversionEnding::converted,
+     "....pdb", {}},
 };
 
 void expect_problems(const std::vector<Problem>& problems, const std::vector<Expected>& expected) {
