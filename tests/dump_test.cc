@@ -450,44 +450,47 @@ TEST_F(Dump, OutputDashIsStandardOutput) {
 // A device, or a link to one, is written to as a stream, as a shell's >
 // writes to it: no file ever takes its place, for root too. Once, -o
 // /dev/stdout replaced the link /dev/stdout with a file, and nothing
-// reached standard output.
+// reached standard output. The links are the test's own, made as
+// /dev/stdout and the like are, so that a program with that fault
+// replaces nothing of the system's.
 TEST_F(Dump, OutputToADeviceIsAStream) {
   write_file("quiz.pdb", DEMO_DATABASE);
   const std::string text = "Demo\n2+2?\n4\n";
-  auto still_a_link = [] {
-    struct stat status;
-    return lstat("/dev/stdout", &status) == 0 && S_ISLNK(status.st_mode);
+  ASSERT_EQ(symlink("/proc/self/fd/1", path("stdout").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", path("null.txt").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/full", path("full.txt").c_str()), 0);
+  auto still_links = [&] {
+    for (const char* name : {"stdout", "null.txt", "full.txt"}) {
+      struct stat status;
+      if (lstat(path(name).c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    }
+    return true;
   };
-  ASSERT_TRUE(still_a_link());
-  Finished to_pipe = quibdump({"-o", "/dev/stdout", "quiz.pdb"});
+  Finished to_pipe = quibdump({"-o", "stdout", "quiz.pdb"});
   EXPECT_EQ(to_pipe.output, text);
   EXPECT_EQ(to_pipe.errors, "");
   EXPECT_EQ(to_pipe.status, 0);
-  EXPECT_TRUE(still_a_link());
 
   // Standard output redirected to a file: the file takes the text.
   const std::string redirected = path("redirected.txt");
-  Finished to_file = quibdump({"-o", "/dev/stdout", "quiz.pdb"}, [&] {
+  Finished to_file = quibdump({"-o", "stdout", "quiz.pdb"}, [&] {
     int file = open(redirected.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(file, 1);
   });
   EXPECT_EQ(to_file.errors, "");
   EXPECT_EQ(to_file.status, 0);
   EXPECT_EQ(read_file("redirected.txt"), text);
-  EXPECT_TRUE(still_a_link());
 
-  Finished to_null = quibdump({"-o", "/dev/null", "quiz.pdb"});
+  Finished to_null = quibdump({"-o", "null.txt", "quiz.pdb"});
   EXPECT_EQ(to_null.errors, "");
   EXPECT_EQ(to_null.status, 0);
-  struct stat status;
-  ASSERT_EQ(stat("/dev/null", &status), 0);
-  EXPECT_TRUE(S_ISCHR(status.st_mode));
 
-  ASSERT_EQ(symlink("/dev/full", path("full.txt").c_str()), 0);
   Finished to_full = quibdump({"-o", "full.txt", "quiz.pdb"});
   EXPECT_EQ(to_full.errors, "quibdump: full.txt: cannot be written: No space left on device\n");
   EXPECT_EQ(to_full.status, 1);
-  EXPECT_EQ(listing(), (std::vector<std::string>{"full.txt", "quiz.pdb", "redirected.txt"}));
+  EXPECT_TRUE(still_links()) << "a file took the place of a link";
+  EXPECT_EQ(listing(), (std::vector<std::string>{"full.txt", "null.txt", "quiz.pdb",
+                                                 "redirected.txt", "stdout"}));
 }
 
 // A file size limit makes the write fail after the temporary file is
