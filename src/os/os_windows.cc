@@ -425,7 +425,7 @@ void OsFileSystem::discard_replacement(ReplacementHandle file) {
 }
 
 bool OsFileSystem::replacement_is_in_folder(ReplacementHandle file, PathView folder) {
-  assert(file == replacement_);
+  if (file != replacement_) return false;
   std::wstring name;
   if (!file_path(Path(folder) + temporary_.substr(temporary_.rfind(L'\\') + 1), name))
     return false;
