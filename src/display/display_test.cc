@@ -55,6 +55,7 @@ TEST(TerminalText, LoneC1BytesAreNeverRaw) {
       {"\x81\x8D\x8F\x90\x9D", repeat_replacement(5), "?????"},
       // Not UTF-8: an overlong form, a sequence cut short, a lone lead byte.
       {"\xC0\x9B", "\xC0\xE2\x80\xBA", "\xC0?"},
+      {"\xE0\x80\x9B", "\xE0\xE2\x82\xAC\xE2\x80\xBA", "\xE0??"},  // ESC, overlong
       {"\xE6\x97", "\xE6\xE2\x80\x94", "\xE6?"},
       {"\xED\xA0\x80", "\xED\xA0\xE2\x82\xAC", "\xED\xA0?"},  // a surrogate
       {"\xE9t\xE9", "\xE9t\xE9", "\xE9t\xE9"},
