@@ -1030,6 +1030,26 @@ TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
   }
 }
 
+// An old database that the runner may write through its ACL alone, who is
+// no member of its group: the new file's group is the runner's own, and
+// the copied ACL's entry for the owning group grants that group nothing.
+TEST_F(WhoMayReachIt, ACopiedAclGivesTheRunnersGroupNothing) {
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0660), 0);
+  const std::string runner = std::to_string(RUNNER_ID);
+  if (std::system(("setfacl -m u:" + runner + ":rw '" + path("quiz.pdb") + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no setfacl, or no ACLs here";
+  Finished result = run_as("quiz.txt", RUNNER_ID, USERS_GROUP, {});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(ownership_of(path("quiz.pdb")).group, USERS_GROUP);
+  EXPECT_EQ(acl_of(path("quiz.pdb")),
+            "user::rw-\nuser:" + runner + ":rw-\ngroup::---\nmask::rw-\nother::---\n\n");
+}
+
 // Under a folder's default ACL, a new database gets what any new file gets
 // there (as `touch` makes it): once, others could read it. An old database
 // without an ACL gets none of the folder's entries: once, the user that the
