@@ -1,4 +1,5 @@
 #include "display/display.h"
+#include "display/shown_text.h"
 
 #include <string>
 
@@ -68,6 +69,30 @@ TEST(TerminalText, LoneC1BytesAreNeverRaw) {
     EXPECT_EQ(shown(c.bytes, false, TerminalCharset::utf8), c.in_utf8) << c.bytes;
     EXPECT_EQ(shown(c.bytes, false, TerminalCharset::other), c.elsewhere) << c.bytes;
   }
+}
+
+// The locale as the C library picks it: LC_ALL, else LC_CTYPE, else LANG,
+// an empty one as unset; its character set after the dot, in any spelling.
+TEST(LocaleCharset, AsTheCLibraryPicksTheLocale) {
+  const struct {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    TerminalCharset charset;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, TerminalCharset::other},
+      {nullptr, nullptr, "C.UTF-8", TerminalCharset::utf8},
+      {nullptr, nullptr, "en_US.utf8", TerminalCharset::utf8},
+      {nullptr, nullptr, "de_DE.UTF-8@euro", TerminalCharset::utf8},
+      {"C", nullptr, "en_US.UTF-8", TerminalCharset::other},
+      {"", "de_DE.utf8", "C", TerminalCharset::utf8},
+      {nullptr, "en_US.ISO-8859-1", "en_US.UTF-8", TerminalCharset::other},
+      {nullptr, nullptr, "en_US", TerminalCharset::other},
+      {nullptr, nullptr, "POSIX", TerminalCharset::other},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(charset_of_locale(c.all, c.ctype, c.lang), c.charset)
+        << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " " << (c.lang ? c.lang : "-");
 }
 
 TEST(HandheldCharacters, FollowWindows1252AndLatin1) {

@@ -48,7 +48,7 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
       // name.
       parsed.to_file = !is(parsed.output, "-");
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      return wrong_usage("unknown option " + shown_path(argument));
+      return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
     } else {
       ++databases;
       parsed.database = argument;

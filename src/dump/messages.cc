@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "display/display.h"
+#include "display/shown_text.h"
 #include "quiz_limits.h"
 
 namespace {
@@ -20,22 +20,12 @@ std::string message(std::string_view text) {
 }
 
 std::string message(PathView path, std::string_view text) {
-  std::string line = shown_path(path);
+  // A message does not know the terminal it reaches: a lone C1 byte is
+  // '?' in it whatever the locale.
+  std::string line = shown_path(path, TerminalCharset::other);
   line += ": ";
   line += text;
   return message(line);
-}
-
-std::string shown_path(PathView path) {
-#ifdef _WIN32
-  std::u16string characters(path.begin(), path.end());
-  return utf8_from_utf16(console_characters(characters));
-#else
-  // A message does not know the terminal it reaches: a lone C1 byte is
-  // '?' there whatever the locale.
-  return terminal_text(reinterpret_cast<const unsigned char*>(path.data()), path.size(),
-                       false, TerminalCharset::other);
-#endif
 }
 
 std::string refusal_text(const Database& database) {
