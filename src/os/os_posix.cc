@@ -384,12 +384,21 @@ class OsFileSystem final : public FileSystem {
   // Keeps the system's words for an error number for failure_reason().
   void keep_failure(unsigned long code);
 
+  // Forgets the temporary file and closes its folder. The file itself is
+  // renamed or removed by then.
+  void end_replacement();
+
   std::string failure_;
-  // The one replacement under way: its handle, the path it takes the place
-  // of, and its own temporary path.
+  // The one replacement under way: its handle; the folder it works in,
+  // open from its start to its end, so that a folder renamed meanwhile is
+  // still the one written in; the name there of the file it takes the
+  // place of, and of its temporary file; or that it is a stream (a device,
+  // a pipe), with nothing to rename.
   ReplacementHandle replacement_ = ReplacementHandle::none;
+  int folder_ = -1;
   Path target_;
-  Path temporary_;
+  char temporary_[TEMPORARY_NAME_SIZE] = {};
+  bool stream_ = false;
 };
 
 // Hands every byte to the system, or is false with the reason in errno.
@@ -487,26 +496,6 @@ void OsFileSystem::close(ReadingHandle file) { ::close(descriptor(file)); }
 
 namespace {
 
-// The one replacement under way: the folder it works in, open from its
-// start to its end, so that a folder renamed meanwhile is still the one
-// written in; and its temporary file's name there.
-int replacement_folder = -1;
-char temporary_name[TEMPORARY_NAME_SIZE];
-// Where the replacement is a stream (a device, a pipe): nothing to rename.
-bool replacement_is_stream = false;
-
-// Forgets the temporary file and its folder. The file itself is renamed
-// or removed by then.
-void end_replacement() {
-  {
-    EndingSignalsBlocked blocked;
-    pending_temporary = nullptr;
-    pending_folder = -1;
-  }
-  if (replacement_folder >= 0) ::close(replacement_folder);
-  replacement_folder = -1;
-}
-
 // Gives the new file at `fd` what it keeps of the old one. False, with the
 // reason in errno, where that fails for any reason but a file system that
 // keeps no permission bits.
@@ -526,6 +515,16 @@ bool give_keeping(int fd, const Keeping& keeping, const std::string& old_path) {
 
 }  // namespace
 
+void OsFileSystem::end_replacement() {
+  {
+    EndingSignalsBlocked blocked;
+    pending_temporary = nullptr;
+    pending_folder = -1;
+  }
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
+}
+
 ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   Path target(path);
@@ -540,7 +539,7 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
       keep_failure(errno);
       return ReplacementHandle::none;
     }
-    replacement_is_stream = true;
+    stream_ = true;
     replacement_ = static_cast<ReplacementHandle>(fd);
     return replacement_;
   }
@@ -549,7 +548,7 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
     keep_failure(errno);
     return ReplacementHandle::none;
   }
-  replacement_folder = folder;
+  folder_ = folder;
   target_ = target.substr(name_start(target));
   Keeping keeping;
   if (!replacement_keeping(folder, target_, target, keeping)) {
@@ -561,13 +560,13 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
   // database is called: the rename then stays on one file system. Where no
   // old file stood, it is made as any new file is made there; else, until
   // it has the old one's keeping, for the runner alone.
-  int fd = create_temporary(folder, temporary_name, keeping.old_file ? 0600 : 0666);
+  int fd = create_temporary(folder, temporary_, keeping.old_file ? 0600 : 0666);
   if (fd < 0) {
     keep_failure(errno);
     end_replacement();
     return ReplacementHandle::none;
   }
-  replacement_is_stream = false;
+  stream_ = false;
   replacement_ = static_cast<ReplacementHandle>(fd);
   if (keeping.old_file && !give_keeping(fd, keeping, target)) {
     keep_failure(errno);
@@ -587,7 +586,7 @@ bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t 
 bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   replacement_ = ReplacementHandle::none;
-  if (replacement_is_stream) {
+  if (stream_) {
     // A device or a pipe has nothing to flush to a disk.
     if (::close(descriptor(file)) == 0) return true;
     keep_failure(errno);
@@ -599,16 +598,15 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   bool renamed;
   {
     EndingSignalsBlocked blocked;
-    if (failure == 0 &&
-        ::renameat(replacement_folder, temporary_name, replacement_folder, target_.c_str()) != 0)
+    if (failure == 0 && ::renameat(folder_, temporary_, folder_, target_.c_str()) != 0)
       failure = errno;
     renamed = failure == 0;
-    if (!renamed) ::unlinkat(replacement_folder, temporary_name, 0);
+    if (!renamed) ::unlinkat(folder_, temporary_, 0);
   }
   if (!renamed) keep_failure(failure);
   // After a rename the folder holds the new name only once it is flushed
   // too.
-  if (renamed) ::fsync(replacement_folder);
+  if (renamed) ::fsync(folder_);
   end_replacement();
   return renamed;
 }
@@ -617,17 +615,17 @@ void OsFileSystem::discard_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   replacement_ = ReplacementHandle::none;
   ::close(descriptor(file));
-  if (replacement_is_stream) return;
+  if (stream_) return;
   {
     EndingSignalsBlocked blocked;
-    ::unlinkat(replacement_folder, temporary_name, 0);
+    ::unlinkat(folder_, temporary_, 0);
   }
   end_replacement();
 }
 
 bool OsFileSystem::replacement_is_in_folder(ReplacementHandle file, PathView folder) {
-  if (file != replacement_ || replacement_is_stream) return false;
-  std::string name = Path(folder) + temporary_name;
+  if (file != replacement_ || stream_) return false;
+  std::string name = Path(folder) + temporary_;
   struct stat status;
   return ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
