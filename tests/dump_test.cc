@@ -771,6 +771,33 @@ TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
 #endif
 
 #ifndef QUIBMAKE_UNDER_WINE
+// The same on FAT through fusefat, which ignores letter case too.
+class DumpSameFileOnFat : public DumpSameFile {
+ public:
+  void SetUp() override {
+    DumpSameFile::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    DumpSameFile::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+TEST_F(DumpSameFileOnFat, NameInAnotherLetterCaseIsRefused) {
+  expect_refused("stick/quiz.pdb", {"stick/QUIZ.PDB", "./stick/Quiz.pdb"});
+  ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
+  expect_refused("stick/sub/quiz.pdb", {"stick/SUB/quiz.pdb", "stick/Sub/QUIZ.pdb"});
+  EXPECT_EQ(listing("stick/sub"), std::vector<std::string>{"quiz.pdb"});
+}
+#endif
+
+#ifndef QUIBMAKE_UNDER_WINE
 // -o on FAT through fusefat, which keeps no permission bits: fchmod
 // answers ENOSYS, and the question file is written all the same.
 class DumpOnFat : public Dump {
