@@ -1230,6 +1230,11 @@ class SecondOpening : public EndToEnd {
       struct rlimit no_core {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
       no_leak_checking();
+      // A sanitizer build's own handlers of the faults would take the
+      // program's place, as any handler that it finds at its start does.
+      std::string options = std::getenv("ASAN_OPTIONS");
+      options += ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
       std::string delay = "inject=openat:delay_enter=" + std::to_string(seconds) + "000000:when=2";
       execlp("strace", "strace", "-o", log.c_str(), "-P", question_file.c_str(), "-e",
              "trace=openat", "-e", delay.c_str(), QUIBMAKE_PROGRAM, question_file.c_str(),
