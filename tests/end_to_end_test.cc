@@ -1960,6 +1960,66 @@ TEST_F(EndToEnd, ConsoleShowsWhatWasTyped) {
   EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
 }
 
+// With standard input on the console too, the wait takes the line that
+// ends it, and what was typed after it is thrown away, so that none of it
+// reaches cmd as a command: Wine's trace shows the console's input buffer
+// flushed after the last read. Once, no test reached this path, and the
+// discard could go unseen.
+TEST_F(EndToEnd, ConsoleWaitThrowsAwayWhatWasTypedAfterTheLine) {
+  write_file("quiz.txt", "N\nq\na");
+  const std::string trace_file = path("trace.txt");
+  int terminal;
+  int screen;
+  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(127);
+    dup2(screen, 0);
+    dup2(screen, 1);
+    close(screen);
+    close(terminal);
+    setenv("QUIBMAKE_WINEDEBUG", "+relay", 1);
+    int trace = open(trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (trace < 0) _exit(127);
+    dup2(trace, 2);
+    close(trace);
+    exec_program(QUIBMAKE_PROGRAM, {"quiz.txt"});
+  }
+  close(screen);
+  OnConsole started{child, terminal, -1};
+  read_screen(started, "Questions converted: 1\n");
+  // Wine's console takes keys from the terminal once it is ready for them,
+  // and a key at a time, as a user types.
+  usleep(500000);
+  for (char key : std::string("yes\rls\r")) {
+    EXPECT_EQ(::write(terminal, &key, 1), 1);
+    usleep(50000);
+  }
+  int status = 0;
+  for (int wait = 0; wait < 200 && waitpid(child, &status, WNOHANG) == 0; ++wait)
+    usleep(100000);
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "the wait did not end";
+  }
+  close(terminal);
+  std::vector<KernelCall> calls = kernel_calls(read_file("trace.txt").value_or(""));
+  std::remove(trace_file.c_str());
+  std::size_t last_read = calls.size();
+  std::size_t flush = calls.size();
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    if (calls[k].name == "ReadFile" || calls[k].name == "ReadConsoleA" ||
+        calls[k].name == "ReadConsoleW")
+      last_read = k;
+    if (calls[k].name == "FlushConsoleInputBuffer") flush = k;
+  }
+  ASSERT_LT(last_read, calls.size()) << "the wait read nothing";
+  ASSERT_LT(flush, calls.size()) << "what was typed after the line is kept";
+  EXPECT_GT(flush, last_read);
+  EXPECT_EQ(calls[flush].result, "00000001");
+}
+
 // On a console the texts are collected and written before each read of the
 // question file: the largest file's thousands of progress lines take a
 // handful of WriteConsoleW calls, one before each read of the first pass,
