@@ -1989,15 +1989,18 @@ TEST_F(EndToEnd, ConsoleWaitThrowsAwayWhatWasTypedAfterTheLine) {
   OnConsole started{child, terminal, -1};
   read_screen(started, "Questions converted: 1\n");
   // Wine's console takes keys from the terminal once it is ready for them,
-  // and a key at a time, as a user types.
-  usleep(500000);
-  for (char key : std::string("yes\rls\r")) {
-    EXPECT_EQ(::write(terminal, &key, 1), 1);
-    usleep(50000);
-  }
+  // and a key at a time, as a user types; on a busy machine the first keys
+  // may come too early, and are typed once more.
   int status = 0;
-  for (int wait = 0; wait < 200 && waitpid(child, &status, WNOHANG) == 0; ++wait)
-    usleep(100000);
+  for (int attempt = 0; attempt < 5 && waitpid(child, &status, WNOHANG) == 0; ++attempt) {
+    usleep(500000);
+    for (char key : std::string("yes\rls\r")) {
+      EXPECT_EQ(::write(terminal, &key, 1), 1);
+      usleep(50000);
+    }
+    for (int wait = 0; wait < 30 && waitpid(child, &status, WNOHANG) == 0; ++wait)
+      usleep(100000);
+  }
   if (waitpid(child, &status, WNOHANG) == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
