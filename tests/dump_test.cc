@@ -480,6 +480,19 @@ TEST_F(Dump, OutputToADeviceIsAStream) {
   EXPECT_EQ(to_file.errors, "");
   EXPECT_EQ(to_file.status, 0);
   EXPECT_EQ(read_file("redirected.txt"), text);
+  // Named as it stands, that file is still replaced whole.
+  write_file("redirected.txt", "old");
+  struct stat before;
+  ASSERT_EQ(stat(redirected.c_str(), &before), 0);
+  Finished replaced = quibdump({"-o", "redirected.txt", "quiz.pdb"}, [&] {
+    int file = open(redirected.c_str(), O_WRONLY | O_APPEND);
+    dup2(file, 1);
+  });
+  EXPECT_EQ(replaced.status, 0);
+  EXPECT_EQ(read_file("redirected.txt"), text);
+  struct stat after;
+  ASSERT_EQ(stat(redirected.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
 
   Finished to_null = quibdump({"-o", "null.txt", "quiz.pdb"});
   EXPECT_EQ(to_null.errors, "");

@@ -27,9 +27,9 @@ enum class ReplacementHandle : long { none = -1 };
 
 // What create_replacement does where the path names, through any links, a
 // character device or a named pipe (/dev/null, a terminal, the pipe behind
-// /dev/stdout) or a file that a standard stream has open: refuse it, as a
-// database's path must be a file, or write to it as a stream, as a shell's
-// > does, where a file never takes its place.
+// /dev/stdout) or, through a link, a file that a standard stream has open:
+// refuse it, as a database's path must be a file, or write to it as a
+// stream, as a shell's > does, where a file never takes its place.
 enum class DeviceOutput { refused, written_as_stream };
 
 // What read_block gives back when the read itself failed (not the end).

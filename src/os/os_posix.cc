@@ -251,12 +251,15 @@ struct Keeping {
 
 // Whether `path`, through any links, is something written as a stream: a
 // character device or a named pipe (/dev/null, a terminal, a pipe through
-// /dev/stdout), or a file that a standard stream already has open
-// (/dev/stdout redirected to a file).
+// /dev/stdout), or, through a link, a file that a standard stream already
+// has open (/dev/stdout redirected to a file). A regular file named as it
+// stands is replaced whole, whoever has it open.
 bool is_stream(const std::string& path) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return false;
   if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return true;
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return false;
   for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream) {
     struct stat open_file;
     if (::fstat(stream, &open_file) == 0 && open_file.st_dev == status.st_dev &&
