@@ -73,7 +73,7 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
     } else if (!options_end && is(argument, "--replace")) {
       parsed.replace = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      return wrong_usage("unknown option " + shown_path(argument));
+      return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
     } else {
       ++decks;
       parsed.deck = argument;

@@ -16,7 +16,7 @@ std::string code_point(char32_t character) {
 }
 
 std::string place(PathView deck, DeckPosition position) {
-  std::string text = shown_path(deck);
+  std::string text = shown_path(deck, TerminalCharset::other);
   if (position.line > 0)
     text += ":" + std::to_string(position.line) + ":" + std::to_string(position.column);
   return text;
@@ -28,7 +28,8 @@ std::string side(int card, const char* which) {
 
 // Text from the deck, with no byte that could steer a terminal.
 std::string shown(const std::string& utf8) {
-  return terminal_text(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), false);
+  return terminal_text(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), false,
+                       TerminalCharset::other);
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ std::string import_message(std::string_view text) {
 }
 
 std::string import_message(PathView deck, std::string_view text) {
-  return import_message(shown_path(deck) + ": " + std::string(text));
+  return import_message(shown_path(deck, TerminalCharset::other) + ": " + std::string(text));
 }
 
 std::string problem_message(PathView deck, const QuizProblem& problem) {
