@@ -187,6 +187,11 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
     EXPECT_EQ(cards.errors, c.errors);
     EXPECT_EQ(cards.status, 0);
   }
+  // -o - is standard output.
+  Finished dashed = quibcards({"-o", "-", "cloze.tsv"});
+  EXPECT_EQ(dashed.output, "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n");
+  EXPECT_EQ(dashed.status, 0);
+  EXPECT_FALSE(exists("-"));
 }
 
 // A character the handheld cannot show refuses the deck: nothing is

@@ -44,6 +44,7 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
   }
 
   ImportArguments parsed;
+  bool output_given = false;
   bool field_given = false;
   bool card_given = false;
   int decks = 0;
@@ -57,13 +58,16 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       if (k + 1 == argc)
         return wrong_usage(option + (is(argument, "-o") ? " needs a file" : " needs a separator"));
       PathView value = argv[++k];
-      bool& given = is(argument, "-o")                  ? parsed.to_file
+      bool& given = is(argument, "-o")                  ? output_given
                     : is(argument, "--field-separator") ? field_given
                                                         : card_given;
       if (given) return wrong_usage(option + " is given twice");
       given = true;
       if (is(argument, "-o")) {
         parsed.output = value;
+        // "-" is standard output, as for quibdump; ./- is a file of that
+        // name.
+        parsed.to_file = !is(value, "-");
       } else {
         std::string separator = path_text(value);
         if (separator.empty()) return wrong_usage(option + " needs a separator");

@@ -10,7 +10,8 @@ enum class ImportCommand { import, help, version, wrong_usage };
 struct ImportArguments {
   ImportCommand command = ImportCommand::wrong_usage;
   PathView deck;
-  // -o FILE: the question file goes to `output`, else to standard output.
+  // -o FILE: the question file goes to `output`, else (and for -o -) to
+  // standard output.
   bool to_file = false;
   PathView output;
   // --replace: characters with an obvious handheld form take it.
