@@ -9,7 +9,7 @@
 // '\' and the colon of a leading drive letter (C:quiz.txt).
 enum class PathSeparators { posix, windows };
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(QUIBMAKE_OS_DOS)
 constexpr PathSeparators HOST_SEPARATORS = PathSeparators::windows;
 #else
 constexpr PathSeparators HOST_SEPARATORS = PathSeparators::posix;

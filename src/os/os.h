@@ -7,6 +7,7 @@
 
 #include "io/console.h"
 #include "io/file_system.h"
+#include "os/block_sizes.h"
 
 // The program's files and console on the operating system. Every call to
 // the system stands in os_posix.cc or os_windows.cc.
@@ -37,7 +38,7 @@ class BufferedWriter {
   bool flush();
 
  private:
-  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  static constexpr std::size_t BUFFER_SIZE = OUTPUT_BUFFER_SIZE;
 
   bool write_other(const void* bytes, std::size_t size);
 

@@ -1,0 +1,50 @@
+# The DOS program, QUIBMAKE.COM, from the same sources as the other builds
+# and the DOS layer: os_dos.cc, its start-up and its runtime. Included by
+# the top CMakeLists.txt where the toolchain file cmake/dos.cmake is in
+# use; builds nothing else.
+enable_language(ASM)
+
+# The deepest stack measured on the largest question file (a name line and
+# 3000 records of 200 bytes) and room to spare: the linker refuses a
+# program whose image, data and this much stack do not fit its segment,
+# and the test Dos.deepest_stack that the measured depth stays below it.
+set(QUIBMAKE_DOS_STACK_RESERVE 32768)
+
+# The byte functions must stay loops, not become calls of themselves.
+add_library(quibmake_dos_runtime OBJECT src/os/dos_runtime.cc src/os/dos_bytes.cc)
+target_include_directories(quibmake_dos_runtime PRIVATE src)
+target_compile_options(quibmake_dos_runtime PRIVATE
+  -fno-builtin -fno-tree-loop-distribute-patterns)
+
+# The front end's main is called by the DOS start-up.
+set_source_files_properties(src/quibmake/main.cc PROPERTIES
+  COMPILE_DEFINITIONS main=dos_program_main)
+
+# NAME.COM from the ELF program `target`, linked at offset 0x100 by
+# src/os/dos.ld.
+function(quibmake_dos_program target name)
+  add_executable(${target}
+    src/quibmake/main.cc
+    src/os/os_dos.cc
+    src/os/dos_command_tail.cc
+    src/os/buffered_writer.cc
+    src/os/dos_start.S
+    $<TARGET_OBJECTS:quibmake_dos_runtime>)
+  target_link_libraries(${target} PRIVATE quibmake_core)
+  target_link_options(${target} PRIVATE
+    -T ${PROJECT_SOURCE_DIR}/src/os/dos.ld
+    -Wl,--defsym=STACK_RESERVE=${QUIBMAKE_DOS_STACK_RESERVE}
+    -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+    -Wl,-Map=${PROJECT_BINARY_DIR}/${name}.map)
+  set_target_properties(${target} PROPERTIES
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/os/dos.ld
+    OUTPUT_NAME ${name}.elf SUFFIX "")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${target}> ${PROJECT_BINARY_DIR}/${name}.COM
+    VERBATIM)
+endfunction()
+
+quibmake_dos_program(quibmake_dos QUIBMAKE)
+# The same program that also prints, at its end, how deep its stack went.
+quibmake_dos_program(quibmake_dos_stack STACKCHK)
+target_compile_definitions(quibmake_dos_stack PRIVATE QUIBMAKE_MEASURE_STACK)

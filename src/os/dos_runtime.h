@@ -1,0 +1,14 @@
+#ifndef QUIBMAKE_OS_DOS_RUNTIME_H
+#define QUIBMAKE_OS_DOS_RUNTIME_H
+
+// Between the DOS program's runtime (dos_runtime.cc) and its system layer
+// (os_dos.cc).
+
+// Prints `text` (with its CR LF) on standard error and ends the program:
+// for faults of the program itself, which no run should meet.
+[[noreturn]] void dos_fail(const char* text);
+
+// The destructors of static objects, last made first run, at the end.
+void run_static_destructors();
+
+#endif
