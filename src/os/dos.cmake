@@ -8,7 +8,7 @@ enable_language(ASM)
 # 3000 records of 200 bytes) and room to spare: the linker refuses a
 # program whose image, data and this much stack do not fit its segment,
 # and the test Dos.deepest_stack that the measured depth stays below it.
-set(QUIBMAKE_DOS_STACK_RESERVE 32768)
+set(QUIBMAKE_DOS_STACK_RESERVE 28672)
 
 # The byte functions must stay loops, not become calls of themselves.
 add_library(quibmake_dos_runtime OBJECT src/os/dos_runtime.cc src/os/dos_bytes.cc)
