@@ -4,11 +4,7 @@
 # use; builds nothing else.
 enable_language(ASM)
 
-# The deepest stack measured on the largest question file (a name line and
-# 3000 records of 200 bytes) and room to spare: the linker refuses a
-# program whose image, data and this much stack do not fit its segment,
-# and the test Dos.deepest_stack that the measured depth stays below it.
-set(QUIBMAKE_DOS_STACK_RESERVE 28672)
+include(${CMAKE_CURRENT_LIST_DIR}/dos_stack.cmake)
 
 # The byte functions must stay loops, not become calls of themselves.
 add_library(quibmake_dos_runtime OBJECT src/os/dos_runtime.cc src/os/dos_bytes.cc)
