@@ -73,9 +73,9 @@ std::string numbered_lines(int count) {
   return lines;
 }
 
-class Dos : public ProgramFolder {
+class UnderDosBox : public ProgramFolder {
  public:
-  Dos() : ProgramFolder("/tmp/quibmake-dos-XXXXXX") {}
+  UnderDosBox() : ProgramFolder("/tmp/quibmake-dos-XXXXXX") {}
 
   void SetUp() override {
     if (!have("dosbox")) GTEST_SKIP() << "dosbox not found: the DOS tests are skipped";
@@ -153,7 +153,7 @@ class Dos : public ProgramFolder {
 // Every case of the native tests, with no database beside the question
 // file and with an old one, which a refusal keeps byte for byte; nothing
 // else is left in the folder. Two halves, each one DOSBox start.
-void run_cases(Dos& dos, std::size_t first, std::size_t end) {
+void run_cases(UnderDosBox& dos, std::size_t first, std::size_t end) {
   struct Run {
     const Case* c;
     bool old_database;
@@ -185,13 +185,13 @@ void run_cases(Dos& dos, std::size_t first, std::size_t end) {
 
 constexpr std::size_t CASE_COUNT = sizeof CASES / sizeof CASES[0];
 
-TEST_F(Dos, CasesFirstHalf) { run_cases(*this, 0, CASE_COUNT / 2); }
-TEST_F(Dos, CasesSecondHalf) { run_cases(*this, CASE_COUNT / 2, CASE_COUNT); }
+TEST_F(UnderDosBox, CasesFirstHalf) { run_cases(*this, 0, CASE_COUNT / 2); }
+TEST_F(UnderDosBox, CasesSecondHalf) { run_cases(*this, CASE_COUNT / 2, CASE_COUNT); }
 
 // The command tail is split as the other builds' systems split a command
 // line: blanks and tabs separate, a double-quoted stretch stays within one
 // argument. Exactly one argument converts.
-TEST_F(Dos, ArgumentsFromTheCommandTail) {
+TEST_F(UnderDosBox, ArgumentsFromTheCommandTail) {
   struct Tail {
     const char* tail;
     std::string expected;
@@ -237,7 +237,7 @@ TEST_F(Dos, ArgumentsFromTheCommandTail) {
 
 // The database stands beside its question file, '\', '/' and a drive's
 // colon ending a folder, whatever dots the folders hold.
-TEST_F(Dos, DatabaseBesideItsQuestionFile) {
+TEST_F(UnderDosBox, DatabaseBesideItsQuestionFile) {
   struct Spelling {
     const char* argument;
     const char* folder;    // the question file's, within the run's folder
@@ -278,7 +278,7 @@ TEST_F(Dos, DatabaseBesideItsQuestionFile) {
 // TRUENAME tells that the database would be the question file itself,
 // however the path spells it: letter case, .\ and ..\, and a name that DOS
 // cuts to 8.3 (quiz.pdbx opens QUIZ.PDB). The file keeps every byte.
-TEST_F(Dos, SameFileUnderOtherSpellings) {
+TEST_F(UnderDosBox, SameFileUnderOtherSpellings) {
   const char* spellings[] = {"quiz.pdb", "QUIZ.PDB", ".\\quiz.pdb", "..\\T0\\quiz.pdb",
                              "quiz.pdbx", "C:\\T0\\QUIZ.PDB", "c:quiz.pdb"};
   std::string folder = case_folder("T0");
@@ -295,9 +295,46 @@ TEST_F(Dos, SameFileUnderOtherSpellings) {
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"quiz.pdb"});
 }
 
+// The old database steps aside to a free name while the new one takes its
+// place, and the temporary file too takes a free name: files that stand
+// under the first names tried are neither overwritten nor removed.
+TEST_F(UnderDosBox, TemporaryAndAsideNamesThatAreTaken) {
+  std::string folder = case_folder("T0");
+  write_file("c/T0/quiz.txt", "N\nq\na");
+  write_file("c/T0/quiz.pdb", OLD_DATABASE);
+  write_file("c/T0/QUIZ.$00", "the user's own $00");
+  write_file("c/T0/QUIZ.~00", "the user's own ~00");
+  int number = add_run(folder, "quiz.txt");
+  ASSERT_TRUE(start_dosbox(30));
+  EXPECT_EQ(output(number), dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+  EXPECT_EQ(file_in(folder, "quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(file_in(folder, "QUIZ.$00"), "the user's own $00");
+  EXPECT_EQ(file_in(folder, "QUIZ.~00"), "the user's own ~00");
+  EXPECT_EQ(names_in(folder),
+            (std::vector<std::string>{"quiz.$00", "quiz.pdb", "quiz.txt", "quiz.~00"}));
+}
+
+// An old database that DOS does not open for writing (here one that the
+// host keeps immutable) is refused before anything is written.
+TEST_F(UnderDosBox, OldDatabaseThatCannotBeOpenedForWriting) {
+  std::string folder = case_folder("T0");
+  write_file("c/T0/quiz.txt", "N\nq\na");
+  write_file("c/T0/quiz.pdb", OLD_DATABASE);
+  std::string old_database = in_quotes(path("c/T0/quiz.pdb"));
+  if (!shell("chattr +i " + old_database + " 2>/dev/null"))
+    GTEST_SKIP() << "chattr +i does not work here: skipped";
+  int number = add_run(folder, "quiz.txt");
+  bool ended = start_dosbox(30);
+  shell("chattr -i " + old_database);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(output(number), dos_lines(START + "Could not open output file\n"));
+  EXPECT_EQ(file_in(folder, "quiz.pdb"), OLD_DATABASE);
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
 // The largest file that is accepted converts to the same bytes, over an
 // old database.
-TEST_F(Dos, LargestFile) {
+TEST_F(UnderDosBox, LargestFile) {
   std::string folder = case_folder("T0");
   write_file("c/T0/largest.txt", largest_question_file());
   write_file("c/T0/largest.pdb", OLD_DATABASE);
@@ -315,7 +352,7 @@ TEST_F(Dos, LargestFile) {
 // The stack that the largest file takes stays within what the build sets
 // aside for it above the program's data (QUIBMAKE_DOS_STACK_RESERVE); the
 // linker refuses a program that does not fit with that much.
-TEST_F(Dos, DeepestStack) {
+TEST_F(UnderDosBox, DeepestStack) {
   ASSERT_TRUE(shell("cp " + in_quotes(QUIBMAKE_DOS_STACK_PROGRAM) + " " +
                     in_quotes(path("c/STACKCHK.COM"))));
   std::string folder = case_folder("T0");
@@ -337,7 +374,7 @@ TEST_F(Dos, DeepestStack) {
 // Devices are refused at once, under any extension: a read of CON would
 // wait for the keyboard. Each in a DOSBox start of its own, so that a hang
 // fails one case.
-class DosDevice : public Dos, public ::testing::WithParamInterface<const char*> {};
+class DosDevice : public UnderDosBox, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DosDevice, RefusedAtOnce) {
   std::string folder = case_folder("T0");
@@ -361,10 +398,10 @@ INSTANTIATE_TEST_SUITE_P(Names, DosDevice,
 
 // A FAT floppy image, made with mtools, on which the read-only attribute is
 // real and the disk can be full.
-class DosFloppy : public Dos {
+class DosFloppy : public UnderDosBox {
  public:
   void SetUp() override {
-    Dos::SetUp();
+    UnderDosBox::SetUp();
     if (IsSkipped()) return;
     if (!have("mformat") || !have("mcopy")) GTEST_SKIP() << "mtools not found: skipped";
     image_ = path("floppy.img");
