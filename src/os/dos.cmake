@@ -44,3 +44,22 @@ quibmake_dos_program(quibmake_dos QUIBMAKE)
 # The same program that also prints, at its end, how deep its stack went.
 quibmake_dos_program(quibmake_dos_stack STACKCHK)
 target_compile_definitions(quibmake_dos_stack PRIVATE QUIBMAKE_MEASURE_STACK)
+
+# The zip: the program, a README for DOS users, the licence and the
+# example, under 8.3 names, their lines ending in CR LF as DOS editors
+# write them, at the zip's top so that any DOS unzip takes them.
+set(dos_zip ${PROJECT_BINARY_DIR}/zip)
+configure_file(doc/dos/README.txt ${dos_zip}/README.TXT @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${dos_zip}/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
+configure_file(examples/capitals.txt ${dos_zip}/CAPITALS.TXT @ONLY NEWLINE_STYLE CRLF)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/QUIBMAKE.COM DESTINATION .)
+install(FILES ${dos_zip}/README.TXT ${dos_zip}/LICENSE.TXT ${dos_zip}/CAPITALS.TXT
+        DESTINATION .)
+set(CPACK_PACKAGE_NAME quibmake)
+set(CPACK_PACKAGE_VENDOR "quibmake developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Converts a text file of questions and answers into a Quibbo database for Palm OS")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_SYSTEM_NAME dos)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)
