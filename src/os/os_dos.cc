@@ -312,7 +312,6 @@ bool create_temporary(const DosPath& target, DosPath& temporary, std::uint16_t& 
                       std::uint16_t& error) {
   for (unsigned number = 0; number < NAME_TRIES; ++number) {
     if (!numbered_name(target, '$', number, temporary)) break;
-    pending.temporary = temporary;
     Registers r;
     r.ax = 0x5B00;
     r.cx = 0;
@@ -497,13 +496,16 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
     return ReplacementHandle::none;
   }
 
+  // Ctrl-C is met only within a call of DOS: none comes between the
+  // temporary file's making and its name's keeping for the handler, which
+  // must never remove a file of the user's that stood under a name tried.
   DosPath temporary;
-  pending.temporary_made = true;
   if (!create_temporary(pending.target, temporary, handle, error)) {
-    pending.temporary_made = false;
     keep_failure(error);
     return ReplacementHandle::none;
   }
+  pending.temporary = temporary;
+  pending.temporary_made = true;
   replacement_ = static_cast<ReplacementHandle>(handle);
   return replacement_;
 }
