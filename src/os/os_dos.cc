@@ -211,10 +211,10 @@ bool write_handle(std::uint16_t handle, const void* bytes, std::size_t size,
   return true;
 }
 
-// The bytes that stand at `path` while it is replaced, for the Ctrl-C
-// handler, which DOS runs inside any call of the program: every field is
-// set before the call that makes it true, and the handler finds out from
-// the disk which of the steps took place.
+// The names of a replacement under way, for the Ctrl-C handler, which DOS
+// runs inside any call of the program: the aside name is taken before the
+// rename that may take it, and the handler finds out from the disk which
+// of the steps took place.
 struct PendingReplacement {
   DosPath target;
   DosPath temporary;
