@@ -7,6 +7,28 @@
 	.globl _start
 _start:
 	cld
+	# Everything past this check takes a 386: an 8086 keeps the flags'
+	# top four bits set, a 286 in real mode keeps them clear. Only 8086
+	# instructions come before it, and the flags are given back after it.
+	pushf
+	pushf
+	popw %ax
+	andw $0x0fff, %ax
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	andw $0xf000, %ax
+	cmpw $0xf000, %ax
+	je no_386
+	orw $0xf000, %ax
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	testw $0xf000, %ax
+	jz no_386
+	popf
 	# The program, its data and the deepest stack that it was measured to
 	# take must fit below the stack's top; else a deep call would write
 	# over the data.
@@ -25,8 +47,12 @@ _start:
 	calll dos_main
 	movb $0x4c, %ah
 	int $0x21
+no_386:
+	movw $no_386_text, %dx
+	jmp refuse
 no_room:
 	movw $no_room_text, %dx
+refuse:
 	movb $0x09, %ah
 	int $0x21
 	movw $0x4c01, %ax
@@ -59,6 +85,8 @@ dos_critical_error_handler:
 	iret
 
 	.section .rodata.dos_start,"a",@progbits
+no_386_text:
+	.ascii "QUIBMAKE needs a 386 or later\r\n$"
 no_room_text:
 	.ascii "Not enough memory\r\n$"
 
