@@ -11,24 +11,14 @@
 #include <cstring>
 #include <string>
 
-#include "display/display.h"
-#include "os/dos_command_tail.h"
+#include "os/buffered_writer.h"
 #include "os/dos_runtime.h"
 
 extern "C" {
-// The PSP, from the linker: it stands at offset 0.
-extern unsigned char __psp[];
-extern unsigned char __bss_end[];
-extern void (*__init_array_start[])();
-extern void (*__init_array_end[])();
 void dos_break_handler();
 void dos_critical_error_handler();
-void dos_main();
 void dos_break();
 }
-
-// The front end's entry.
-int dos_program_main(int argc, char** argv);
 
 namespace {
 
@@ -241,6 +231,34 @@ void clean_up_replacement() {
 
 bool breaking = false;
 
+class OsFileSystem final : public FileSystem {
+ public:
+  OsFileSystem() = default;
+  OsFileSystem(const OsFileSystem&) = delete;
+  OsFileSystem& operator=(const OsFileSystem&) = delete;
+
+  ReadingHandle open_for_reading(PathView path) override;
+  long read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) override;
+  bool identify(ReadingHandle file, FileIdentity& identity) override;
+  bool is_same_file(ReadingHandle file, PathView path) override;
+  bool is_same_folder(PathView first, PathView second) override;
+  void close(ReadingHandle file) override;
+  ReplacementHandle create_replacement(PathView path) override;
+  bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(ReplacementHandle file) override;
+  void discard_replacement(ReplacementHandle file) override;
+  std::string failure_reason() const override { return failure_; }
+
+ private:
+  // Keeps DOS's words for one of its error codes, or one of the program's
+  // own, for failure_reason().
+  void keep_failure(unsigned long code);
+
+  std::string failure_;
+  // The one replacement under way; its names stand in `pending`.
+  ReplacementHandle replacement_ = ReplacementHandle::none;
+};
+
 // A 32-bit FNV-1a hash, for TRUENAME in a file's identity.
 std::uint32_t hash_of(const char* text, std::uint32_t hash) {
   for (; *text != '\0'; ++text) {
@@ -359,11 +377,6 @@ std::string dos_reason(std::uint16_t code) {
 
 }  // namespace
 
-bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
-  std::uint16_t error;
-  return write_handle(static_cast<std::uint16_t>(file), bytes, size, error);
-}
-
 ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   DosPath name;
   if (!make_dos_path(path, name)) {
@@ -393,7 +406,6 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
 }
 
 long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) {
-  if (console_ != nullptr) console_->show_before_waiting();
   if (capacity > LARGEST_TRANSFER) capacity = LARGEST_TRANSFER;
   Registers r;
   r.ax = 0x3F00;
@@ -573,7 +585,45 @@ void OsFileSystem::keep_failure(unsigned long code) {
   failure_ = dos_reason(static_cast<std::uint16_t>(code));
 }
 
-ClosedStreams prepare_standard_streams() {
+namespace {
+
+// Why the last failed write to standard output, and to standard error,
+// failed.
+std::string stream_failures[2];
+
+std::uint16_t handle_of(StandardStream stream) {
+  return stream == StandardStream::output ? STANDARD_OUTPUT : STANDARD_ERROR;
+}
+
+bool keep_stream_failure(StandardStream stream, std::uint16_t code) {
+  stream_failures[stream == StandardStream::output ? 0 : 1] = dos_reason(code);
+  return false;
+}
+
+bool write_standard_output(const void* bytes, std::size_t size) {
+  std::uint16_t error;
+  return write_handle(STANDARD_OUTPUT, bytes, size, error);
+}
+
+// What quibmake prints, collected.
+BufferedWriter collected_output(write_standard_output);
+
+// A DOS program's text lines end in CR LF, on the screen and in a file:
+// each line feed goes out after a carriage return.
+template <typename Write>
+bool write_lines(const char* text, std::size_t size, Write write) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (text[k] != '\n') continue;
+    if (!write(text + start, k - start) || !write("\r\n", 2)) return false;
+    start = k + 1;
+  }
+  return write(text + start, size - start);
+}
+
+}  // namespace
+
+void prepare_standard_streams() {
   Registers r;
   r.ax = 0x2523;
   r.dx = offset_of(reinterpret_cast<const void*>(&dos_break_handler));
@@ -582,44 +632,44 @@ ClosedStreams prepare_standard_streams() {
   r.ax = 0x2524;
   r.dx = offset_of(reinterpret_cast<const void*>(&dos_critical_error_handler));
   call_dos(r);
-  return ClosedStreams{};
 }
 
-StandardOutput::StandardOutput() {
-  std::uint16_t device = device_information(STANDARD_OUTPUT);
-  terminal_ = (device & IS_DEVICE) != 0 && (device & IS_CONSOLE_OUTPUT) != 0;
-  writer_.start(STANDARD_OUTPUT);
+FileSystem& system_files() {
+  static OsFileSystem files;
+  return files;
 }
 
-// A DOS program's text lines end in CR LF, on the console and in a file.
-void StandardOutput::write(const char* text, std::size_t size) {
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    if (text[k] != '\n') continue;
-    writer_.write(text + start, k - start);
-    writer_.write("\r\n", 2);
-    start = k + 1;
-  }
-  writer_.write(text + start, size - start);
+// The screen is a character device that DOS marks as the console's output.
+bool is_terminal(StandardStream stream) {
+  std::uint16_t device = device_information(handle_of(stream));
+  return (device & IS_DEVICE) != 0 && (device & IS_CONSOLE_OUTPUT) != 0;
 }
 
-void StandardOutput::write_path(PathView path) {
-  if (!terminal_) return write(path.data(), path.size());
-  std::string shown = terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
-                                    path.size(), false);
-  write(shown.data(), shown.size());
+bool write_text(StandardStream stream, const char* text, std::size_t size) {
+  return write_lines(text, size, [stream](const char* piece, std::size_t length) {
+    return write_bytes(stream, piece, length);
+  });
 }
 
-void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
-  if (!terminal_) return write(reinterpret_cast<const char*>(bytes), size);
-  std::string shown = terminal_text(bytes, size, true);
-  write(shown.data(), shown.size());
+bool write_bytes(StandardStream stream, const void* bytes, std::size_t size) {
+  std::uint16_t error;
+  return write_handle(handle_of(stream), bytes, size, error) || keep_stream_failure(stream, error);
 }
 
-void StandardOutput::flush() { writer_.flush(); }
+std::string stream_failure_reason(StandardStream stream) {
+  return stream_failures[stream == StandardStream::output ? 0 : 1];
+}
 
-void wait_for_key(StandardOutput& console) {
-  console.flush();
+void collect_output(const char* text, std::size_t size) {
+  write_lines(text, size, [](const char* piece, std::size_t length) {
+    return collected_output.write(piece, length);
+  });
+}
+
+void show_collected_output() { collected_output.flush(); }
+
+void wait_for_key() {
+  show_collected_output();
   unsigned char key;
   Registers r;
   r.ax = 0x3F00;
@@ -636,14 +686,18 @@ void wait_for_key(StandardOutput& console) {
   }
 }
 
-void dos_fail(const char* text) {
-  std::uint16_t error;
-  write_handle(STANDARD_ERROR, text, std::strlen(text), error);
+void dos_exit(int status) {
   Registers r;
-  r.ax = 0x4C7F;
+  r.ax = static_cast<std::uint16_t>(0x4C00 | (status & 0xFF));
   call_dos(r);
   for (;;) {
   }
+}
+
+void dos_fail(const char* text) {
+  std::uint16_t error;
+  write_handle(STANDARD_ERROR, text, std::strlen(text), error);
+  dos_exit(0x7F);
 }
 
 // Ctrl-C or Ctrl-Break: no temporary file outlives the run, and the old
@@ -653,54 +707,5 @@ void dos_break() {
   if (breaking) return;
   breaking = true;
   clean_up_replacement();
-  Registers r;
-  r.ax = 0x4C01;
-  call_dos(r);
-}
-
-#ifdef QUIBMAKE_MEASURE_STACK
-namespace {
-
-constexpr unsigned char UNTOUCHED = 0x5A;
-constexpr std::uintptr_t STACK_TOP = 0x10000;
-
-// Marks the free room below the stack, so that the end of the run can see
-// how deep the stack went.
-__attribute__((noinline)) void mark_stack() {
-  volatile unsigned char* room = __bss_end;
-  volatile unsigned char* below =
-      static_cast<unsigned char*>(__builtin_frame_address(0)) - 256;
-  while (room < below) *room++ = UNTOUCHED;
-}
-
-void print_deepest_stack() {
-  const unsigned char* room = __bss_end;
-  while (*room == UNTOUCHED) ++room;
-  char text[] = "Deepest stack: 00000 bytes\r\n";
-  unsigned depth = static_cast<unsigned>(STACK_TOP - reinterpret_cast<std::uintptr_t>(room));
-  for (int k = 19; k >= 15; --k, depth /= 10) text[k] = static_cast<char>('0' + depth % 10);
-  std::uint16_t error;
-  write_handle(STANDARD_OUTPUT, text, sizeof text - 1, error);
-}
-
-}  // namespace
-#endif
-
-void dos_main() {
-#ifdef QUIBMAKE_MEASURE_STACK
-  mark_stack();
-#endif
-  for (void (**construct)() = __init_array_start; construct != __init_array_end; ++construct)
-    (*construct)();
-  static char program[] = "QUIBMAKE";
-  static CommandLine line;
-  split_command_tail(__psp + 0x81, __psp[0x80], program, line);
-  int status = dos_program_main(line.count, line.arguments);
-  run_static_destructors();
-#ifdef QUIBMAKE_MEASURE_STACK
-  print_deepest_stack();
-#endif
-  Registers r;
-  r.ax = static_cast<std::uint16_t>(0x4C00 | (status & 0xFF));
-  call_dos(r);
+  dos_exit(1);
 }

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "io/replacement.h"
-#include "os/block_sizes.h"
+#include "os/platform.h"
 #include "quiz_limits.h"
 #include "pdb/layout.h"
 

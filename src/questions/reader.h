@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "io/file_system.h"
-#include "os/block_sizes.h"
+#include "os/platform.h"
 #include "quiz_limits.h"
 
 // One line of the decoded text. The bytes stay in the reader's block and
