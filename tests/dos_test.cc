@@ -332,6 +332,42 @@ TEST_F(UnderDosBox, OldDatabaseThatCannotBeOpenedForWriting) {
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
+// Ctrl-C at any moment of a run over an old database: BREAKCHK.COM meets
+// it on entering its Nth call of DOS, for every N until a run goes through
+// whole. Each time the database's name holds a whole database, the old
+// one or the new one, and no temporary or aside file is left.
+TEST_F(UnderDosBox, CtrlCAtEveryStepLeavesAWholeDatabase) {
+  ASSERT_TRUE(shell("cp " + in_quotes(QUIBMAKE_DOS_BREAK_PROGRAM) + " " +
+                    in_quotes(path("c/BREAKCHK.COM"))));
+  constexpr int MOST_CALLS = 80;
+  for (int calls = 1; calls <= MOST_CALLS; ++calls) {
+    std::string folder = case_folder("T" + std::to_string(calls));
+    write_file("c/" + folder + "/quiz.txt", "N\nq\na");
+    write_file("c/" + folder + "/quiz.pdb", OLD_DATABASE);
+    add_run(folder, std::to_string(calls) + " quiz.txt", "NUL", "C:\\BREAKCHK.COM");
+  }
+  ASSERT_TRUE(start_dosbox(60));
+  const std::string new_database = database("N\n", {"q", "a"});
+  int old_kept = 0;
+  int first_whole_run = 0;
+  for (int calls = 1; calls <= MOST_CALLS; ++calls) {
+    std::string folder = "T" + std::to_string(calls);
+    SCOPED_TRACE("Ctrl-C on entering DOS call " + std::to_string(calls));
+    std::optional<std::string> kept = file_in(folder, "quiz.pdb");
+    EXPECT_TRUE(kept == OLD_DATABASE || kept == new_database);
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    if (kept == OLD_DATABASE) ++old_kept;
+    if (kept == new_database && first_whole_run == 0) first_whole_run = calls;
+  }
+  std::printf("Ctrl-C on entering calls 1 to %d: the old database kept %d times, the new one "
+              "whole from call %d on\n", MOST_CALLS, old_kept, first_whole_run);
+  // Ctrl-C came before the database was written, and past its end.
+  EXPECT_GT(old_kept, 10);
+  EXPECT_GT(first_whole_run, 0);
+  EXPECT_EQ(output(MOST_CALLS - 1),
+            dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+}
+
 // The largest file that is accepted converts to the same bytes, over an
 // old database.
 TEST_F(UnderDosBox, LargestFile) {

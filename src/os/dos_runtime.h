@@ -11,6 +11,10 @@
 // Ends the program with `status`.
 [[noreturn]] void dos_exit(int status);
 
+// BREAKCHK.COM only: the number of the DOS call on entering which the
+// program meets Ctrl-C, counted from 1; 0 for none.
+extern unsigned dos_calls_before_break;
+
 // The destructors of static objects, last made first run, at the end.
 void run_static_destructors();
 

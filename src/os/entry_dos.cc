@@ -3,6 +3,9 @@
 // The program starts here on DOS, called by dos_start.S once the data is
 // zeroed: it runs the constructors of static objects, splits the command
 // tail into the arguments, runs the program and ends it with its status.
+// Built twice more for the tests: STACKCHK.COM (QUIBMAKE_MEASURE_STACK)
+// tells how deep its stack went, and BREAKCHK.COM (QUIBMAKE_BREAK_TEST)
+// meets Ctrl-C on entering the DOS call that its first argument counts.
 
 #include <cstdint>
 
@@ -59,8 +62,25 @@ void dos_main() {
   static char program[] = "QUIBMAKE";
   static CommandLine line;
   split_command_tail(__psp + TAIL_AT, __psp[TAIL_LENGTH_AT], program, line);
+  char** arguments = line.arguments;
+  int count = line.count;
+#ifdef QUIBMAKE_BREAK_TEST
+  // BREAKCHK.COM N ...: Ctrl-C on entering the Nth DOS call after the
+  // handlers are in place, the program's arguments after N.
+  unsigned calls = 0;
+  if (count >= 2) {
+    for (const char* digit = arguments[1]; *digit >= '0' && *digit <= '9'; ++digit)
+      calls = calls * 10 + static_cast<unsigned>(*digit - '0');
+    arguments[1] = arguments[0];
+    ++arguments;
+    --count;
+  }
   prepare_standard_streams();
-  int status = run_program(line.count, line.arguments);
+  dos_calls_before_break = calls;
+#else
+  prepare_standard_streams();
+#endif
+  int status = run_program(count, arguments);
   run_static_destructors();
 #ifdef QUIBMAKE_MEASURE_STACK
   print_deepest_stack();

@@ -38,9 +38,9 @@ function(quibmake_dos_program target name)
     VERBATIM)
 endfunction()
 
-# QUIBMAKE.COM, and STACKCHK.COM: the same program that also prints, at its
-# end, how deep its stack went, for the test that the stack set aside
-# holds it.
+# QUIBMAKE.COM, and two more for the tests: STACKCHK.COM, the same program
+# that also prints, at its end, how deep its stack went, for the test that
+# the stack set aside holds it, and BREAKCHK.COM.
 function(quibmake_platform_program target)
   quibmake_dos_program(${target} QUIBMAKE)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -53,6 +53,18 @@ function(quibmake_platform_program target)
   target_link_libraries(${target}_stack PRIVATE ${libraries})
   target_compile_definitions(${target}_stack PRIVATE QUIBMAKE_MEASURE_STACK)
   quibmake_dos_program(${target}_stack STACKCHK)
+
+  # BREAKCHK.COM: Ctrl-C on entering the Nth call of DOS, N its first
+  # argument, for the test that every moment of a run leaves a whole
+  # database and no other file. Its own DOS layer counts the calls.
+  add_library(${target}_break_os STATIC ${quibmake_os_sources}
+    ${PROJECT_SOURCE_DIR}/src/io/standard_output.cc)
+  target_link_libraries(${target}_break_os PUBLIC quibmake_core)
+  add_executable(${target}_break ${sources})
+  target_link_libraries(${target}_break PRIVATE ${target}_break_os)
+  target_compile_definitions(${target}_break_os PRIVATE QUIBMAKE_BREAK_TEST)
+  target_compile_definitions(${target}_break PRIVATE QUIBMAKE_BREAK_TEST)
+  quibmake_dos_program(${target}_break BREAKCHK)
 endfunction()
 
 # What CPack makes: cmake/packaging.cmake takes it from here.
