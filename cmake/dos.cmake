@@ -20,5 +20,3 @@ set(CMAKE_CXX_FLAGS_INIT
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -static -no-pie -Wl,--gc-sections")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-# Small code: the program, its data and its stack share 64 KiB.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")

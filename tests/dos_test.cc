@@ -332,6 +332,22 @@ TEST_F(UnderDosBox, OldDatabaseThatCannotBeOpenedForWriting) {
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
+// A folder is no question file, and a folder at the database's name is
+// not replaced.
+TEST_F(UnderDosBox, Folders) {
+  std::string folder = case_folder("T0");
+  ASSERT_EQ(mkdir(path("c/T0/QUIZ.PDB").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(path("c/T0/FOLDER.TXT").c_str(), 0755), 0);
+  write_file("c/T0/quiz.txt", "N\nq\na");
+  int database_folder = add_run(folder, "quiz.txt");
+  int question_folder = add_run(folder, "folder.txt");
+  ASSERT_TRUE(start_dosbox(30));
+  EXPECT_EQ(output(database_folder), dos_lines(START + "Could not open output file\n"));
+  EXPECT_EQ(output(question_folder), dos_lines(START + "Could not open input file\n"));
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"folder.txt", "quiz.pdb", "quiz.txt"}));
+  EXPECT_EQ(listing("c/T0/QUIZ.PDB"), std::vector<std::string>{});
+}
+
 // Ctrl-C at any moment of a run over an old database: BREAKCHK.COM meets
 // it on entering its Nth call of DOS, for every N until a run goes through
 // whole. Each time the database's name holds a whole database, the old

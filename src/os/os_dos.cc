@@ -20,6 +20,10 @@ void dos_critical_error_handler();
 void dos_break();
 }
 
+#ifdef QUIBMAKE_BREAK_TEST
+unsigned dos_calls_before_break = 0;
+#endif
+
 namespace {
 
 constexpr std::uint16_t STANDARD_INPUT = 0;
@@ -62,6 +66,10 @@ struct Registers {
 // One int 21h call. False where DOS set the carry flag; AX then holds the
 // error code.
 bool call_dos(Registers& r) {
+#ifdef QUIBMAKE_BREAK_TEST
+  // BREAKCHK.COM: Ctrl-C as DOS meets it on entering this call.
+  if (dos_calls_before_break > 0 && --dos_calls_before_break == 0) asm volatile("int $0x23");
+#endif
   std::uint8_t failed;
   asm volatile("int $0x21\n\tsetc %6"
                : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),

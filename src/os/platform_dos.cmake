@@ -6,6 +6,10 @@
 enable_language(ASM)
 include(${CMAKE_CURRENT_LIST_DIR}/dos_stack.cmake)
 
+# Small code: the program, its data and its stack share 64 KiB. As a
+# compile option it comes after the build type's -O2 or -O3, and wins.
+add_compile_options(-Os)
+
 set(quibmake_platform_header os/platform_dos.h)
 set(quibmake_os_sources
   ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
