@@ -51,6 +51,8 @@ constexpr std::uint16_t IS_CONSOLE_OUTPUT = 0x02;
 constexpr std::size_t DOS_PATH_SIZE = 128;
 // How many numbered names the temporary and the aside file try.
 constexpr unsigned NAME_TRIES = 100;
+// The longest line that DOS reads from the console, its CR LF included.
+constexpr std::uint16_t CONSOLE_LINE_SIZE = 128;
 // At most this many bytes go to DOS in one read or write call.
 constexpr std::size_t LARGEST_TRANSFER = 0x8000;
 
@@ -676,18 +678,21 @@ void collect_output(const char* text, std::size_t size) {
 
 void show_collected_output() { collected_output.flush(); }
 
+// On the console DOS hands a read the whole line once Enter ends it: one
+// read takes it all, and 0Ch empties what was typed ahead, so that none of
+// it waits for the next program. Redirected, the wait takes one byte.
 void wait_for_key() {
   show_collected_output();
-  unsigned char key;
+  std::uint16_t device = device_information(STANDARD_INPUT);
+  bool console = (device & IS_DEVICE) != 0 && (device & IS_CONSOLE_INPUT) != 0;
+  unsigned char line[CONSOLE_LINE_SIZE];
   Registers r;
   r.ax = 0x3F00;
   r.bx = STANDARD_INPUT;
-  r.cx = 1;
-  r.dx = offset_of(&key);
+  r.cx = console ? CONSOLE_LINE_SIZE : 1;
+  r.dx = offset_of(line);
   call_dos(r);
-  // The rest of a typed line would otherwise stay for the next program.
-  std::uint16_t device = device_information(STANDARD_INPUT);
-  if ((device & IS_DEVICE) != 0 && (device & IS_CONSOLE_INPUT) != 0) {
+  if (console) {
     r = Registers{};
     r.ax = 0x0C00;
     call_dos(r);
