@@ -7,6 +7,7 @@
 // has a start of its own, under a time limit.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
