@@ -32,6 +32,8 @@ constexpr std::uint16_t STANDARD_ERROR = 2;
 
 // DOS's error codes that the program tells apart.
 constexpr std::uint16_t FILE_NOT_FOUND = 2;
+constexpr std::uint16_t PATH_NOT_FOUND = 3;
+constexpr std::uint16_t ACCESS_DENIED = 5;
 constexpr std::uint16_t FILE_EXISTS = 80;
 // Reasons of the program's own, beside DOS's codes.
 constexpr std::uint16_t NOT_A_REGULAR_FILE = 0x8000;
@@ -360,13 +362,13 @@ bool create_temporary(const DosPath& target, DosPath& temporary, std::uint16_t& 
 
 std::string dos_reason(std::uint16_t code) {
   switch (code) {
-    case 2:
+    case FILE_NOT_FOUND:
       return "File not found";
-    case 3:
+    case PATH_NOT_FOUND:
       return "Path not found";
     case 4:
       return "Too many open files";
-    case 5:
+    case ACCESS_DENIED:
       return "Access denied";
     case FILE_EXISTS:
       return "File exists";
@@ -487,8 +489,12 @@ void OsFileSystem::close(ReadingHandle file) {
 ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   DosPath name;
-  if (!make_dos_path(path, name) || !true_name(name.text, pending.target)) {
+  if (!make_dos_path(path, name)) {
     keep_failure(PATH_TOO_LONG);
+    return ReplacementHandle::none;
+  }
+  if (!true_name(name.text, pending.target)) {
+    keep_failure(PATH_NOT_FOUND);
     return ReplacementHandle::none;
   }
   std::uint16_t attributes = 0;
@@ -578,7 +584,7 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
     }
   }
   bool placed = rename_file(pending.temporary.text, pending.target.text);
-  if (!placed) keep_failure(5);
+  if (!placed) keep_failure(ACCESS_DENIED);
   if (placed) pending.temporary_made = false;
   clean_up_replacement();
   return placed;
