@@ -349,6 +349,22 @@ TEST_F(UnderDosBox, Folders) {
   EXPECT_EQ(listing("c/T0/QUIZ.PDB"), std::vector<std::string>{});
 }
 
+// With less free memory than the program, its data and its stack take
+// (LOADFIX holds all but about 30 KB), the program refuses to start, and
+// touches no file.
+TEST_F(UnderDosBox, NotEnoughMemory) {
+  std::string folder = case_folder("T0");
+  write_file("c/T0/quiz.txt", "N\nq\na");
+  write_file("c/T0/quiz.pdb", OLD_DATABASE);
+  add_line("loadfix -600");
+  int refused = add_run(folder, "quiz.txt");
+  add_line("loadfix -f");
+  ASSERT_TRUE(start_dosbox(30));
+  EXPECT_EQ(output(refused), "Not enough memory\r\n");
+  EXPECT_EQ(file_in(folder, "quiz.pdb"), OLD_DATABASE);
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
 // Ctrl-C at any moment of a run over an old database: BREAKCHK.COM meets
 // it on entering its Nth call of DOS, for every N until a run goes through
 // whole. Each time the database's name holds a whole database, the old

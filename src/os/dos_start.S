@@ -29,6 +29,20 @@ _start:
 	testw $0xf000, %ax
 	jz no_386
 	popf
+	# DOS puts the stack at the segment's top even where it gave the
+	# program less than 64 KiB (DOSBox does); the word at PSP:0002 is the
+	# segment past the memory it gave, and the stack starts below that.
+	movw %ds:2, %ax
+	movw %cs, %bx
+	subw %bx, %ax
+	cmpw $0x1000, %ax
+	jae whole_segment
+	shlw $4, %ax
+	subw $2, %ax
+	cmpw %sp, %ax
+	jae whole_segment
+	movw %ax, %sp
+whole_segment:
 	# The program, its data and the deepest stack that it was measured to
 	# take must fit below the stack's top; else a deep call would write
 	# over the data.
