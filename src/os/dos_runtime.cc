@@ -5,6 +5,7 @@
 // library reports by calls that would throw. Built with -fno-builtin.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -29,6 +30,54 @@ int memcmp(const void* first, const void* second, std::size_t size) {
 std::size_t strlen(const char* text) { return dos::text_length(text); }
 
 }  // extern "C"
+
+namespace {
+
+extern "C" unsigned char __psp[];
+
+// Where the PSP keeps the segment of the program's environment: strings
+// NAME=value, each ended by a zero byte, and a zero byte after the last.
+constexpr std::size_t ENVIRONMENT_SEGMENT_AT = 0x2C;
+constexpr std::uint32_t ENVIRONMENT_SIZE = 0x8000;
+// What getenv hands back: one value at a time, as the C library's may.
+constexpr std::size_t VALUE_SIZE = 256;
+char value_found[VALUE_SIZE];
+
+// A byte of another segment, through FS, which the compiled code never
+// uses.
+unsigned char far_byte(std::uint16_t segment, std::uint32_t offset) {
+  unsigned char byte;
+  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(byte) : "r"(segment), "r"(offset));
+  return byte;
+}
+
+}  // namespace
+
+// The environment lies in a segment of its own; the value found is copied
+// into the program's, where a pointer can reach it. A value longer than
+// VALUE_SIZE - 1 bytes counts as unset: no caller needs one.
+extern "C" char* getenv(const char* name) {
+  std::uint16_t segment = static_cast<std::uint16_t>(__psp[ENVIRONMENT_SEGMENT_AT] |
+                                                     __psp[ENVIRONMENT_SEGMENT_AT + 1] << 8);
+  if (segment == 0) return nullptr;
+  std::size_t length = dos::text_length(name);
+  for (std::uint32_t at = 0; at < ENVIRONMENT_SIZE && far_byte(segment, at) != 0;) {
+    std::size_t k = 0;
+    while (k < length && far_byte(segment, at + k) == static_cast<unsigned char>(name[k])) ++k;
+    bool found = k == length && far_byte(segment, at + k) == '=';
+    std::uint32_t next = at;
+    while (next < ENVIRONMENT_SIZE && far_byte(segment, next) != 0) ++next;
+    if (found) {
+      std::uint32_t value = at + static_cast<std::uint32_t>(length) + 1;
+      if (next - value >= VALUE_SIZE) return nullptr;
+      for (std::uint32_t c = value; c < next; ++c) value_found[c - value] = static_cast<char>(far_byte(segment, c));
+      value_found[next - value] = '\0';
+      return value_found;
+    }
+    at = next + 1;
+  }
+  return nullptr;
+}
 
 namespace {
 

@@ -255,10 +255,11 @@ class OsFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override { return failure_; }
 
  private:
@@ -267,8 +268,10 @@ class OsFileSystem final : public FileSystem {
   void keep_failure(unsigned long code);
 
   std::string failure_;
-  // The one replacement under way; its names stand in `pending`.
+  // The one replacement under way; its names stand in `pending`. A device
+  // written as a stream has no temporary file.
   ReplacementHandle replacement_ = ReplacementHandle::none;
+  bool stream_ = false;
 };
 
 // A 32-bit FNV-1a hash, for TRUENAME in a file's identity.
@@ -486,7 +489,7 @@ void OsFileSystem::close(ReadingHandle file) {
 // tested here, since some drives open such a file for writing all the
 // same; and an old database that DOS will not open for writing could not
 // be renamed aside and back either.
-ReplacementHandle OsFileSystem::create_replacement(PathView path) {
+ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   DosPath name;
   if (!make_dos_path(path, name)) {
@@ -511,6 +514,11 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path) {
   std::uint16_t handle;
   if (open_file(name.text, 0x01, handle, error)) {
     bool device = is_device(handle);
+    if (device && devices == DeviceOutput::written_as_stream) {
+      stream_ = true;
+      replacement_ = static_cast<ReplacementHandle>(handle);
+      return replacement_;
+    }
     close_file(handle);
     if (device) {
       keep_failure(NOT_A_REGULAR_FILE);
@@ -554,6 +562,11 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   replacement_ = ReplacementHandle::none;
   std::uint16_t handle = static_cast<std::uint16_t>(file);
+  if (stream_) {
+    stream_ = false;
+    close_file(handle);
+    return true;
+  }
   Registers r;
   r.ax = 0x6800;
   r.bx = handle;
@@ -593,8 +606,19 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
 void OsFileSystem::discard_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   close_file(static_cast<std::uint16_t>(file));
-  clean_up_replacement();
+  if (!stream_) clean_up_replacement();
+  stream_ = false;
   replacement_ = ReplacementHandle::none;
+}
+
+// The temporary file's own name after `folder`, as DOS finds it.
+bool OsFileSystem::replacement_is_in_folder([[maybe_unused]] ReplacementHandle file,
+                                            PathView folder) {
+  assert(file == replacement_);
+  DosPath named;
+  return !stream_ && make_dos_path(folder, named) &&
+         append(named, pending.temporary.text + name_start(pending.temporary)) &&
+         exists(named.text);
 }
 
 void OsFileSystem::keep_failure(unsigned long code) {
