@@ -349,6 +349,26 @@ TEST_F(UnderDosBox, Folders) {
   EXPECT_EQ(listing("c/T0/QUIZ.PDB"), std::vector<std::string>{});
 }
 
+// With standard output on the screen, where the display rule applies and
+// asks the environment for the locale (LANG set, and not set), the same
+// database; the screen itself is not seen here.
+TEST_F(UnderDosBox, OutputOnTheScreen) {
+  std::vector<std::string> folders;
+  for (const char* locale : {"", "en_US.UTF-8", "de_DE.CP850"}) {
+    folders.push_back(case_folder("T" + std::to_string(folders.size())));
+    write_file("c/" + folders.back() + "/quiz.txt", "N\x1B[2J\nq\na");
+    add_line(std::string("set LANG=") + locale);
+    add_line("cd \\" + folders.back());
+    add_line("C:\\QUIBMAKE.COM quiz.txt <NUL");
+  }
+  ASSERT_TRUE(start_dosbox(30));
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(file_in(folder, "quiz.pdb"), database("N\x1B[2J\n", {"q", "a"}));
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
 // With less free memory than the program, its data and its stack take
 // (LOADFIX holds all but about 30 KB), the program refuses to start, and
 // touches no file.
