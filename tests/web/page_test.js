@@ -528,7 +528,8 @@ function natively(name, bytes) {
 }
 
 const messages = () => page.$eval("#messages", (e) => e.textContent);
-const problems = () => page.$$eval("#problems li", (all) => all.map((e) => e.textContent));
+// The rows shown: the page hides the rows it no longer needs.
+const problems = () => page.$$eval("#problems li:not([hidden])", (all) => all.map((e) => e.textContent));
 const hasHref = (id) => page.$eval("#" + id, (e) => e.hasAttribute("href"));
 
 function expectProblems(listed, expected) {
@@ -565,7 +566,7 @@ async function check(c) {
   if (c.preview) {
     const shown = await page.evaluate(() => ({
       name: document.querySelector("#preview-name strong")?.textContent ?? null,
-      records: [...document.querySelectorAll("#preview-list .record-text")].map((d) => d.textContent),
+      records: [...document.querySelectorAll("#preview-list li:not([hidden]) .record-text")].map((d) => d.textContent),
     }));
     assert.equal(shown.name, c.preview.name);
     const records = c.preview.records.length % 2 === 1
@@ -787,7 +788,7 @@ test("the page from the keyboard alone, with accessible names", async () => {
 test("the preview numbers its questions and lays out one page of them", async () => {
   await newPage();
   await choose("largest.txt", LARGEST_FILE);
-  const shown = () => page.$$eval("#preview-list .number", (all) => all.map((e) => {
+  const shown = () => page.$$eval("#preview-list li:not([hidden]) .number", (all) => all.map((e) => {
     const box = e.getBoundingClientRect();
     return [e.textContent, box.width > 0 && box.height > 0];
   }));
@@ -798,6 +799,72 @@ test("the preview numbers its questions and lays out one page of them", async ()
   await page.click("#next-page");
   assert.deepEqual((await shown())[0], ["Question 51", true]);
   assert.equal(await page.$eval("#page-shown", (e) => e.textContent), "Questions 51 to 100 of 1500");
+});
+
+// Ctrl (or Cmd) with a key, in the page that has the focus.
+async function chord(tab, ...keys) {
+  for (const key of keys.slice(0, -1)) await tab.keyboard.down(key);
+  await tab.keyboard.press(keys[keys.length - 1]);
+  for (const key of keys.slice(0, -1).reverse()) await tab.keyboard.up(key);
+}
+
+// Presses the chord until the editor holds `until`, and gives how many
+// presses it took (at most 80).
+async function pressesUntil(tab, until, ...keys) {
+  for (let presses = 1; presses <= 80; ++presses) {
+    await chord(tab, ...keys);
+    await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    if (await tab.$eval("#quiz", (e) => e.value) === until) return presses;
+  }
+  return Infinity;
+}
+
+test("undo and redo go in the steps of a plain textarea", async () => {
+  const typed = ["Capitals", "Enter", "What is the capital of France?"];
+  const whole = "Capitals\nWhat is the capital of France?";
+  const steps = {};
+  await newPage();
+  const plain = watched(await browser.newPage());
+  await plain.goto("data:text/html;charset=utf-8," + encodeURIComponent("<!doctype html><textarea id=quiz></textarea>"));
+  for (const [who, tab] of [["page", page], ["plain", plain]]) {
+    await tab.bringToFront();
+    await tab.focus("#quiz");
+    for (const part of typed) {
+      if (part === "Enter") await tab.keyboard.press("Enter", { delay: 120 });
+      else await tab.keyboard.type(part, { delay: 120 });
+    }
+    assert.equal(await tab.$eval("#quiz", (e) => e.value), whole);
+    steps[who] = {
+      undo: await pressesUntil(tab, "", "Control", "z"),
+      redo: await pressesUntil(tab, whole, "Control", "Shift", "Z"),
+    };
+    await pressesUntil(tab, "", "Control", "z");
+    steps[who].redoY = await pressesUntil(tab, whole, "Control", "y");
+  }
+  await plain.close();
+  await page.bringToFront();
+  console.log(`# undo steps for ${JSON.stringify(whole)}: page ${JSON.stringify(steps.page)}, ` +
+              `plain textarea ${JSON.stringify(steps.plain)}`);
+  assert.ok(steps.page.undo <= steps.plain.undo + 1, JSON.stringify(steps));
+  assert.ok(steps.page.redo <= steps.plain.redo + 1, JSON.stringify(steps));
+  assert.ok(steps.page.redoY <= steps.plain.undo + 1, JSON.stringify(steps));
+  // The messages follow the text undone.
+  assert.equal(await messages(), "quiz.txt quiz.pdb Capitals\n0\nQuestions converted: 0\n");
+
+  // A file opened is one step, back to the text before it, small or the
+  // largest; and forward again.
+  for (const [name, bytes, shown] of [["small.txt", Buffer.from("Small\r\nq\r\na"), "Small\nq\na"],
+                                      ["largest.txt", LARGEST_FILE, null]]) {
+    await choose(name, bytes);
+    const opened = await page.$eval("#quiz", (e) => e.value);
+    if (shown !== null) assert.equal(opened, shown);
+    await page.focus("#quiz");
+    assert.equal(await pressesUntil(page, whole, "Control", "z"), 1);
+    await settle();
+    assert.ok((await messages()).endsWith(" Capitals\n0\nQuestions converted: 0\n"));
+    assert.equal(await pressesUntil(page, opened, "Control", "Shift", "Z"), 1);
+    await pressesUntil(page, whole, "Control", "z");
+  }
 });
 
 // Starts a stopwatch in the page: from the next `event` on the element
@@ -839,19 +906,47 @@ test("timings on the largest quiz", async () => {
   assert.equal(await messages(), `largest.txt largest.pdb ${LARGEST_NAME}\n` + numberedLines(3000) +
                "Questions converted: 1500\n");
 
-  // From the input event of one key in one line, typed or Backspace, to the
-  // messages and problems updated (the check's count is raised last). The
-  // key goes into the name line, so that the echo changes each time; a
-  // record line of the largest quiz has no byte to spare.
-  await page.$eval("#quiz", (e) => { e.focus(); e.setSelectionRange(5, 5); });
-  const editing = [];
-  for (let run = 0; run < 21; ++run) {
-    const taken = await stopwatch("quiz", "input", "body", "data-checks");
-    if (run % 2 === 0) await page.keyboard.type("z"); else await page.keyboard.press("Backspace");
-    editing.push(await taken());
+  // From the keydown of one character typed to the frame painted with it,
+  // beside a plain textarea that holds the same text, in a page of its own
+  // of the same size: in the name line, and in record line 1500.
+  const text = await page.$eval("#quiz", (e) => e.value);
+  const plain = watched(await browser.newPage());
+  await plain.setViewport({ width: 1100, height: 1200 });
+  await plain.goto("data:text/html;charset=utf-8," + encodeURIComponent(
+      "<!doctype html><textarea id=quiz wrap=off spellcheck=false style='width:50rem;height:24rem;" +
+      "font:14px/20px monospace'></textarea>"));
+  await plain.$eval("#quiz", (e, text) => { e.value = text; }, text);
+  const lineStart = (line) => text.split("\n").slice(0, line - 1).join("\n").length + (line > 1 ? 1 : 0);
+  const figures = {};
+  for (const [where, caret] of [["name line", 5], ["record line 1500", lineStart(1501)]]) {
+    for (const [who, tab] of [["page", page], ["plain textarea", plain]]) {
+      await tab.bringToFront();
+      await tab.$eval("#quiz", (e, caret) => { e.focus(); e.setSelectionRange(caret, caret); }, caret);
+      const times = [];
+      for (let run = 0; run < 9; ++run) {
+        await tab.evaluate(() => {
+          window.keyToFrame = new Promise((resolve) => {
+            document.addEventListener("keydown", () => {
+              const began = performance.now();
+              requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - began)));
+            }, { once: true, capture: true });
+          });
+        });
+        await tab.keyboard.type("z");
+        const taken = await tab.evaluate(() => window.keyToFrame);
+        await tab.keyboard.press("Backspace");
+        await tab.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
+        // The first key scrolls the caret into view, and counts for nothing.
+        if (run > 0) times.push(taken);
+      }
+      figures[where + ", " + who] = times;
+    }
   }
+  await plain.close();
+  await page.bringToFront();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), text);
   assert.ok((await messages()).endsWith("Questions converted: 1500\n"));
-  assert.equal(await page.$eval("#quiz", (e) => e.value.length), LARGEST_FILE.length - 3001 + 1);
 
   // The conversion call alone, on the editor's text.
   const calling = await page.evaluate(() => {
@@ -874,7 +969,13 @@ test("timings on the largest quiz", async () => {
   });
   console.log(`largest accepted quiz (${LARGEST_FILE.length} bytes, database ${LARGEST_DATABASE.length} bytes):`);
   console.log(`  file chosen to #messages shown: median ${median(opening).toFixed(1)} ms of 7 (${shownTimes(opening)})`);
-  console.log(`  one-key edit to #messages and #problems updated: median ${median(editing).toFixed(1)} ms of 21 (${shownTimes(editing)})`);
+  for (const where of ["name line", "record line 1500"]) {
+    const own = figures[where + ", page"];
+    const plainTimes = figures[where + ", plain textarea"];
+    console.log(`  keydown to the frame painted, ${where}: page median ${median(own).toFixed(1)} ms ` +
+                `(${shownTimes(own)}), plain textarea median ${median(plainTimes).toFixed(1)} ms ` +
+                `(${shownTimes(plainTimes)}), ${(median(own) / median(plainTimes)).toFixed(2)} x`);
+  }
   console.log(`  the conversion call alone: median ${median(calling).toFixed(2)} ms of 11`);
 });
 
