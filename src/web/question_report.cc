@@ -132,6 +132,38 @@ void report_bytes(QuestionReport& report, std::string_view bytes, std::size_t te
 
 }  // namespace
 
+const char* problem_kind_name(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::name_empty: return "name_empty";
+    case ProblemKind::name_too_long: return "name_too_long";
+    case ProblemKind::line_too_long: return "line_too_long";
+    case ProblemKind::text_too_long: return "text_too_long";
+    case ProblemKind::too_many_records: return "too_many_records";
+    case ProblemKind::empty_record_line: return "empty_record_line";
+    case ProblemKind::question_without_answer: return "question_without_answer";
+    case ProblemKind::no_questions: return "no_questions";
+    case ProblemKind::carriage_returns_only: return "carriage_returns_only";
+    case ProblemKind::lone_carriage_return: return "lone_carriage_return";
+    case ProblemKind::zero_byte: return "zero_byte";
+    case ProblemKind::end_of_text: return "end_of_text";
+    case ProblemKind::outside_characters: return "outside_characters";
+  }
+  return "";
+}
+
+bool is_refusal(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::name_empty:
+    case ProblemKind::name_too_long:
+    case ProblemKind::line_too_long:
+    case ProblemKind::text_too_long:
+    case ProblemKind::too_many_records:
+      return true;
+    default:
+      return false;
+  }
+}
+
 QuestionReport report_question_file(std::string_view bytes, const ConversionOutcome& outcome) {
   QuestionReport report;
   const void* end_of_text = std::memchr(bytes.data(), END_OF_TEXT, bytes.size());
@@ -161,8 +193,9 @@ QuestionReport report_question_file(std::string_view bytes, const ConversionOutc
     case ConversionEnding::line_too_long:
       if (outcome.record_line <= record_lines) {
         const CutLine& line = lines[static_cast<std::size_t>(outcome.record_line)];
-        add(report, ProblemKind::line_too_long, line.editor_line, line.text_length,
-            record_limit(line));
+        bool ended = line.ends_in_line_feed && !line.cut_by_zero;
+        add(report, ended ? ProblemKind::line_too_long : ProblemKind::text_too_long,
+            line.editor_line, line.text_length, record_limit(line));
       }
       break;
     case ConversionEnding::too_many_records:

@@ -611,18 +611,51 @@ test("typing and pasting, with accents and Windows-1252's punctuation", async ()
   assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["201/200"]);
 });
 
-test("a character outside the handheld's set is named at its line and column", async () => {
+test("characters outside the handheld's set: one problem a line, measured in the handheld's bytes, some replaced", async () => {
   await newPage();
   await paste("Quiz\nЖ is 日\nan owl: 🦉");
   expectProblems(await problems(), [
-    "Line 2, column 1: “Ж” (U+0416) is not one of the handheld's characters",
-    "Line 2, column 6: “日” (U+65E5)",
-    "Line 3, column 9: “🦉” (U+1F989)",
+    "Line 2: Ж, 日 (U+0416, U+65E5) are not among the handheld's characters",
+    "Line 3: 🦉 (U+1F989) is not among the handheld's characters",
   ]);
+  // Nothing shown as the handheld would garble it, and no database.
+  assert.equal(await messages(), "The text holds characters that the handheld does not have (see the problems).\n" +
+                                 "There is no database until they are mended.\n");
   assert.equal(await hasHref("save-database"), false);
   assert.ok((await page.$eval("#save-question-file", (e) => e.textContent)).includes("as UTF-8"));
   const saved = await save("save-question-file");
   assert.ok(saved.bytes.equals(Buffer.from("Quiz\r\nЖ is 日\r\nan owl: 🦉", "utf8")));
+
+  // Each character counts one byte: 150 é and one Ж are 151 bytes, which a
+  // line may hold; 200 é and one Ж are 201, which it may not.
+  await fill("N\n" + "é".repeat(150) + "Ж\na");
+  expectProblems(await problems(), ["Line 2: Ж (U+0416) is not among"]);
+  await fill("N\n" + "é".repeat(200) + "Ж\na");
+  expectProblems(await problems(), ["Line 2: Ж (U+0416) is not among",
+                                    "Line 2: this line is 201 bytes long, more than the 200 bytes"]);
+  assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["201/200"]);
+  // Six Cyrillic letters on one line are one problem; a decomposed é is é.
+  await fill("Привет\ne\u0301t\u00E9\nq");
+  expectProblems(await problems(), ["Line 1: П, р, и, в, е, т (U+041F, U+0440, U+0438, U+0432, U+0435, U+0442) are not among"]);
+  await fill("Caf\u0065\u0301\nq\na");
+  expectProblems(await problems(), []);
+  assert.equal(await messages(), "quiz.txt quiz.pdb Café\n0\n1\nQuestions converted: 1\n");
+
+  // The characters with a handheld form are replaced at a press, and said;
+  // a letter is not guessed. Ctrl+Z takes the replacement back.
+  const typographic = "Quiz\u202Fdu jour\nx\u2212y\u2009=\u2010\uFB01\uFF21\u2032\nЖ";
+  await fill(typographic);
+  assert.equal(await page.$eval("#replace-characters", (e) => e.checkVisibility()), true);
+  assert.match(await page.$eval("#replace-characters", (e) => e.textContent), /^Replace 7 characters/);
+  await page.click("#replace-characters");
+  await settle();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Quiz\u00A0du jour\nx-y =-fiA'\nЖ");
+  assert.match(await page.$eval("#status", (e) => e.textContent), /^Replaced 7 characters/);
+  expectProblems(await problems(), ["Line 3: Ж (U+0416) is not among"]);
+  assert.equal(await page.$eval("#replace-characters", (e) => e.checkVisibility()), false);
+  await page.focus("#quiz");
+  await chord(page, "Control", "z");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), typographic);
 });
 
 test("refusals and warnings typed into the editor, each at its line; activating one selects it", async () => {
@@ -648,7 +681,7 @@ test("refusals and warnings typed into the editor, each at its line; activating 
   // The first case again: Enter on the problem selects line 4.
   await page.$eval("#quiz", (e) => { e.value = ""; });
   await paste("N\nq\na\n" + "x".repeat(201) + "\nlast");
-  await page.focus("#problems button");
+  await page.focus("#problems li:not([hidden]) button:not([hidden])");
   await page.keyboard.press("Enter");
   const selected = await page.$eval("#quiz", (e) => [e.selectionStart, e.selectionEnd, document.activeElement === e]);
   assert.deepEqual(selected, [6, 6 + 201, true]);
@@ -763,7 +796,7 @@ test("work is not lost: opening over unsaved text asks first, and so does leavin
 test("the page from the keyboard alone, with accessible names", async () => {
   await newPage();
   const unnamed = await page.$$eval("input, button, select, textarea", (all) =>
-      all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label") &&
+      all.filter((e) => e.checkVisibility() && e.labels.length === 0 && !e.getAttribute("aria-label") &&
                         !(e.tagName === "BUTTON" && e.textContent.trim() !== "")).map((e) => e.outerHTML));
   assert.deepEqual(unnamed, []);
   const order = [];
@@ -799,6 +832,102 @@ test("the preview numbers its questions and lays out one page of them", async ()
   await page.click("#next-page");
   assert.deepEqual((await shown())[0], ["Question 51", true]);
   assert.equal(await page.$eval("#page-shown", (e) => e.textContent), "Questions 51 to 100 of 1500");
+});
+
+test("the faults mended: the database's own name, files that are UTF-16 or too large, failures said as they are", async () => {
+  await newPage();
+  await paste("N\nq\na");
+  // quiz.pdb as the question file's name: the program's own refusal, and
+  // neither file saved under it.
+  for (const name of ["quiz.pdb", "QUIZ.PDB"]) {
+    await page.$eval("#file-name", (e) => { e.value = ""; e.focus(); });
+    const count = await counter("checks");
+    await page.keyboard.type(name);
+    await waitFor("checks", count + 1);
+    await settle();
+    assert.equal(await messages(), "Output file would overwrite input file\n");
+    assert.equal(await hasHref("save-database"), false);
+    assert.equal(await hasHref("save-question-file"), false);
+  }
+  await page.$eval("#file-name", (e) => { e.value = "quiz.txt"; e.dispatchEvent(new Event("input")); });
+
+  // UTF-16 without its byte order mark, either way round.
+  for (const [name, bytes] of [["le.txt", Buffer.from("Café\r\nq\r\na", "utf16le")],
+                               ["be.txt", Buffer.from("Café\r\nq\r\na", "utf16le").swap16()]]) {
+    await choose(name, bytes);
+    assert.match(await page.$eval("#status", (e) => e.textContent), /read as UTF-16: it has no byte order mark/);
+    assert.equal(await page.$eval("#quiz", (e) => e.value), "Café\nq\na");
+    assert.equal(await messages(), `${name} ${name.replace(".txt", ".pdb")} Café\n0\n1\nQuestions converted: 1\n`);
+  }
+
+  // A file longer than any question file that converts is refused at once,
+  // and the editor keeps its text.
+  const before = await page.$eval("#quiz", (e) => e.value);
+  const began = Date.now();
+  await choose("huge.txt", Buffer.alloc(20 * 1000 * 1000, "x"));
+  const spent = Date.now() - began;
+  assert.match(await page.$eval("#status", (e) => e.textContent),
+               /^Did not open huge\.txt: its text is 20000000 bytes long, more than the 12004000 bytes/);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), before);
+  console.log(`# a 20 MB file refused in ${spent} ms, from the key that opened the chooser`);
+
+  // An exception in a check is said as what it is.
+  await page.evaluate(() => { Module._quibmake_convert_text = () => { throw new TypeError("a test's own failure"); }; });
+  await type("!");
+  assert.equal(await page.$eval("#status", (e) => e.textContent), "The check failed: a test's own failure.");
+});
+
+test("the newest edit or file wins: no check between a file read and the editor filled", async () => {
+  await newPage();
+  for (let run = 0; run < 20; ++run) {
+    await page.$eval("#quiz", (e) => { e.value = "Old\nq\na"; e.dispatchEvent(new InputEvent("input", { bubbles: true })); });
+    const count = await counter("opened");
+    // An edit queues its check, and a file is dropped at once after it.
+    await page.evaluate((run) => {
+      const quiz = document.getElementById("quiz");
+      quiz.value = "Edited\nq\na";
+      quiz.dispatchEvent(new InputEvent("input", { bubbles: true }));
+      const one = new DataTransfer();
+      one.items.add(new File([`New${run}\nq\na`], `new${run}.txt`));
+      quiz.dispatchEvent(new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: one }));
+    }, run);
+    await waitFor("opened", count + 1);
+    await settle();
+    assert.equal(await messages(), `new${run}.txt new${run}.pdb New${run}\n0\n1\nQuestions converted: 1\n`);
+    const saved = await save("save-question-file");
+    assert.ok(saved.bytes.equals(Buffer.from(`New${run}\nq\na`)), `run ${run}: ${saved.bytes}`);
+  }
+});
+
+test("without WebAssembly or JavaScript the page says what it needs, and what to use instead", async () => {
+  if (page) await page.close();
+  // Not watched: Emscripten's own loader, after the page's script, fails
+  // without WebAssembly.
+  page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(pageAddress);
+  assert.match(await page.$eval("#status", (e) => e.textContent),
+               /needs JavaScript and WebAssembly.*command-line program quibmake/);
+  await page.close();
+  page = watched(await browser.newPage());
+  await page.setJavaScriptEnabled(false);
+  await page.goto(pageAddress);
+  assert.match(await page.$eval("noscript", (e) => e.textContent), /needs JavaScript and WebAssembly/);
+  await page.close();
+  page = await freshPage();
+});
+
+test("Ctrl+S saves the question file, not the page", async () => {
+  await newPage();
+  await type("Keys\nq\na");
+  const known = new Set(downloads.keys());
+  await page.focus("#quiz");
+  await chord(page, "Control", "s");
+  for (let waited = 0; waited < 10000 && ![...downloads.keys()].some((g) => !known.has(g) && downloads.get(g).state === "completed"); waited += 50)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  const [guid, saved] = [...downloads].find(([g, d]) => !known.has(g) && d.state === "completed");
+  assert.equal(saved.name, "quiz.txt");
+  assert.ok(fs.readFileSync(path.join(work, "downloads", guid)).equals(Buffer.from("Keys\r\nq\r\na")));
 });
 
 // Ctrl (or Cmd) with a key, in the page that has the focus.
