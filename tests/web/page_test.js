@@ -930,6 +930,54 @@ test("Ctrl+S saves the question file, not the page", async () => {
   assert.ok(fs.readFileSync(path.join(work, "downloads", guid)).equals(Buffer.from("Keys\r\nq\r\na")));
 });
 
+test("what an editor has: an example, a new quiz, printing, the count of problems said, a narrow screen", async () => {
+  await newPage();
+  const example = fs.readFileSync(path.join(__dirname, "..", "..", "examples", "capitals.txt"), "utf8");
+  await page.click("#start-example");
+  await settle();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), example);
+  assert.equal(await messages(), "quiz.txt quiz.pdb Capitals of Europe\n" + numberedLines(8) + "Questions converted: 4\n");
+  // Printed: the name, then every question and its answer, and no control.
+  await page.emulateMediaType("print");
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+  const printed = await page.evaluate(() => ({
+    name: document.querySelector("#printed h1").textContent,
+    questions: [...document.querySelectorAll("#printed li")].map((li) => li.innerText),
+    controls: [...document.querySelectorAll("textarea, input, button, a")].filter((e) => e.checkVisibility()).length,
+  }));
+  await page.emulateMediaType(null);
+  assert.equal(printed.name, "Capitals of Europe");
+  assert.deepEqual(printed.questions, ["What is the capital of France?\nParis", "What is the capital of Italy?\nRome",
+                                       "What is the capital of Norway?\nOslo", "What is the capital of Portugal?\nLisbon"]);
+  assert.equal(printed.controls, 0);
+  // New quiz empties the editor, after asking since the example was
+  // edited; Ctrl+Z brings it back, and the example once more.
+  await page.$eval("#quiz", (e) => e.setSelectionRange(e.value.length, e.value.length));
+  await type("!");
+  dialogs.length = 0;
+  await page.click("#new-quiz");
+  await settle();
+  assert.deepEqual(dialogs, ["confirm"]);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "");
+  await page.focus("#quiz");
+  assert.equal(await pressesUntil(page, example + "!", "Control", "z"), 1);
+  assert.equal(await pressesUntil(page, example, "Control", "z"), 1);
+  assert.equal(await pressesUntil(page, "", "Control", "z"), 1);
+
+  // The count of problems, in a live region.
+  await type("N\nq\n\na\nq2");
+  await new Promise((resolve) => setTimeout(resolve, 1100));
+  assert.equal(await page.$eval("#problems-count", (e) => [e.textContent, e.getAttribute("aria-live")].join(" ")),
+               "1 problem. polite");
+
+  // At 360 px the editor's text keeps most of its width.
+  await page.setViewport({ width: 360, height: 740 });
+  const [text, editor] = await page.evaluate(() => [document.getElementById("quiz").getBoundingClientRect().width,
+                                                    document.querySelector(".editor").getBoundingClientRect().width]);
+  console.log(`# at 360 px: the editor's text ${text.toFixed(0)} of ${editor.toFixed(0)} px`);
+  assert.ok(text >= 0.8 * editor, `${text} of ${editor}`);
+});
+
 // Ctrl (or Cmd) with a key, in the page that has the focus.
 async function chord(tab, ...keys) {
   for (const key of keys.slice(0, -1)) await tab.keyboard.down(key);
