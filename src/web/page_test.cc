@@ -11,6 +11,8 @@
 
 #include "display/display.h"
 #include "pdb/reader.h"
+#include "questions/reader.h"
+#include "quiz_limits.h"
 #include "support/database_bytes.h"
 #include "web/page_opening.h"
 #include "web/preview.h"
@@ -134,6 +136,36 @@ TEST(Page, LineSizesAsTheEditorCountsLines) {
   EXPECT_EQ(lines[3].size, 5);
   EXPECT_EQ(lines[3].limit, 499);
   EXPECT_EQ(lines[4].size, -1);
+}
+
+// The report takes its lines from the conversion's reader: a carriage
+// return and line feed that a read block cuts apart are one line end, and
+// a line longer than a read is cut where the reader cuts it.
+TEST(Page, ReportsTheLinesTheReaderReads) {
+  const std::string record(98, 'r');
+  std::string file = "N\r\n";
+  while (file.size() + record.size() + 2 <= READ_BLOCK_SIZE) file += record + "\r\n";
+  // The next line's carriage return is the block's last byte.
+  file += std::string(READ_BLOCK_SIZE - file.size() - 1, 's') + "\r\n";
+  const std::size_t records = (file.size() - 3) / 100;
+  ASSERT_EQ(file.size(), READ_BLOCK_SIZE + 1);
+  file += std::string(MAX_LINE_BYTES + 10, 'x') + "\nlast";
+  PageConversion result = convert_for_page("q", file);
+  const std::vector<LineSize>& lines = result.report.lines;
+  // The name, the records, the line cut by the block, the long line (one
+  // line in the editor, shown at its first piece, the one refused) and the
+  // last line.
+  ASSERT_EQ(lines.size(), 1 + records + 1 + 1 + 1);
+  for (std::size_t k = 1; k <= records; ++k) ASSERT_EQ(lines[k].size, 98) << k;
+  EXPECT_EQ(lines[records + 1].size, static_cast<int>(READ_BLOCK_SIZE - 1 - (3 + 100 * records)));
+  EXPECT_EQ(lines[records + 1].limit, static_cast<int>(MAX_LINE_DATA));
+  EXPECT_EQ(lines[records + 2].size, static_cast<int>(MAX_LINE_BYTES));
+  EXPECT_EQ(lines[records + 2].limit, static_cast<int>(MAX_TEXT_LENGTH));
+  EXPECT_EQ(lines[records + 3].size, 4);
+  ASSERT_FALSE(result.report.problems.empty());
+  EXPECT_EQ(result.report.problems[0].kind, Kind::text_too_long);
+  EXPECT_EQ(result.report.problems[0].line, static_cast<int>(records) + 3);
+  EXPECT_EQ(result.report.problems[0].length, static_cast<int>(MAX_LINE_BYTES));
 }
 
 TEST(Page, TheEditorsTextBecomesTheHandheldsBytes) {

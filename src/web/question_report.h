@@ -69,10 +69,9 @@ struct QuestionReport {
   std::vector<LineSize> lines;    // one an editor line
 };
 
-// Reads `question_file` as the conversion does (lines end after a line
-// feed or MAX_LINE_BYTES bytes, a carriage return before a line feed is
-// dropped, a zero byte ends a line's text and 0x1A the whole text), with
-// `outcome` the conversion's of these very bytes.
+// Reads `question_file` with the conversion's own reader, which tells
+// where in the file each line stands, and finds each line's place in the
+// editor from there; `outcome` is the conversion's of these very bytes.
 QuestionReport report_question_file(std::string_view question_file,
                                     const ConversionOutcome& outcome);
 

@@ -800,11 +800,11 @@ test("the page from the keyboard alone, with accessible names", async () => {
                         !(e.tagName === "BUTTON" && e.textContent.trim() !== "")).map((e) => e.outerHTML));
   assert.deepEqual(unnamed, []);
   const order = [];
-  for (let k = 0; k < 3; ++k) {
+  for (let k = 0; k < 5; ++k) {
     await page.keyboard.press("Tab");
     order.push(await page.evaluate(() => document.activeElement.id));
   }
-  assert.deepEqual(order, ["question-file", "file-name", "quiz"]);
+  assert.deepEqual(order, ["question-file", "file-name", "start-example", "new-quiz", "quiz"]);
   await page.keyboard.type("Keys\nq\n" + "x".repeat(201) + "\n");
   await settle();
   // Tab leaves the editor for the two links, then the problem.
