@@ -21,10 +21,11 @@ namespace {
 PageConversion last_conversion;
 // The database of the last conversion that offers one, read back.
 Database last_database;
-// The problems as JavaScript reads them: PROBLEM_NUMBERS numbers each, the
-// kind, the line, the column, the length, the limit, and where its
-// characters start in last_characters and how many they are.
-constexpr std::size_t PROBLEM_NUMBERS = 7;
+// The problems as JavaScript reads them: these numbers each, the kind, the
+// line, the column, the length, the limit, and where its characters start
+// in last_characters and how many they are.
+const std::vector<std::string> PROBLEM_FIELDS = {
+    "kind", "line", "column", "length", "limit", "first_character", "characters"};
 std::vector<std::int32_t> last_problems;
 std::vector<std::int32_t> last_characters;
 // Two numbers an editor line: its size and its limit.
@@ -94,9 +95,10 @@ std::string names_for_script() {
   append_names(json, "refusals", refusals);
   json += ",";
   append_names(json, "opened_as", opened_as);
-  json += ",\"limits\":{\"problem_numbers\":" + std::to_string(PROBLEM_NUMBERS);
+  json += ",";
+  append_names(json, "problem_fields", PROBLEM_FIELDS);
   // A name with its line feed: the bytes before it.
-  append_number(json, "name_bytes", MAX_NAME_LENGTH - 1);
+  json += ",\"limits\":{\"name_bytes\":" + std::to_string(MAX_NAME_LENGTH - 1);
   append_number(json, "line_bytes", MAX_LINE_DATA);
   append_number(json, "text_bytes", MAX_TEXT_LENGTH);
   append_number(json, "records", static_cast<std::size_t>(MAX_RECORDS));
@@ -155,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t quibmake_question_file_size() {
 }
 EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_problems() { return last_problems.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t quibmake_problem_count() {
-  return last_problems.size() / PROBLEM_NUMBERS;
+  return last_problems.size() / PROBLEM_FIELDS.size();
 }
 EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_problem_characters() {
   return last_characters.data();
