@@ -1095,12 +1095,16 @@ test("timings on the largest quiz", async () => {
   await plain.$eval("#quiz", (e, text) => { e.value = text; }, text);
   const lineStart = (line) => text.split("\n").slice(0, line - 1).join("\n").length + (line > 1 ? 1 : 0);
   const figures = {};
+  // The keys alternate between the two, so that what else the machine
+  // does falls on both alike.
   for (const [where, caret] of [["name line", 5], ["record line 1500", lineStart(1501)]]) {
-    for (const [who, tab] of [["page", page], ["plain textarea", plain]]) {
-      await tab.bringToFront();
+    for (const tab of [page, plain])
       await tab.$eval("#quiz", (e, caret) => { e.focus(); e.setSelectionRange(caret, caret); }, caret);
-      const times = [];
-      for (let run = 0; run < 9; ++run) {
+    figures[where + ", page"] = [];
+    figures[where + ", plain textarea"] = [];
+    for (let run = 0; run < 16; ++run) {
+      for (const [who, tab] of [["page", page], ["plain textarea", plain]]) {
+        await tab.bringToFront();
         await tab.evaluate(() => {
           window.keyToFrame = new Promise((resolve) => {
             document.addEventListener("keydown", () => {
@@ -1115,9 +1119,8 @@ test("timings on the largest quiz", async () => {
         await tab.evaluate(() => new Promise((resolve) =>
             requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
         // The first key scrolls the caret into view, and counts for nothing.
-        if (run > 0) times.push(taken);
+        if (run > 0) figures[where + ", " + who].push(taken);
       }
-      figures[where + ", " + who] = times;
     }
   }
   await plain.close();
