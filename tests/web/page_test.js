@@ -999,6 +999,8 @@ async function pressesUntil(tab, until, ...keys) {
 test("undo and redo go in the steps of a plain textarea", async () => {
   const typed = ["Capitals", "Enter", "What is the capital of France?"];
   const whole = "Capitals\nWhat is the capital of France?";
+  // Then Backspace three times and a text put in at once, as a paste.
+  const edited = "Capitals\nWhat is the capital of Fran, Peru?";
   const steps = {};
   await newPage();
   const plain = watched(await browser.newPage());
@@ -1011,7 +1013,11 @@ test("undo and redo go in the steps of a plain textarea", async () => {
       else await tab.keyboard.type(part, { delay: 120 });
     }
     assert.equal(await tab.$eval("#quiz", (e) => e.value), whole);
+    for (let k = 0; k < 3; ++k) await tab.keyboard.press("Backspace", { delay: 120 });
+    await tab.keyboard.sendCharacter(", Peru?");
+    assert.equal(await tab.$eval("#quiz", (e) => e.value), edited);
     steps[who] = {
+      toTyped: await pressesUntil(tab, whole, "Control", "z"),
       undo: await pressesUntil(tab, "", "Control", "z"),
       redo: await pressesUntil(tab, whole, "Control", "Shift", "Z"),
     };
@@ -1022,6 +1028,7 @@ test("undo and redo go in the steps of a plain textarea", async () => {
   await page.bringToFront();
   console.log(`# undo steps for ${JSON.stringify(whole)}: page ${JSON.stringify(steps.page)}, ` +
               `plain textarea ${JSON.stringify(steps.plain)}`);
+  assert.ok(steps.page.toTyped <= steps.plain.toTyped + 1, JSON.stringify(steps));
   assert.ok(steps.page.undo <= steps.plain.undo + 1, JSON.stringify(steps));
   assert.ok(steps.page.redo <= steps.plain.redo + 1, JSON.stringify(steps));
   assert.ok(steps.page.redoY <= steps.plain.undo + 1, JSON.stringify(steps));
