@@ -4,6 +4,8 @@
 
 #include "web/page.h"
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,30 @@ TEST(Page, OpeningAFile) {
   EXPECT_EQ(convert_for_page("deck.txt", open_for_page("deck.pdb", DEMO_DATABASE).question_file)
                 .database,
             DEMO_DATABASE);
+}
+
+// The script knows the kinds and the ways of opening by these names alone:
+// each listed once, in the order of its enum, and named apart.
+TEST(Page, EveryProblemKindAndWayOfOpeningHasItsOwnName) {
+  std::set<std::string> kinds;
+  for (std::size_t k = 0; k < std::size(PROBLEM_KINDS); ++k) {
+    EXPECT_EQ(static_cast<std::size_t>(PROBLEM_KINDS[k]), k);
+    kinds.insert(problem_kind_name(PROBLEM_KINDS[k]));
+  }
+  EXPECT_EQ(kinds.size(), std::size(PROBLEM_KINDS));
+  EXPECT_EQ(kinds.count(""), 0u);
+  EXPECT_EQ(PROBLEM_KINDS[std::size(PROBLEM_KINDS) - 1], Kind::outside_characters);
+  EXPECT_TRUE(is_refusal(Kind::text_too_long));
+  EXPECT_FALSE(is_refusal(Kind::empty_record_line));
+
+  std::set<std::string> ways;
+  for (std::size_t k = 0; k < std::size(OPENED_AS); ++k) {
+    EXPECT_EQ(static_cast<std::size_t>(OPENED_AS[k]), k);
+    ways.insert(opened_as_name(OPENED_AS[k]));
+  }
+  EXPECT_EQ(ways.size(), std::size(OPENED_AS));
+  EXPECT_EQ(ways.count(""), 0u);
+  EXPECT_EQ(OPENED_AS[std::size(OPENED_AS) - 1], OpenedAs::too_large);
 }
 
 TEST(Page, PreviewShowsEveryByteAsTheDisplayRuleDoes) {
