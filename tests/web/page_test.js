@@ -637,6 +637,12 @@ test("characters outside the handheld's set: one problem a line, measured in the
   // Six Cyrillic letters on one line are one problem; a decomposed é is é.
   await fill("Привет\ne\u0301t\u00E9\nq");
   expectProblems(await problems(), ["Line 1: П, р, и, в, е, т (U+041F, U+0440, U+0438, U+0432, U+0435, U+0442) are not among"]);
+  // U+0958 grows to two characters in NFC, and to twice its UTF-8: the
+  // whole text is still checked.
+  await fill("Q\n" + "\u0958".repeat(3000) + "\na\nq\n" + "z".repeat(201) + "\na");
+  expectProblems(await problems(), ["Line 2: क, ़ (U+0915, U+093C) are not among",
+                                    "Line 2: this line is 3999 bytes long, more than the 499 bytes"]);
+  assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["3999/499", "201/200"]);
   await fill("Caf\u0065\u0301\nq\na");
   expectProblems(await problems(), []);
   assert.equal(await messages(), "quiz.txt quiz.pdb Café\n0\n1\nQuestions converted: 1\n");
