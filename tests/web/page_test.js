@@ -1051,8 +1051,13 @@ test("undo and redo go in the steps of a plain textarea", async () => {
     await page.focus("#quiz");
     assert.equal(await pressesUntil(page, whole, "Control", "z"), 1);
     await settle();
-    assert.ok((await messages()).endsWith(" Capitals\n0\nQuestions converted: 0\n"));
+    // The file's name goes back with its text, and comes again with it.
+    assert.equal(await messages(), "quiz.txt quiz.pdb Capitals\n0\nQuestions converted: 0\n");
     assert.equal(await pressesUntil(page, opened, "Control", "Shift", "Z"), 1);
+    await settle();
+    assert.ok((await messages()).startsWith(`${name} ${name.replace(".txt", ".pdb")} `));
+    assert.ok((await save("save-question-file")).bytes.equals(bytes), "the file's own bytes are saved again");
+    await page.focus("#quiz");
     await pressesUntil(page, whole, "Control", "z");
   }
 });
