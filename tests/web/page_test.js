@@ -905,6 +905,35 @@ test("the newest edit or file wins: no check between a file read and the editor 
   }
 });
 
+test("a file not opened after all leaves the one being read to go on, and checks go on after it", async () => {
+  await newPage();
+  dialogAnswer = false;
+  await page.evaluate(() => {
+    const slow = new File(["Slow\nq\na"], "slow.txt");
+    const read = slow.arrayBuffer.bind(slow);
+    slow.arrayBuffer = () => new Promise((resolve) => setTimeout(() => resolve(read()), 300));
+    const one = new DataTransfer();
+    one.items.add(slow);
+    document.getElementById("quiz").dispatchEvent(
+        new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: one }));
+  });
+  // Typed while it is read, then another file dropped and not opened.
+  await page.focus("#quiz");
+  await page.keyboard.type("Typed");
+  await page.evaluate(() => {
+    const other = new DataTransfer();
+    other.items.add(new File(["Other\nq\na"], "other.txt"));
+    document.getElementById("quiz").dispatchEvent(
+        new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: other }));
+  });
+  await waitFor("opened", 1);
+  await settle();
+  assert.equal(await messages(), "slow.txt slow.pdb Slow\n0\n1\nQuestions converted: 1\n");
+  await page.$eval("#quiz", (e) => e.setSelectionRange(4, 4));
+  await type("er");
+  assert.equal(await messages(), "slow.txt slow.pdb Slower\n0\n1\nQuestions converted: 1\n");
+});
+
 test("without WebAssembly or JavaScript the page says what it needs, and what to use instead", async () => {
   if (page) await page.close();
   // Not watched: Emscripten's own loader, after the page's script, fails
