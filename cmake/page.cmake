@@ -41,7 +41,7 @@ if(EMSCRIPTEN)
     _quibmake_opened_question_file _quibmake_opened_question_file_size
     _quibmake_opened_name _quibmake_opened_messages _quibmake_opened_messages_size
     _quibmake_looks_like_deck _quibmake_read_deck _quibmake_deck_quiz _quibmake_deck_quiz_size
-    _quibmake_cards _quibmake_cards_size)
+    _quibmake_cards _quibmake_cards_size _quibmake_handheld_forms)
   list(JOIN page_calls "," page_calls)
   add_executable(quibmake_page src/web/exports.cc src/web/cards_exports.cc src/web/byte_search.cc)
   set_source_files_properties(src/web/byte_search.cc PROPERTIES COMPILE_OPTIONS -msimd128)

@@ -18,6 +18,7 @@ namespace {
 std::string last_offer;
 std::string last_quiz_text;
 std::string last_cards;
+std::string forms_json;
 
 std::string_view view(const unsigned char* bytes, std::size_t size) {
   return std::string_view(reinterpret_cast<const char*>(bytes), size);
@@ -54,5 +55,11 @@ EMSCRIPTEN_KEEPALIVE const char* quibmake_cards(const unsigned char* database, s
   return last_cards.data();
 }
 EMSCRIPTEN_KEEPALIVE std::size_t quibmake_cards_size() { return last_cards.size(); }
+
+// The characters with an obvious handheld form and their forms, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* quibmake_handheld_forms() {
+  if (forms_json.empty()) forms_json = handheld_forms_json();
+  return forms_json.c_str();
+}
 
 }  // extern "C"

@@ -1299,6 +1299,13 @@ test("flashcards: a deck offered, never imported unasked; imported, undone, kept
   await chord(page, "Control", "z");
   await settle();
   assert.equal(await page.$eval("#quiz", (e) => e.value), ANKI_DECK);
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "export.txt");
+
+  // A file dropped is offered the same way.
+  await drop("dropped.tsv", Buffer.from("q\ta\n"));
+  offer = await shownOffer();
+  assert.equal(offer.controls, true);
+  assert.ok(offer.summary.startsWith("This looks like flashcards: 1 card, with tab"), offer.summary);
 
   // Kept as it stands: the offer goes, the text stays.
   await choose("words.csv", Buffer.from("\"Hello, world\",hi\r\nplain,\"x\"\r\n"));
