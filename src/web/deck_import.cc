@@ -1,6 +1,5 @@
 #include "web/deck_import.h"
 
-#include <cstdio>
 
 #include "cards/deck_detection.h"
 #include "cards/deck_writer.h"
@@ -20,9 +19,10 @@ void append_json(std::string& json, const std::string& text) {
       json += '\\';
       json += c;
     } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
+      const char* hex = "0123456789abcdef";
+      json += "\\u00";
+      json += hex[byte >> 4];
+      json += hex[byte & 0xF];
     } else {
       json += c;
     }
