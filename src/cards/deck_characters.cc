@@ -2,6 +2,7 @@
 
 #include "cards/composition.h"
 #include "display/handheld_characters.h"
+#include "display/utf16_detection.h"
 
 namespace {
 
@@ -131,6 +132,9 @@ DeckCharacters deck_characters(std::string_view bytes) {
   if (starts_with(bytes, UTF16_LITTLE_MARK) || starts_with(bytes, UTF16_BIG_MARK)) {
     deck.encoding = DeckEncoding::utf16;
     read = read_utf16(bytes.substr(2), starts_with(bytes, UTF16_BIG_MARK));
+  } else if (Utf16Order order = utf16_without_mark(bytes); order != Utf16Order::none) {
+    deck.encoding = DeckEncoding::utf16;
+    read = read_utf16(bytes, order == Utf16Order::big_endian);
   } else {
     std::string_view text = starts_with(bytes, UTF8_MARK) ? bytes.substr(3) : bytes;
     if (!read_utf8(text, read)) {

@@ -22,6 +22,7 @@ TEST(DeckCharacters, ReadAsThePageReadsAFile) {
       {"UTF-16, big-endian, a pair and a lone surrogate",
        std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00\0x\0", 11), U"\U0001F600\uFFFDx\uFFFD",
        DeckEncoding::utf16},
+      {"UTF-16 without its mark", std::string("q\0\t\0a\0\n\0", 8), U"q\ta\n", DeckEncoding::utf16},
       {"the handheld's characters", "caf\xE9\t\x80\x85", U"caf\u00e9\t\u20ac\u2026",
        DeckEncoding::handheld},
       {"line ends", "a\r\nb\rc\n\r\n", U"a\nb\nc\n\n", DeckEncoding::utf8},
