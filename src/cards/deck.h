@@ -54,6 +54,12 @@ struct Deck {
   std::vector<std::size_t> line_starts;
 };
 
+// The largest deck that is read: far more than the cards of any quiz a
+// handheld takes (1500 cards of two 200-byte lines, 600 KB), and little
+// enough to read whole, in a program or in the page: reading takes about 35
+// bytes of memory for each byte of the deck, 140 MB at most.
+constexpr std::size_t MAX_DECK_BYTES = 4 * 1024 * 1024;
+
 // Reads a deck: tab-separated, CSV (a name that ends in .csv, or a
 // "#separator:" of comma or semicolon) or as the options separate it, with
 // Anki's header lines at its top. `file_name` is UTF-8, a path or a name

@@ -17,10 +17,6 @@ namespace {
 constexpr int SUCCESS = 0;
 constexpr int FAILURE = 1;
 
-// Far more than the cards of any quiz a handheld takes (1500 cards of two
-// 200-byte lines, 600 KB), and little enough to read whole: reading takes
-// about 35 bytes of memory for each byte of the deck, 140 MB at most.
-constexpr std::size_t MAX_DECK_SIZE = 4 * 1024 * 1024;
 
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
 
@@ -54,7 +50,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     return FAILURE;
   }
   std::string bytes;
-  FileLoad loaded = load_whole_file(files, file.handle(), MAX_DECK_SIZE, bytes);
+  FileLoad loaded = load_whole_file(files, file.handle(), MAX_DECK_BYTES, bytes);
   std::string read_failure = files.failure_reason();
   file.close();
   if (loaded == FileLoad::read_failed) {

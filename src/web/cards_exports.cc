@@ -29,10 +29,10 @@ std::string_view view(const unsigned char* bytes, std::size_t size) {
 extern "C" {
 
 // Whether the page offers to import the file, or the text pasted into an
-// empty editor (named "").
+// empty editor (named ""): never a deck larger than any that is read.
 EMSCRIPTEN_KEEPALIVE int quibmake_looks_like_deck(const char* file_name, const unsigned char* bytes,
                                                   std::size_t size) {
-  return looks_like_deck(view(bytes, size), file_name) ? 1 : 0;
+  return size <= MAX_DECK_BYTES && looks_like_deck(view(bytes, size), file_name) ? 1 : 0;
 }
 
 // Reads a deck with the separators typed ("" for what the deck says): the
