@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/database_bytes.h"
+#include "support/mounted_image.h"
 #include "support/program_run.h"
 #include "version.h"
 
@@ -269,6 +270,56 @@ TEST_F(Cards, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
+}
+#endif
+
+#ifndef QUIBMAKE_UNDER_WINE
+// On exFAT through exfat-fuse, each spelling of a folder or a name has its
+// own inode number, so the deck's identity cannot tell that -o names it:
+// `-o SUB/deck.txt sub/deck.txt` and a name in another non-ASCII letter case
+// once replaced the deck with its own question file.
+class CardsOnExfat : public Cards {
+ public:
+  void SetUp() override {
+    Cards::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    Cards::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+TEST_F(CardsOnExfat, TheDeckItselfIsRefusedInAnySpelling) {
+  ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
+  struct Case {
+    std::string deck;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"stick/sub/deck.txt", "stick/SUB/deck.txt"},
+      {"stick/sub/deck.txt", "stick/Sub/DECK.txt"},
+      {"stick/sub/\xC3\xA4.txt", "stick/sub/\xC3\x84.txt"},
+      {"stick/sub/\xC3\xA4.txt", "stick/SUB/\xC3\x84.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    write_file(c.deck, "q\ta\n");
+    std::vector<std::string> before = listing("stick/sub");
+    Finished refused = quibcards({"-o", c.output, c.deck});
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors, "quibcards: " + c.output + ": the output file is the deck itself\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(read_file(c.deck), "q\ta\n");
+    EXPECT_EQ(listing("stick/sub"), before);
+  }
+  EXPECT_EQ(listing("stick/sub"), (std::vector<std::string>{"deck.txt", "\xC3\xA4.txt"}));
+  EXPECT_EQ(listing("stick"), std::vector<std::string>{"sub"});
 }
 #endif
 

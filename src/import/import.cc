@@ -1,5 +1,6 @@
 #include "import/import.h"
 
+#include <optional>
 #include <string>
 
 #include "cards/deck.h"
@@ -31,11 +32,6 @@ std::string cannot_write_standard_output(const OutputStream& standard_output) {
       failed("standard output cannot be written", standard_output.failure_reason()));
 }
 
-bool write_question_file(FileSystem& files, PathView path, const std::string& bytes) {
-  Replacement replacement(files, path);
-  return replacement.write(bytes.data(), bytes.size()) && replacement.commit();
-}
-
 int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
                 OutputStream& standard_error) {
   PathView path = arguments.deck;
@@ -44,7 +40,18 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, import_message(path, failed("cannot be opened", files.failure_reason())));
     return FAILURE;
   }
-  if (arguments.to_file && would_replace_open_file(files, file.handle(), path, arguments.output)) {
+  // The temporary file is made before the deck is read, so that it can tell
+  // whether the deck's folder and the output's are one however each is
+  // spelt; a failure to make it is told once the deck is known to convert.
+  std::optional<Replacement> replacement;
+  std::string create_failure;
+  if (arguments.to_file) {
+    replacement.emplace(files, arguments.output);
+    if (!replacement->is_open()) create_failure = files.failure_reason();
+  }
+  if (arguments.to_file &&
+      would_replace_open_file(files, file.handle(), path, arguments.output, *replacement)) {
+    replacement.reset();
     file.close();
     print(standard_error, import_message(arguments.output, "the output file is the deck itself"));
     return FAILURE;
@@ -76,9 +83,14 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   }
 
   if (arguments.to_file) {
-    if (!write_question_file(files, arguments.output, quiz.bytes)) {
-      print(standard_error,
-            import_message(arguments.output, failed("cannot be written", files.failure_reason())));
+    bool written = replacement->is_open() &&
+                   replacement->write(quiz.bytes.data(), quiz.bytes.size()) &&
+                   replacement->commit();
+    if (!written) {
+      std::string reason = replacement->is_open() || create_failure.empty()
+                               ? files.failure_reason()
+                               : create_failure;
+      print(standard_error, import_message(arguments.output, failed("cannot be written", reason)));
       return FAILURE;
     }
   } else if (!standard_output.write_question_file(quiz.bytes)) {
