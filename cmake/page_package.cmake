@@ -70,13 +70,15 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
       COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file}
               $<TARGET_FILE:quibmake>)
     # Alone, so that the browser's keys and timings are not those of a
-    # machine busy with valgrind and Wine.
+    # machine busy with valgrind and Wine. Under the POSIX locale, which a
+    # fresh machine starts with, Chromium drops a file name that is not
+    # ASCII, so the test gives it a UTF-8 locale of its own.
     set_tests_properties(Web.page PROPERTIES
       SKIP_RETURN_CODE 77
       RUN_SERIAL ON
       TIMEOUT 600
       FIXTURES_REQUIRED puppeteer
-      ENVIRONMENT "QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM};NODE_PATH=${page_test_dir}/node_modules")
+      ENVIRONMENT "QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM};NODE_PATH=${page_test_dir}/node_modules;LC_ALL=C.UTF-8")
   else()
     add_test(NAME Web.skipped
       COMMAND ${CMAKE_COMMAND} -E echo

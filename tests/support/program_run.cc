@@ -32,13 +32,17 @@ void exec_program(const char* program, const std::vector<std::string>& arguments
 #ifdef QUIBMAKE_WINE_PREFIX
     setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
 #endif
+    // Where prepare_wine_prefix.sh started the Wine server.
+    if (const char* prefix = std::getenv("WINEPREFIX"))
+      setenv("TMPDIR", (std::string(prefix) + "/tmp").c_str(), 1);
     // Wine's own messages would mix with the program's standard error; a
     // test that watches some of them names them in QUIBMAKE_WINEDEBUG.
     const char* channels = std::getenv("QUIBMAKE_WINEDEBUG");
     setenv("WINEDEBUG", channels != nullptr ? channels : "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    // Wine reads the arguments in the locale's character set.
-    setenv("LANG", "C.UTF-8", 1);
+    // Wine reads the arguments in the locale's character set, and LC_ALL
+    // wins over any other locale setting.
+    setenv("LC_ALL", "C.UTF-8", 1);
   }
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
