@@ -967,12 +967,16 @@ TEST_F(EndToEnd, ReadOnlyDatabaseAndFolderAreRefused) {
   EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 
-  ASSERT_EQ(mkdir(path("locked").c_str(), 0555), 0);
-  ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
+  // The question file goes in before the folder is locked, which any user
+  // can set up for a folder of their own.
+  ASSERT_EQ(mkdir(path("locked").c_str(), 0755), 0);
   write_file("locked/quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
   result = run_as_nobody("locked/quiz.txt");
   EXPECT_EQ(result.output, START + "Could not open output file\n");
   EXPECT_EQ(listing("locked"), std::vector<std::string>{"quiz.txt"});
+  // So that the folder can be removed by a user who is not root.
+  ASSERT_EQ(chmod(path("locked").c_str(), 0755), 0);
 }
 
 // A closed pipe on standard output must not end the program by SIGPIPE:
