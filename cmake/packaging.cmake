@@ -34,6 +34,8 @@ function(quibmake_install_gzipped source destination)
   get_filename_component(source ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
   get_filename_component(name ${source} NAME)
   set(compressed ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
+  # Ninja makes an output's folder itself; Make does not.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/gzipped)
   add_custom_command(OUTPUT ${compressed}
     COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${source} ${compressed}
     DEPENDS ${source}
