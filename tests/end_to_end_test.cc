@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -390,9 +391,21 @@ std::string path_of_length(std::size_t length) {
 // Paths longer than the 199 bytes that older builds held work, and so do
 // bytes from 0x80 up. Wine does not hold a program to MAX_PATH, so under
 // Wine this shows only that long paths pass through the "\\?\" form whole.
+// Wine opens a file through its prefix's dosdevices/z: link, which puts the
+// prefix's path before the whole path: there the longest path is the
+// longest that the system's PATH_MAX leaves room for after the prefix,
+// with room for the temporary file's name, which may be the longer one.
 TEST_F(EndToEnd, PathsOfAnyLengthAndByte) {
+  std::size_t longest = 4000;
+  if (UNDER_WINE) {
+    const std::size_t temporary_name_room = 32;
+    const std::size_t before = wine_prefix().size() + std::strlen("/dosdevices/z:") +
+                               path("").size() + temporary_name_room;
+    longest = std::min(longest, std::size_t{PATH_MAX - 1} - before);
+  }
   std::vector<std::string> names;
-  for (std::size_t length : {1, 199, 200, 250, 4000})
+  for (std::size_t length : {std::size_t{1}, std::size_t{199}, std::size_t{200},
+                             std::size_t{250}, longest})
     names.push_back(path_of_length(length));
   if (!UNDER_WINE) {
     std::string high;

@@ -19,6 +19,16 @@ std::string without_console_line_ends(const std::string& text) {
   return lines;
 }
 
+std::string wine_prefix() {
+  if (!UNDER_WINE) return "";
+  if (const char* prefix = std::getenv("WINEPREFIX")) return prefix;
+#ifdef QUIBMAKE_WINE_PREFIX
+  return QUIBMAKE_WINE_PREFIX;
+#else
+  return std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.wine";
+#endif
+}
+
 void exec_program(const char* program, const std::vector<std::string>& arguments) {
   std::vector<std::string> command{program};
   if (const char* wrapper = std::getenv("QUIBMAKE_WRAPPER")) {
@@ -29,12 +39,10 @@ void exec_program(const char* program, const std::vector<std::string>& arguments
   }
   if (UNDER_WINE) {
     command.insert(command.begin(), "wine");
-#ifdef QUIBMAKE_WINE_PREFIX
-    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
-#endif
+    const std::string prefix = wine_prefix();
+    setenv("WINEPREFIX", prefix.c_str(), 1);
     // Where prepare_wine_prefix.sh started the Wine server.
-    if (const char* prefix = std::getenv("WINEPREFIX"))
-      setenv("TMPDIR", (std::string(prefix) + "/tmp").c_str(), 1);
+    setenv("TMPDIR", (prefix + "/tmp").c_str(), 1);
     // Wine's own messages would mix with the program's standard error; a
     // test that watches some of them names them in QUIBMAKE_WINEDEBUG.
     const char* channels = std::getenv("QUIBMAKE_WINEDEBUG");
