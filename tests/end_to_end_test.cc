@@ -149,11 +149,23 @@ const Case CASES[] = {
 
 const std::string OLD_DATABASE = "an old database, byte for byte\n";
 
+// QUIBMAKE_CASES_PART=K/N takes every Nth case from the Kth (counted from
+// 0): the run under valgrind is split so, into tests of a few seconds each.
+bool case_in_part(std::size_t index) {
+  const char* part = std::getenv("QUIBMAKE_CASES_PART");
+  unsigned first = 0;
+  unsigned every = 1;
+  if (part == nullptr || std::sscanf(part, "%u/%u", &first, &every) != 2 || every == 0)
+    return true;
+  return index % every == first;
+}
+
 // Each case runs twice: with no database beside the question file, and
 // with an old one, which a refusal must leave as it was. Nothing but the
 // two files is ever left in the folder.
 TEST_F(EndToEnd, Cases) {
   for (const Case& c : CASES) {
+    if (!case_in_part(static_cast<std::size_t>(&c - CASES))) continue;
     for (bool old_database : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (old_database ? ", old database" : ""));
       write_file("quiz.txt", c.question_file);
