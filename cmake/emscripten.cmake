@@ -15,3 +15,6 @@ if(NOT EXISTS ${quibmake_emscripten_toolchain})
   message(FATAL_ERROR "no ${quibmake_emscripten_toolchain} beside ${quibmake_emcc}")
 endif()
 include(${quibmake_emscripten_toolchain})
+
+# The page alone, with src/os/platform_web.cmake.
+set(QUIBMAKE_PLATFORM web)

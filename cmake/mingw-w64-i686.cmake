@@ -20,3 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # No libstdc++, libgcc or winpthread DLL beside the program: it imports
 # nothing but Windows' own system DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The programs are built with src/os/platform_windows.cmake.
+set(QUIBMAKE_PLATFORM windows)

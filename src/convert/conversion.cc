@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "convert/progress_lines.h"
@@ -138,12 +139,25 @@ ConversionEnding ending_of(RecordsWritten written) {
   return ConversionEnding::input_changed;
 }
 
+// The identity of the open question file, or none where the file system
+// cannot tell one.
+std::optional<FileIdentity> identity_of(FileSystem& files, ReadingHandle question_file) {
+  FileIdentity identity;
+  if (!files.identify(question_file, identity)) return std::nullopt;
+  return identity;
+}
+
 // Whether the open question file is still the one, in the same state, that
-// the conversion began with.
+// the conversion began with. Where the file system could not tell at the
+// start, nothing here tells a change, and the second pass alone compares
+// what it reads with what the first one measured: the record count and
+// every text size. A file that could be told at the start and no longer
+// can is taken for changed.
 bool unchanged(FileSystem& files, ReadingHandle question_file,
-               const FileIdentity& at_start) {
-  FileIdentity now;
-  return files.identify(question_file, now) && now == at_start;
+               const std::optional<FileIdentity>& at_start) {
+  if (!at_start) return true;
+  std::optional<FileIdentity> now = identity_of(files, question_file);
+  return now && *now == *at_start;
 }
 
 }  // namespace
@@ -153,12 +167,11 @@ ConversionOutcome run_conversion(FileSystem& files, Console& console,
                                  ReadingFile& question_file, Replacement& replacement) {
   ConversionOutcome outcome;
   outcome.database_path = std::move(output_path);
-  FileIdentity at_start;
-  bool identified = files.identify(question_file.handle(), at_start);
+  std::optional<FileIdentity> at_start = identity_of(files, question_file.handle());
   Measurement measured;
   bool measured_all = measure(files, console, input_path, question_file.handle(),
                               measured, outcome);
-  bool same = identified && unchanged(files, question_file.handle(), at_start);
+  bool same = unchanged(files, question_file.handle(), at_start);
   question_file.close();
   if (!measured_all) return outcome;
   if (!same) {

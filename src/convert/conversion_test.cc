@@ -182,6 +182,41 @@ TEST(Conversion, QuestionFileChangedBetweenThePasses) {
   }
 }
 
+// A file system that cannot tell a file's identity, as the seam allows,
+// still converts; the second pass alone then catches a change, by the
+// record count and the text sizes, whether or not the file's times moved.
+TEST(Conversion, FileSystemWithoutIdentities) {
+  const std::string CHANGED = "Input file changed during conversion\n";
+  const struct {
+    const char* name;
+    std::string second_pass;
+    std::string message;
+    std::string database;
+  } cases[] = {
+      {"unchanged", QUESTIONS, REPORT,
+       database("Quiz\n", {"What is 2+2?", "4", "Capital of France?", "Paris"})},
+      {"grown", QUESTIONS + "\nOne more?", REPORT + CHANGED, OLD_DATABASE},
+      {"record_size_changed", "Quiz\r\nWhat is 2+2?\r\n44\nCapital of France?\r\nParis",
+       REPORT + CHANGED, OLD_DATABASE},
+      {"emptied", "", REPORT + CHANGED, OLD_DATABASE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files = question_files();
+    files.tells_identities = false;
+    files.before_open_for_reading = [&files, &c](int opening) {
+      if (opening != 2) return;
+      files.files["quiz.txt"] = c.second_pass;
+      files.modified["quiz.txt"] = 1;
+    };
+    Outcome outcome = convert(files);
+    EXPECT_EQ(outcome.output, ECHO + c.message);
+    EXPECT_EQ(outcome.database, c.database);
+    EXPECT_EQ(outcome.names, BOTH_FILES);
+    EXPECT_EQ(outcome.files_open, 0);
+  }
+}
+
 // A change seen when the first pass ends is told in place of the report;
 // one seen at the end of the second pass follows it.
 TEST(Conversion, QuestionFileChangedDuringAPass) {

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "display/display.h"
+#include "display/shown_text.h"
 #include "quiz_limits.h"
 
 namespace {
@@ -24,16 +24,6 @@ std::string message(PathView path, std::string_view text) {
   line += ": ";
   line += text;
   return message(line);
-}
-
-std::string shown_path(PathView path) {
-#ifdef _WIN32
-  std::u16string characters(path.begin(), path.end());
-  return utf8_from_utf16(console_characters(characters));
-#else
-  return terminal_text(reinterpret_cast<const unsigned char*>(path.data()), path.size(),
-                       false);
-#endif
 }
 
 std::string refusal_text(const Database& database) {

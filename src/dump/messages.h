@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/shown_text.h"
 #include "dump/question_text.h"
 #include "io/file_system.h"
 #include "pdb/reader.h"
@@ -29,9 +30,6 @@ constexpr std::string_view USAGE_LINE = "Usage: quibdump [-o FILE] DATABASE\n";
 std::string message(std::string_view text);
 // "quibdump: PATH: " and what follows.
 std::string message(PathView path, std::string_view text);
-
-// A path as typed, with no byte that could steer a terminal.
-std::string shown_path(PathView path);
 
 // Why the database was refused, for message(path, ...).
 std::string refusal_text(const Database& database);

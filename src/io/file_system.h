@@ -6,18 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "os/platform.h"
+
 // Every disk access of the conversion goes through this seam: the program
 // runs on the operating system's files, the tests and the page on files in
 // memory, which can also fail any call on purpose or change between the
 // two passes.
 
-// A path in the operating system's own form: bytes on POSIX systems, UTF-16
-// on Windows. Nothing above the seam converts it.
-#ifdef _WIN32
-using PathChar = wchar_t;
-#else
-using PathChar = char;
-#endif
+// A path in the operating system's own form (PathChar, os/platform.h):
+// bytes on POSIX systems, UTF-16 on Windows. Nothing above the seam
+// converts it.
 using Path = std::basic_string<PathChar>;
 using PathView = std::basic_string_view<PathChar>;
 

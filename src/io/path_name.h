@@ -4,16 +4,15 @@
 #include <cstddef>
 
 #include "io/file_system.h"
+#include "os/platform.h"
 
-// Which characters end a folder in a path: '/' alone, or on Windows also
+// Which characters end a folder in a path: '/' alone, or as on Windows also
 // '\' and the colon of a leading drive letter (C:quiz.txt).
 enum class PathSeparators { posix, windows };
 
-#ifdef _WIN32
-constexpr PathSeparators HOST_SEPARATORS = PathSeparators::windows;
-#else
-constexpr PathSeparators HOST_SEPARATORS = PathSeparators::posix;
-#endif
+// Those of the system the program runs on.
+constexpr PathSeparators HOST_SEPARATORS =
+    BACKSLASH_SEPARATES ? PathSeparators::windows : PathSeparators::posix;
 
 // Where the file name of `path` starts: past its last separator, or at 0.
 // What stands before is its folder, separator included.

@@ -64,6 +64,7 @@ long MemoryFileSystem::read_block(ReadingHandle file, unsigned char* block,
 // A file in memory is known by its name, and its state, as on a disk, by
 // its size and the time of its last change, never by its bytes.
 bool MemoryFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
+  if (!tells_identities) return false;
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return false;
   auto content = files.find(open_file->path);

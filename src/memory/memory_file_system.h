@@ -34,6 +34,10 @@ class MemoryFileSystem final : public FileSystem {
   // edit comes a tick later says so here.
   std::map<std::string, std::int64_t> modified;
 
+  // Whether identify tells a file's identity. A file system that cannot
+  // answers false, as the seam allows.
+  bool tells_identities = true;
+
   // The most bytes one read_block hands over.
   std::size_t read_limit = static_cast<std::size_t>(-1);
 

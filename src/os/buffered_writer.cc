@@ -1,12 +1,6 @@
-#include "os/os.h"
+#include "os/buffered_writer.h"
 
 #include <cstring>
-
-void BufferedWriter::start(NativeFile file) {
-  file_ = file;
-  failed_ = false;
-  used_ = 0;
-}
 
 // A text too short or too long for the inline copy, or one that does not
 // fit the room left, which goes out after what was collected before it;
@@ -14,7 +8,7 @@ void BufferedWriter::start(NativeFile file) {
 bool BufferedWriter::write_other(const void* bytes, std::size_t size) {
   if (size > BUFFER_SIZE - used_ && !flush()) return false;
   if (size > BUFFER_SIZE) {
-    failed_ = !write_to_system(file_, bytes, size);
+    failed_ = !sink_(bytes, size);
     return !failed_;
   }
   std::memcpy(buffer_ + used_, bytes, size);
@@ -23,7 +17,7 @@ bool BufferedWriter::write_other(const void* bytes, std::size_t size) {
 }
 
 bool BufferedWriter::flush() {
-  if (!failed_ && used_ > 0) failed_ = !write_to_system(file_, buffer_, used_);
+  if (!failed_ && used_ > 0) failed_ = !sink_(buffer_, used_);
   used_ = 0;
   return !failed_;
 }

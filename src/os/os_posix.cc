@@ -16,7 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "display/display.h"
+#include "os/buffered_writer.h"
 
 namespace {
 
@@ -239,9 +239,40 @@ bool replacement_keeping(const std::string& target, Keeping& keeping) {
 int descriptor(ReadingHandle file) { return static_cast<int>(file); }
 int descriptor(ReplacementHandle file) { return static_cast<int>(file); }
 
-}  // namespace
+// The files of the system, as the seam takes them.
+class OsFileSystem final : public FileSystem {
+ public:
+  OsFileSystem() = default;
+  OsFileSystem(const OsFileSystem&) = delete;
+  OsFileSystem& operator=(const OsFileSystem&) = delete;
 
-bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
+  ReadingHandle open_for_reading(PathView path) override;
+  long read_block(ReadingHandle file, unsigned char* block,
+                  std::size_t capacity) override;
+  bool identify(ReadingHandle file, FileIdentity& identity) override;
+  bool is_same_file(ReadingHandle file, PathView path) override;
+  bool is_same_folder(PathView first, PathView second) override;
+  void close(ReadingHandle file) override;
+  ReplacementHandle create_replacement(PathView path) override;
+  bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(ReplacementHandle file) override;
+  void discard_replacement(ReplacementHandle file) override;
+  std::string failure_reason() const override { return failure_; }
+
+ private:
+  // Keeps the system's words for an error number for failure_reason().
+  void keep_failure(unsigned long code);
+
+  std::string failure_;
+  // The one replacement under way: its handle, the path it takes the place
+  // of, and its own temporary path.
+  ReplacementHandle replacement_ = ReplacementHandle::none;
+  Path target_;
+  Path temporary_;
+};
+
+// Hands every byte to the system, or is false with the reason in errno.
+bool write_to_system(int file, const void* bytes, std::size_t size) {
   const char* next = static_cast<const char*>(bytes);
   while (size > 0) {
     ssize_t written = ::write(file, next, size);
@@ -254,6 +285,8 @@ bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
   }
   return true;
 }
+
+}  // namespace
 
 ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   Path name(path);
@@ -285,7 +318,6 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
 
 long OsFileSystem::read_block(ReadingHandle file, unsigned char* block,
                               std::size_t capacity) {
-  if (console_ != nullptr) console_->show_before_waiting();
   for (;;) {
     ssize_t got = ::read(descriptor(file), block, capacity);
     if (got >= 0) return static_cast<long>(got);
@@ -410,6 +442,13 @@ void OsFileSystem::keep_failure(unsigned long code) {
 
 namespace {
 
+// Which standard streams were closed when the program started.
+struct ClosedStreams {
+  bool input = false;
+  bool output = false;
+  bool error = false;
+};
+
 // A closed stream is opened on the null device: otherwise the question
 // file or the database could be given its number, and the texts meant for
 // standard output would be written into the database.
@@ -436,63 +475,72 @@ void take_failed_writes_as_results() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace
+// The streams that were closed at the start: a write to one of them fails,
+// though the null device now stands at its number.
+ClosedStreams closed_at_start;
 
-ClosedStreams prepare_standard_streams() {
-  ClosedStreams closed = open_closed_streams_on_the_null_device();
-  take_failed_writes_as_results();
-  catch_ending_signals();
-  return closed;
+// Why the last failed write to standard output, and to standard error,
+// failed.
+std::string stream_failures[2];
+
+int descriptor(StandardStream stream) {
+  return stream == StandardStream::output ? STANDARD_OUTPUT : STANDARD_ERROR;
 }
 
-StandardStream::StandardStream(Which which, bool closed)
-    : file_(which == Which::output ? STANDARD_OUTPUT : STANDARD_ERROR),
-      closed_(closed),
-      terminal_(!closed && ::isatty(file_) != 0) {}
+bool was_closed(StandardStream stream) {
+  return stream == StandardStream::output ? closed_at_start.output : closed_at_start.error;
+}
 
-bool StandardStream::keep_failure(unsigned long code) {
-  failure_ = system_reason(static_cast<int>(code));
+bool keep_stream_failure(StandardStream stream, int code) {
+  stream_failures[stream == StandardStream::output ? 0 : 1] = system_reason(code);
   return false;
 }
 
-bool StandardStream::write_text(const char* text, std::size_t size) {
-  if (closed_) return keep_failure(EBADF);
-  return write_to_system(file_, text, size) || keep_failure(errno);
+bool write_standard_output(const void* bytes, std::size_t size) {
+  return write_to_system(STANDARD_OUTPUT, bytes, size);
 }
 
-bool StandardStream::write_shown(const unsigned char* bytes, std::size_t size) {
-  if (closed_) return keep_failure(EBADF);
-  if (!terminal_) return write_to_system(file_, bytes, size) || keep_failure(errno);
-  std::string shown = terminal_text(bytes, size, true);
-  return write_to_system(file_, shown.data(), shown.size()) || keep_failure(errno);
+// What quibmake prints, collected.
+BufferedWriter collected_output(write_standard_output);
+
+}  // namespace
+
+void prepare_standard_streams() {
+  closed_at_start = open_closed_streams_on_the_null_device();
+  take_failed_writes_as_results();
+  catch_ending_signals();
 }
 
-StandardOutput::StandardOutput() : terminal_(::isatty(STANDARD_OUTPUT) != 0) {
-  writer_.start(STANDARD_OUTPUT);
+FileSystem& system_files() {
+  static OsFileSystem files;
+  return files;
 }
 
-void StandardOutput::write(const char* text, std::size_t size) {
-  // Nobody is left to tell when standard output itself cannot be written.
-  writer_.write(text, size);
+bool is_terminal(StandardStream stream) {
+  return !was_closed(stream) && ::isatty(descriptor(stream)) != 0;
 }
 
-void StandardOutput::write_path(PathView path) {
-  if (!terminal_) return write(path.data(), path.size());
-  std::string shown = terminal_text(reinterpret_cast<const unsigned char*>(path.data()),
-                                    path.size(), false);
-  write(shown.data(), shown.size());
+// A POSIX system ends a line with its line feed alone: text goes out as
+// bytes.
+bool write_text(StandardStream stream, const char* text, std::size_t size) {
+  return write_bytes(stream, text, size);
 }
 
-void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
-  if (!terminal_) return write(reinterpret_cast<const char*>(bytes), size);
-  std::string shown = terminal_text(bytes, size, true);
-  write(shown.data(), shown.size());
+bool write_bytes(StandardStream stream, const void* bytes, std::size_t size) {
+  if (was_closed(stream)) return keep_stream_failure(stream, EBADF);
+  return write_to_system(descriptor(stream), bytes, size) || keep_stream_failure(stream, errno);
 }
 
-void StandardOutput::flush() { writer_.flush(); }
+std::string stream_failure_reason(StandardStream stream) {
+  return stream_failures[stream == StandardStream::output ? 0 : 1];
+}
 
-void wait_for_key(StandardOutput& console) {
-  console.flush();
+void collect_output(const char* text, std::size_t size) { collected_output.write(text, size); }
+
+void show_collected_output() { collected_output.flush(); }
+
+void wait_for_key() {
+  show_collected_output();
   char key;
   while (::read(STANDARD_INPUT, &key, 1) < 0 && errno == EINTR) {
   }

@@ -39,7 +39,7 @@ TEST(OsFileSystem, AFailedWriteFailsAtItsOwnCall) {
   const std::string folder = new_folder();
   ASSERT_FALSE(folder.empty());
   const std::string text(600, 'x');
-  OsFileSystem files;
+  FileSystem& files = system_files();
   bool first = false;
   bool second = true;
   {

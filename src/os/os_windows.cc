@@ -11,16 +11,22 @@
 #include <string>
 #include <type_traits>
 
+#include "os/buffered_writer.h"
 #include "os/windows_path.h"
-#include "display/display.h"
-
-// The command line reaches wmain as Windows split it: "*.txt" is one path,
-// as on any Windows console program that expands no wildcards of its own.
-extern "C" {
-int _dowildcard = 0;
-}
 
 namespace {
+
+// UTF-8 of UTF-16 text, for the system's own words; a lone surrogate
+// becomes U+FFFD.
+std::string utf8_from_wide(const std::wstring& text) {
+  if (text.empty()) return {};
+  int size = static_cast<int>(text.size());
+  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &utf8[0], length, nullptr, nullptr);
+  return utf8;
+}
 
 // What Windows reads in one call, and what the console takes in one write.
 constexpr DWORD LARGEST_TRANSFER = 1 << 20;
@@ -68,11 +74,11 @@ std::string system_reason(DWORD code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
   if (length == 0 || words == nullptr) return "error " + std::to_string(code);
-  std::u16string text(words, words + length);
+  std::wstring text(words, words + length);
   LocalFree(words);
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
     text.pop_back();
-  return utf8_from_utf16(text);
+  return utf8_from_wide(text);
 }
 
 // Windows handles fit 32 bits on every Windows, the 64-bit ones included,
@@ -239,11 +245,45 @@ std::wstring wide_from_utf8(const char* text, std::size_t size) {
   return wide;
 }
 
-std::u16string utf16_of(PathView path) { return std::u16string(path.begin(), path.end()); }
+// The files of the system, as the seam takes them.
+class OsFileSystem final : public FileSystem {
+ public:
+  OsFileSystem() = default;
+  OsFileSystem(const OsFileSystem&) = delete;
+  OsFileSystem& operator=(const OsFileSystem&) = delete;
 
-}  // namespace
+  ReadingHandle open_for_reading(PathView path) override;
+  long read_block(ReadingHandle file, unsigned char* block,
+                  std::size_t capacity) override;
+  bool identify(ReadingHandle file, FileIdentity& identity) override;
+  bool is_same_file(ReadingHandle file, PathView path) override;
+  bool is_same_folder(PathView first, PathView second) override;
+  void close(ReadingHandle file) override;
+  ReplacementHandle create_replacement(PathView path) override;
+  bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
+  bool commit_replacement(ReplacementHandle file) override;
+  void discard_replacement(ReplacementHandle file) override;
+  std::string failure_reason() const override { return failure_; }
 
-bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
+ private:
+  // Keeps the system's words for an error code of GetLastError() for
+  // failure_reason().
+  void keep_failure(unsigned long code);
+
+  std::string failure_;
+  // The one replacement under way: its handle, the path it takes the place
+  // of, and its own temporary path.
+  ReplacementHandle replacement_ = ReplacementHandle::none;
+  Path target_;
+  Path temporary_;
+  // The attributes of the file it replaces that the new database keeps
+  // (hidden, system).
+  unsigned long kept_attributes_ = 0;
+};
+
+// Hands every byte to the system, or is false with the reason in
+// GetLastError().
+bool write_to_system(HANDLE file, const void* bytes, std::size_t size) {
   const char* next = static_cast<const char*>(bytes);
   while (size > 0) {
     DWORD piece = size > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(size);
@@ -258,6 +298,8 @@ bool write_to_system(NativeFile file, const void* bytes, std::size_t size) {
   }
   return true;
 }
+
+}  // namespace
 
 ReadingHandle OsFileSystem::open_for_reading(PathView path) {
   std::wstring name;
@@ -281,7 +323,6 @@ ReadingHandle OsFileSystem::open_for_reading(PathView path) {
 }
 
 long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) {
-  if (console_ != nullptr) console_->show_before_waiting();
   DWORD piece = capacity > LARGEST_TRANSFER ? LARGEST_TRANSFER : static_cast<DWORD>(capacity);
   DWORD got = 0;
   if (!ReadFile(handle_of(file), block, piece, &got, nullptr)) {
@@ -442,95 +483,78 @@ void take_missing_disks_as_results() {
 
 void catch_ending_events() { SetConsoleCtrlHandler(remove_temporary_and_end, TRUE); }
 
-ClosedStreams streams_without_a_handle() {
-  ClosedStreams streams;
-  streams.input = has_no_handle(STD_INPUT_HANDLE);
-  streams.output = has_no_handle(STD_OUTPUT_HANDLE);
-  streams.error = has_no_handle(STD_ERROR_HANDLE);
-  return streams;
+// The streams that the program was started without: every write to one of
+// them fails.
+bool output_closed = false;
+bool error_closed = false;
+
+// Why the last failed write to standard output, and to standard error,
+// failed.
+std::string stream_failures[2];
+
+DWORD handle_name(StandardStream stream) {
+  return stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
 }
 
-}  // namespace
-
-ClosedStreams prepare_standard_streams() {
-  take_missing_disks_as_results();
-  catch_ending_events();
-  return streams_without_a_handle();
-}
-
-StandardStream::StandardStream(Which which, bool closed)
-    : file_(GetStdHandle(which == Which::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE)),
-      closed_(closed || file_ == nullptr || file_ == INVALID_HANDLE_VALUE) {
-  DWORD mode;
-  terminal_ = !closed_ && GetConsoleMode(file_, &mode) != 0;
-}
-
-bool StandardStream::keep_failure(unsigned long code) {
-  failure_ = system_reason(static_cast<DWORD>(code));
-  return false;
-}
-
-bool StandardStream::write_text(const char* text, std::size_t size) {
-  if (closed_) return keep_failure(ERROR_INVALID_HANDLE);
-  if (terminal_) {
-    std::wstring wide = wide_from_utf8(text, size);
-    return write_console(file_, console_line(wide.data(), wide.size())) ||
-           keep_failure(GetLastError());
-  }
-  std::string lines;
-  lines.reserve(size + size / 16);
-  for (std::size_t k = 0; k < size; ++k) {
-    if (text[k] == '\n') lines += '\r';
-    lines += text[k];
-  }
-  return write_to_system(file_, lines.data(), lines.size()) || keep_failure(GetLastError());
-}
-
-bool StandardStream::write_shown(const unsigned char* bytes, std::size_t size) {
-  if (closed_) return keep_failure(ERROR_INVALID_HANDLE);
-  if (!terminal_) return write_to_system(file_, bytes, size) || keep_failure(GetLastError());
-  std::u16string shown = handheld_characters(bytes, size);
-  return write_console(file_, console_line(shown.data(), shown.size())) ||
-         keep_failure(GetLastError());
+bool was_closed(StandardStream stream) {
+  return (stream == StandardStream::output ? output_closed : error_closed) ||
+         has_no_handle(handle_name(stream));
 }
 
 // A console is known by its mode; the null device and a serial port are
 // character devices too, and are no console.
-StandardOutput::StandardOutput() {
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+bool is_console(HANDLE file) {
   DWORD mode;
-  terminal_ = output != nullptr && output != INVALID_HANDLE_VALUE &&
-              GetConsoleMode(output, &mode) != 0;
-  writer_.start(output);
+  return file != nullptr && file != INVALID_HANDLE_VALUE && GetConsoleMode(file, &mode) != 0;
 }
 
-// Console text from characters, each line feed after a carriage return, as
-// every text of a Windows console program ends its lines. The collected
-// text goes to the console whenever the block fills up.
-template <typename Character>
-void StandardOutput::show(const Character* characters, std::size_t size) {
-  for (std::size_t k = 0; k < size; ++k) {
-    auto unit = static_cast<wchar_t>(static_cast<std::make_unsigned_t<Character>>(characters[k]));
-    if (CONSOLE_TEXT_SIZE - console_used_ < 2) show_collected(false);
-    if (unit == L'\n') console_text_[console_used_++] = L'\r';
-    console_text_[console_used_++] = unit;
+bool keep_stream_failure(StandardStream stream, DWORD code) {
+  stream_failures[stream == StandardStream::output ? 0 : 1] = system_reason(code);
+  return false;
+}
+
+bool write_standard_output(const void* bytes, std::size_t size) {
+  return write_to_system(GetStdHandle(STD_OUTPUT_HANDLE), bytes, size);
+}
+
+// UTF-16 of text that is ASCII or UTF-8, added to `wide`.
+void append_wide(std::wstring& wide, const char* text, std::size_t size) {
+  std::size_t k = 0;
+  while (k < size && static_cast<unsigned char>(text[k]) < 0x80) wide += static_cast<wchar_t>(text[k++]);
+  if (k < size) wide += wide_from_utf8(text + k, size - k);
+}
+
+// Standard output as quibmake prints to it. On a console the texts are
+// collected as the UTF-16 that WriteConsoleW takes, each line feed after a
+// carriage return, at most CONSOLE_TEXT_SIZE characters for one write;
+// elsewhere as bytes, each line feed after a carriage return too.
+class CollectedOutput {
+ public:
+  void start() { console_ = is_console(GetStdHandle(STD_OUTPUT_HANDLE)); }
+  void write(const char* text, std::size_t size);
+  void flush() {
+    show_collected(true);
+    writer_.flush();
   }
-}
 
-// Writes the collected console text out. Unless `whole`, a character past
-// the basic plane is not cut in two: its first half waits for the second.
-void StandardOutput::show_collected(bool whole) {
-  std::size_t shown = console_used_;
-  if (!whole && shown > 0 && IS_HIGH_SURROGATE(console_text_[shown - 1])) --shown;
-  // Nobody is left to tell when standard output itself cannot be written.
-  if (shown > 0) write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_text_, shown);
-  std::size_t kept = console_used_ - shown;
-  if (kept > 0) console_text_[0] = console_text_[shown];
-  console_used_ = kept;
-}
+ private:
+  static constexpr std::size_t CONSOLE_TEXT_SIZE = 4096;
 
-void StandardOutput::write(const char* text, std::size_t size) {
-  if (terminal_) return show(text, size);
+  void show(const wchar_t* characters, std::size_t size);
+  void show_collected(bool whole);
+
+  bool console_ = false;
+  BufferedWriter writer_{write_standard_output};
+  std::size_t console_used_ = 0;
+  wchar_t console_text_[CONSOLE_TEXT_SIZE];
+};
+
+void CollectedOutput::write(const char* text, std::size_t size) {
+  if (console_) {
+    std::wstring wide;
+    append_wide(wide, text, size);
+    return show(wide.data(), wide.size());
+  }
   std::size_t start = 0;
   for (std::size_t k = 0; k < size; ++k) {
     if (text[k] != '\n') continue;
@@ -541,30 +565,84 @@ void StandardOutput::write(const char* text, std::size_t size) {
   writer_.write(text + start, size - start);
 }
 
-void StandardOutput::write_path(PathView path) {
-  if (terminal_) {
-    std::u16string shown = console_characters(utf16_of(path));
-    return show(shown.data(), shown.size());
+// The collected text goes to the console whenever the block fills up.
+void CollectedOutput::show(const wchar_t* characters, std::size_t size) {
+  for (std::size_t k = 0; k < size; ++k) {
+    if (CONSOLE_TEXT_SIZE - console_used_ < 2) show_collected(false);
+    if (characters[k] == L'\n') console_text_[console_used_++] = L'\r';
+    console_text_[console_used_++] = characters[k];
   }
-  std::string utf8 = utf8_from_utf16(utf16_of(path));
-  write(utf8.data(), utf8.size());
 }
 
-void StandardOutput::write_name(const unsigned char* bytes, std::size_t size) {
-  if (terminal_) {
-    std::u16string shown = handheld_characters(bytes, size);
-    return show(shown.data(), shown.size());
+// Writes the collected console text out. Unless `whole`, a character past
+// the basic plane is not cut in two: its first half waits for the second.
+void CollectedOutput::show_collected(bool whole) {
+  std::size_t shown = console_used_;
+  if (!whole && shown > 0 && IS_HIGH_SURROGATE(console_text_[shown - 1])) --shown;
+  // Nobody is left to tell when standard output itself cannot be written.
+  if (shown > 0) write_console(GetStdHandle(STD_OUTPUT_HANDLE), console_text_, shown);
+  std::size_t kept = console_used_ - shown;
+  if (kept > 0) console_text_[0] = console_text_[shown];
+  console_used_ = kept;
+}
+
+// What quibmake prints, collected.
+CollectedOutput collected_output;
+
+}  // namespace
+
+void prepare_standard_streams() {
+  take_missing_disks_as_results();
+  catch_ending_events();
+  output_closed = has_no_handle(STD_OUTPUT_HANDLE);
+  error_closed = has_no_handle(STD_ERROR_HANDLE);
+  collected_output.start();
+}
+
+FileSystem& system_files() {
+  static OsFileSystem files;
+  return files;
+}
+
+bool is_terminal(StandardStream stream) {
+  return !was_closed(stream) && is_console(GetStdHandle(handle_name(stream)));
+}
+
+bool write_text(StandardStream stream, const char* text, std::size_t size) {
+  if (was_closed(stream)) return keep_stream_failure(stream, ERROR_INVALID_HANDLE);
+  HANDLE file = GetStdHandle(handle_name(stream));
+  if (is_console(file)) {
+    std::wstring wide;
+    append_wide(wide, text, size);
+    return write_console(file, console_line(wide.data(), wide.size())) ||
+           keep_stream_failure(stream, GetLastError());
   }
-  write(reinterpret_cast<const char*>(bytes), size);
+  std::string lines;
+  lines.reserve(size + size / 16);
+  for (std::size_t k = 0; k < size; ++k) {
+    if (text[k] == '\n') lines += '\r';
+    lines += text[k];
+  }
+  return write_to_system(file, lines.data(), lines.size()) ||
+         keep_stream_failure(stream, GetLastError());
 }
 
-void StandardOutput::flush() {
-  show_collected(true);
-  writer_.flush();
+bool write_bytes(StandardStream stream, const void* bytes, std::size_t size) {
+  if (was_closed(stream)) return keep_stream_failure(stream, ERROR_INVALID_HANDLE);
+  return write_to_system(GetStdHandle(handle_name(stream)), bytes, size) ||
+         keep_stream_failure(stream, GetLastError());
 }
 
-void wait_for_key(StandardOutput& console) {
-  console.flush();
+std::string stream_failure_reason(StandardStream stream) {
+  return stream_failures[stream == StandardStream::output ? 0 : 1];
+}
+
+void collect_output(const char* text, std::size_t size) { collected_output.write(text, size); }
+
+void show_collected_output() { collected_output.flush(); }
+
+void wait_for_key() {
+  show_collected_output();
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return;
   char key;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "io/replacement.h"
+#include "os/platform.h"
 #include "quiz_limits.h"
 #include "pdb/layout.h"
 
@@ -35,7 +36,7 @@ class DatabaseWriter {
   bool finish();
 
  private:
-  static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+  static constexpr std::size_t BLOCK_SIZE = WRITE_BLOCK_SIZE;
   static constexpr std::size_t LARGEST_RECORD = RECORD_PREFIX_SIZE + MAX_TEXT_LENGTH + 1;
 
   // After each part: once the block is full, hands it to the file and

@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "io/file_system.h"
+#include "os/platform.h"
 #include "quiz_limits.h"
-
-constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 
 // One line of the decoded text. The bytes stay in the reader's block and
 // are valid until the next read.

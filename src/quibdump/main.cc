@@ -1,20 +1,25 @@
-#include "os/os.h"
+#include "display/shown_text.h"
 #include "dump/dump.h"
+#include "os/os.h"
 
 namespace {
 
-// One of the program's standard streams, as quibdump writes to it.
+// One of the program's standard streams, as quibdump writes to it: on a
+// terminal the question file is shown by the display rule, elsewhere every
+// byte goes out as it stands.
 class DumpStream final : public OutputStream {
  public:
-  DumpStream(StandardStream::Which which, bool closed) : stream_(which, closed) {}
+  explicit DumpStream(StandardStream stream) : stream_(stream) {}
   bool write_text(std::string_view text) override {
-    return stream_.write_text(text.data(), text.size());
+    return ::write_text(stream_, text.data(), text.size());
   }
   bool write_question_file(std::string_view bytes) override {
-    return stream_.write_shown(reinterpret_cast<const unsigned char*>(bytes.data()),
-                               bytes.size());
+    if (!is_terminal(stream_)) return write_bytes(stream_, bytes.data(), bytes.size());
+    std::string shown =
+        shown_name(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return ::write_text(stream_, shown.data(), shown.size());
   }
-  std::string failure_reason() const override { return stream_.failure_reason(); }
+  std::string failure_reason() const override { return stream_failure_reason(stream_); }
 
  private:
   StandardStream stream_;
@@ -22,20 +27,10 @@ class DumpStream final : public OutputStream {
 
 }  // namespace
 
-// Windows hands its arguments over in UTF-16 to wmain, so that any path a
-// user can type reaches the program whole.
-#ifdef _WIN32
-#define QUIBDUMP_MAIN wmain
-#else
-#define QUIBDUMP_MAIN main
-#endif
-
-int QUIBDUMP_MAIN(int argc, PathChar** argv) {
+int run_program(int argc, PathChar** argv) {
   // A closed standard output is no place for the question file: writing
   // it there fails, and says so.
-  ClosedStreams closed = prepare_standard_streams();
-  static OsFileSystem files;
-  DumpStream standard_output(StandardStream::Which::output, closed.output);
-  DumpStream standard_error(StandardStream::Which::error, closed.error);
-  return run_quibdump(argc, argv, files, standard_output, standard_error);
+  DumpStream standard_output(StandardStream::output);
+  DumpStream standard_error(StandardStream::error);
+  return run_quibdump(argc, argv, system_files(), standard_output, standard_error);
 }

@@ -1,21 +1,14 @@
 #include "convert/opening.h"
-#include "os/os.h"
 #include "convert/texts.h"
+#include "io/files_showing_output.h"
+#include "io/standard_output.h"
+#include "os/os.h"
 
-// Windows hands its arguments over in UTF-16 to wmain, so that any name a
-// user can type reaches the program whole.
-#ifdef _WIN32
-#define QUIBMAKE_MAIN wmain
-#else
-#define QUIBMAKE_MAIN main
-#endif
-
-int QUIBMAKE_MAIN(int argc, PathChar** argv) {
-  prepare_standard_streams();
+int run_program(int argc, PathChar** argv) {
   // The program's whole state: the console it prints to and the files,
   // each read of which first shows on a terminal what was printed.
   static StandardOutput console;
-  static OsFileSystem files(console);
+  static FilesShowingOutput files(system_files(), console);
 
   print(console, BANNER);
   print(console, VERSION_LINE);
@@ -25,6 +18,6 @@ int QUIBMAKE_MAIN(int argc, PathChar** argv) {
     convert_question_file(argv[1], files, console);
   else
     print(console, USAGE_TEXT);
-  wait_for_key(console);
+  wait_for_key();
   return 0;
 }

@@ -1,0 +1,9 @@
+# The page (cmake/emscripten.cmake): the conversion and the database reader
+# in WebAssembly, on files in memory (cmake/page.cmake). No program of the
+# system is built.
+set(quibmake_platform_header os/platform_web.h)
+set(quibmake_os_sources "")
+set(quibmake_platform_programs "")
+
+function(quibmake_platform_program target)
+endfunction()

@@ -1,0 +1,20 @@
+# 32-bit Windows console programs (cmake/mingw-w64-i686.cmake).
+set(quibmake_platform_header os/platform_windows.h)
+set(quibmake_os_sources
+  ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
+  ${CMAKE_CURRENT_LIST_DIR}/os_windows.cc)
+set(quibmake_platform_programs quibmake quibdump)
+
+enable_language(RC)
+
+# wmain takes the arguments in UTF-16 (-municode); each program's resource
+# file gives its version and the manifest that declares it long-path aware.
+function(quibmake_platform_program target)
+  target_sources(${target} PRIVATE
+    ${PROJECT_SOURCE_DIR}/src/os/entry_windows.cc
+    ${PROJECT_SOURCE_DIR}/src/${target}/${target}.rc)
+  # windres tells no one what its resource file includes.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/${target}/${target}.rc PROPERTIES
+    OBJECT_DEPENDS "${quibmake_generated_dir}/version_info.rc;${quibmake_generated_dir}/${target}.manifest")
+  target_link_options(${target} PRIVATE -municode)
+endfunction()
