@@ -53,9 +53,10 @@ if (!builtPage || !fs.existsSync(builtPage) || !nativeQuibmake || !fs.existsSync
 // Whether a test is in the part is known only once every test is
 // registered, since the last one always runs.
 let registered = 0;
-function test(name, body) {
+function test(name, ...optionsAndBody) {
   const number = ++registered;
-  nodeTest.test(name, (t) => {
+  const body = optionsAndBody.pop();
+  nodeTest.test(name, ...optionsAndBody, (t) => {
     const inPart = number >= Number(part[1]) && (part[2] === "" || number <= Number(part[2]));
     if (!inPart && number !== registered) return t.skip("not in this part");
     return body(t);
