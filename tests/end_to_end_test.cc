@@ -939,6 +939,9 @@ TEST_F(ReadOnlyForEveryone, RefusedForRootToo) {
 void become_nobody() {
   if (geteuid() != 0) return;
   if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+  // A wrapper such as valgrind keeps files of its own in TMPDIR, which may
+  // be a folder that only root can write; nobody's program copy is in /tmp.
+  setenv("TMPDIR", "/tmp", 1);
 }
 
 // A copy of the program that the user nobody can run: the build folder may
