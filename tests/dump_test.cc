@@ -26,6 +26,7 @@
 
 #include "support/database_bytes.h"
 #include "support/mounted_image.h"
+#include "support/other_user.h"
 #include "support/program_run.h"
 #include "version.h"
 
@@ -352,6 +353,22 @@ TEST_F(Dump, SizeLimitOf64MiB) {
   }
 }
 
+#ifndef QUIBMAKE_UNDER_WINE
+// A file that tells no size and never ends, /proc/self/pagemap, is refused
+// once it passes the limit, and no more than the limit and a block is held
+// in memory: once, 132 MB were read first.
+TEST_F(Dump, EndlessFileIsRefusedWithinTheLimit) {
+  Finished dumped = quibdump({"/proc/self/pagemap"});
+  EXPECT_EQ(dumped.output, "");
+  EXPECT_EQ(dumped.errors,
+            "quibdump: /proc/self/pagemap: larger than any Quibbo database (64 MiB)\n");
+  EXPECT_EQ(dumped.status, 1);
+  struct rusage usage;
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 96 * 1024) << "kilobytes at the peak";
+}
+#endif
+
 TEST_F(Dump, CommandLine) {
   write_file("quiz.pdb", DEMO_DATABASE);
   write_file("-quiz.pdb", DEMO_DATABASE);
@@ -413,7 +430,82 @@ TEST_F(Dump, OutputFileIsReplacedWhole) {
   EXPECT_EQ(read_file("quiz.txt"), "N\na b\n");
 }
 
+// -o - is standard output, as for most tools, and ./- a file of that name.
+TEST_F(Dump, OutputDashIsStandardOutput) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  Finished dumped = quibdump({"-o", "-", "quiz.pdb"});
+  EXPECT_EQ(dumped.output, "Demo\n2+2?\n4\n");
+  EXPECT_EQ(dumped.errors, "");
+  EXPECT_EQ(dumped.status, 0);
+  EXPECT_EQ(listing(), std::vector<std::string>{"quiz.pdb"});
+  dumped = quibdump({"quiz.pdb", "-o", "./-"});
+  EXPECT_EQ(dumped.output, "");
+  EXPECT_EQ(dumped.status, 0);
+  EXPECT_EQ(read_file("-"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(quibdump({"-o", "-", "-o", "x", "quiz.pdb"}).errors,
+            "quibdump: -o is given twice\n" + USAGE);
+}
+
 #ifndef QUIBMAKE_UNDER_WINE
+// A device, or a link to one, is written to as a stream, as a shell's >
+// writes to it: no file ever takes its place, for root too. Once, -o
+// /dev/stdout replaced the link /dev/stdout with a file, and nothing
+// reached standard output. The links are the test's own, made as
+// /dev/stdout and the like are, so that a program with that fault
+// replaces nothing of the system's.
+TEST_F(Dump, OutputToADeviceIsAStream) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  const std::string text = "Demo\n2+2?\n4\n";
+  ASSERT_EQ(symlink("/proc/self/fd/1", path("stdout").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", path("null.txt").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/full", path("full.txt").c_str()), 0);
+  auto still_links = [&] {
+    for (const char* name : {"stdout", "null.txt", "full.txt"}) {
+      struct stat status;
+      if (lstat(path(name).c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    }
+    return true;
+  };
+  Finished to_pipe = quibdump({"-o", "stdout", "quiz.pdb"});
+  EXPECT_EQ(to_pipe.output, text);
+  EXPECT_EQ(to_pipe.errors, "");
+  EXPECT_EQ(to_pipe.status, 0);
+
+  // Standard output redirected to a file: the file takes the text.
+  const std::string redirected = path("redirected.txt");
+  Finished to_file = quibdump({"-o", "stdout", "quiz.pdb"}, [&] {
+    int file = open(redirected.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+  });
+  EXPECT_EQ(to_file.errors, "");
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(read_file("redirected.txt"), text);
+  // Named as it stands, that file is still replaced whole.
+  write_file("redirected.txt", "old");
+  struct stat before;
+  ASSERT_EQ(stat(redirected.c_str(), &before), 0);
+  Finished replaced = quibdump({"-o", "redirected.txt", "quiz.pdb"}, [&] {
+    int file = open(redirected.c_str(), O_WRONLY | O_APPEND);
+    dup2(file, 1);
+  });
+  EXPECT_EQ(replaced.status, 0);
+  EXPECT_EQ(read_file("redirected.txt"), text);
+  struct stat after;
+  ASSERT_EQ(stat(redirected.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
+
+  Finished to_null = quibdump({"-o", "null.txt", "quiz.pdb"});
+  EXPECT_EQ(to_null.errors, "");
+  EXPECT_EQ(to_null.status, 0);
+
+  Finished to_full = quibdump({"-o", "full.txt", "quiz.pdb"});
+  EXPECT_EQ(to_full.errors, "quibdump: full.txt: cannot be written: No space left on device\n");
+  EXPECT_EQ(to_full.status, 1);
+  EXPECT_TRUE(still_links()) << "a file took the place of a link";
+  EXPECT_EQ(listing(), (std::vector<std::string>{"full.txt", "null.txt", "quiz.pdb",
+                                                 "redirected.txt", "stdout"}));
+}
+
 // A file size limit makes the write fail after the temporary file is
 // made: the old question file stays whole and nothing else is left.
 TEST_F(Dump, FailedWriteKeepsTheOldFile) {
@@ -434,6 +526,43 @@ TEST_F(Dump, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written: Is a directory\n");
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(listing(), (std::vector<std::string>{"folder.txt", "quiz.pdb", "quiz.txt"}));
+}
+
+// -o keeps who may reach the file as quibmake keeps it for a database: a
+// member of the old file's group keeps that group, and a folder's default
+// ACL gives a new file what any new file gets there. The run is as unused
+// numeric ids, from a copy that they can run.
+TEST_F(Dump, OutputFileGivesNoOneMore) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  ReachableCopy copy(QUIBDUMP_PROGRAM);
+  ASSERT_FALSE(copy.path().empty());
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  write_file("quiz.pdb", DEMO_DATABASE);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0644), 0);
+  write_file("quiz.txt", "old question file");
+  ASSERT_EQ(chown(path("quiz.txt").c_str(), OWNER_ID, CLASS_GROUP), 0);
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0660), 0);
+  const Program reachable{copy.path().c_str(), false};
+  Finished dumped = finish_program(start_program(reachable, {"-o", "quiz.txt", "quiz.pdb"}, "",
+                                                 true, [] {
+                                                   umask(022);
+                                                   become(RUNNER_ID, USERS_GROUP, {CLASS_GROUP});
+                                                 }));
+  EXPECT_EQ(dumped.errors, "");
+  EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+  struct stat status;
+  ASSERT_EQ(stat(path("quiz.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_gid, CLASS_GROUP);
+  EXPECT_EQ(status.st_mode & 07777, 0660u);
+
+  ASSERT_EQ(mkdir(path("shared").c_str(), 0777), 0);
+  if (!give_default_acl(path("shared"))) GTEST_SKIP() << "no setfacl, or no ACLs here";
+  int touched = open(path("shared/touched").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(touched, 0);
+  close(touched);
+  dumped = quibdump({"-o", "shared/quiz.txt", "quiz.pdb"}, [] { umask(022); });
+  EXPECT_EQ(dumped.errors, "");
+  EXPECT_EQ(acl_of(path("shared/quiz.txt")), acl_of(path("shared/touched")));
 }
 
 TEST_F(Dump, FullStandardOutputIsReported) {
@@ -474,39 +603,50 @@ TEST_F(DumpStreams, ClosedStandardOutputIsAFailure) {
 // database cannot steer the screen: controls as '?'. On Windows it is a
 // console, which shows the handheld's characters (Windows-1252 for 0x80 to
 // 0x9F, ISO-8859-1 above) through WriteConsoleW. Piped, its bytes go out
-// as they stand.
+// as they stand. A lone byte 0x9B, a control sequence's start on a
+// terminal of 8-bit characters, once reached it as it stood: it is the
+// handheld's character where the locale is UTF-8, elsewhere '?'.
 TEST_F(DumpStreams, TerminalShowsNoControlBytes) {
   const std::string name = "N\x1B]0;x\x07\n";
   write_file("quiz.pdb", database(name, {"\x1B[2Jq\r", "a\x01\xC2\x9B\x9B", "\xC3\xA9"}));
   const std::string dumped = name + "\x1B[2Jq\r\r\na\x01\xC2\x9B\x9B\n\xC3\xA9\n";
-  const std::string shown =
-      UNDER_WINE ? "N?]0;x?\n?[2Jq??\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"
-                 : "N?]0;x?\n?[2Jq??\na??\x9B\n\xC3\xA9\n";
-
-  int terminal;
-  int screen;
-  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
-  struct termios mode;
-  ASSERT_EQ(tcgetattr(screen, &mode), 0);
-  cfmakeraw(&mode);
-  ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
-  Finished on_terminal = quibdump({"quiz.pdb"}, [&] {
-    dup2(screen, 1);
+  const struct {
+    const char* locale;  // nullptr: as the test runs
+    std::string shown;
+  } cases[] = {
+      {nullptr, "N?]0;x?\n?[2Jq??\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"},
+      {"C.UTF-8", "N?]0;x?\n?[2Jq??\na??\xE2\x80\xBA\n\xC3\xA9\n"},
+      {"C", "N?]0;x?\n?[2Jq??\na???\n\xC3\xA9\n"},
+  };
+  for (const auto& c : cases) {
+    if (UNDER_WINE != (c.locale == nullptr)) continue;
+    SCOPED_TRACE(c.locale ? c.locale : "Wine");
+    int terminal;
+    int screen;
+    ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+    struct termios mode;
+    ASSERT_EQ(tcgetattr(screen, &mode), 0);
+    cfmakeraw(&mode);
+    ASSERT_EQ(tcsetattr(screen, TCSANOW, &mode), 0);
+    Finished on_terminal = quibdump({"quiz.pdb"}, [&] {
+      if (c.locale != nullptr) setenv("LC_ALL", c.locale, 1);
+      dup2(screen, 1);
+      close(screen);
+      close(terminal);
+    });
     close(screen);
+    EXPECT_EQ(on_terminal.status, 0);
+    std::string drawn;
+    struct pollfd ready{terminal, POLLIN, 0};
+    char chunk[4096];
+    while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
+      ssize_t got = read(terminal, chunk, sizeof chunk);
+      if (got <= 0) break;
+      drawn.append(chunk, got);
+    }
     close(terminal);
-  });
-  close(screen);
-  EXPECT_EQ(on_terminal.status, 0);
-  std::string drawn;
-  struct pollfd ready{terminal, POLLIN, 0};
-  char chunk[4096];
-  while (poll(&ready, 1, UNDER_WINE ? 5000 : 1000) > 0) {
-    ssize_t got = read(terminal, chunk, sizeof chunk);
-    if (got <= 0) break;
-    drawn.append(chunk, got);
+    EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, c.shown);
   }
-  close(terminal);
-  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, shown);
 
   Finished piped = quibdump({"quiz.pdb"});
   EXPECT_EQ(piped.output, dumped);
@@ -599,6 +739,8 @@ TEST_F(DumpSameFile, NameInAnotherLetterCaseIsRefused) {
   std::vector<std::string> names{"QUIZ.PDB", "./Quiz.Pdb"};
   if (!UNDER_WINE) names.push_back(path("QUIZ.pdb"));
   expect_refused("quiz.pdb", names);
+  // Letters of any script, as a file system that ignores case folds them.
+  expect_refused("\xC3\xA4.pdb", {"\xC3\x84.pdb", "\xC3\x84.PDB"});
 
   ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
   Finished elsewhere = quibdump({"-o", "lessons/QUIZ.PDB", "quiz.pdb"});
@@ -625,11 +767,46 @@ class DumpOnExfat : public DumpSameFile {
   MountedImage stick_;
 };
 
-// `quibdump -o QUIZ.PDB quiz.pdb` once replaced the database with text there.
+// `quibdump -o QUIZ.PDB quiz.pdb` once replaced the database with text there,
+// and so did `-o SUB/quiz.pdb sub/quiz.pdb`, whose two folders exfat-fuse
+// gives two inode numbers, and `-o \xC3\x84.pdb \xC3\xA4.pdb`.
 TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
   expect_refused("stick/quiz.pdb",
                  {"stick/QUIZ.PDB", "./stick/Quiz.pdb", path("stick/QUIZ.pdb")});
   EXPECT_EQ(listing("stick"), std::vector<std::string>{"quiz.pdb"});
+  expect_refused("stick/\xC3\xA4.pdb", {"stick/\xC3\x84.pdb", "stick/\xC3\x84.PDB"});
+  EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "\xC3\xA4.pdb"}));
+  ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
+  expect_refused("stick/sub/quiz.pdb",
+                 {"stick/SUB/quiz.pdb", "stick/Sub/QUIZ.pdb", path("stick/SUB/Quiz.pdb")});
+  EXPECT_EQ(listing("stick/sub"), std::vector<std::string>{"quiz.pdb"});
+}
+#endif
+
+#ifndef QUIBMAKE_UNDER_WINE
+// The same on FAT through fusefat, which ignores letter case too.
+class DumpSameFileOnFat : public DumpSameFile {
+ public:
+  void SetUp() override {
+    DumpSameFile::SetUp();
+    if (IsSkipped()) return;
+    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    stick_.unmount();
+    DumpSameFile::TearDown();
+  }
+
+ private:
+  MountedImage stick_;
+};
+
+TEST_F(DumpSameFileOnFat, NameInAnotherLetterCaseIsRefused) {
+  expect_refused("stick/quiz.pdb", {"stick/QUIZ.PDB", "./stick/Quiz.pdb"});
+  ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
+  expect_refused("stick/sub/quiz.pdb", {"stick/SUB/quiz.pdb", "stick/Sub/QUIZ.pdb"});
+  EXPECT_EQ(listing("stick/sub"), std::vector<std::string>{"quiz.pdb"});
 }
 #endif
 

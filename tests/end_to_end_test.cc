@@ -33,6 +33,7 @@
 
 #include "support/database_bytes.h"
 #include "support/mounted_image.h"
+#include "support/other_user.h"
 #include "support/program_run.h"
 
 namespace {
@@ -439,6 +440,52 @@ TEST_F(EndToEnd, PathsOfAnyLengthAndByte) {
   }
 }
 
+#ifndef QUIBMAKE_UNDER_WINE
+// A question file at a path of 4095 bytes, the longest that the system
+// takes, with a short name in a deep folder: the temporary file is made in
+// the folder the program opened, and so needs no longer path. Once, its
+// path of 4106 bytes was refused with "Could not open output file".
+TEST_F(EndToEnd, PathNearPathMaxConverts) {
+  std::string folders;
+  while (folders.size() + 100 < 4090) folders += repeat('d', 99) + "/";
+  folders += repeat('e', 4090 - folders.size() - 1) + "/";
+  const std::string question_file = folders + "q.txt";
+  ASSERT_EQ(question_file.size(), 4095u);
+  // The test's folder and this path together are too long for one path:
+  // everything here is relative to the folder.
+  int here = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(here, 0);
+  for (std::size_t slash = folders.find('/'); slash != std::string::npos;
+       slash = folders.find('/', slash + 1))
+    ASSERT_EQ(mkdirat(here, folders.substr(0, slash).c_str(), 0755), 0);
+  auto put = [&](const std::string& name, const std::string& content) {
+    int file = openat(here, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, content.data(), content.size()), ssize_t(content.size()));
+    close(file);
+  };
+  auto get = [&](const std::string& name) {
+    std::string content;
+    int file = openat(here, name.c_str(), O_RDONLY);
+    char chunk[4096];
+    for (ssize_t got; file >= 0 && (got = read(file, chunk, sizeof chunk)) > 0;)
+      content.append(chunk, static_cast<std::size_t>(got));
+    if (file >= 0) close(file);
+    return content;
+  };
+  put(question_file, "N\nq\na");
+  for (bool old_database : {false, true}) {
+    SCOPED_TRACE(old_database);
+    if (old_database) put(folders + "q.pdb", OLD_DATABASE);
+    Finished result = run({question_file});
+    EXPECT_EQ(result.output, START + question_file + " " + folders + "q.pdb" +
+                                 " N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(get(folders + "q.pdb"), database("N\n", {"q", "a"}));
+  }
+  close(here);
+}
+#endif
+
 // A huge question file is refused after its first few thousand lines,
 // without reading the rest. The files are sparse: their tail reads as
 // zero bytes, which make lines of 3999 bytes and empty texts.
@@ -680,17 +727,27 @@ TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
 }
 
 // A question file cannot steer the terminal: its control bytes, a UTF-8
-// C1 control among them, show as '?' there. Piped, every byte goes out as
-// it stands; the database keeps the name as it stands either way.
+// C1 control among them, show as '?' there. A lone byte 0x9B, which starts
+// a control sequence on a terminal of 8-bit characters, once reached it as
+// it stood: it is the handheld's character (U+203A) where the locale is
+// UTF-8, elsewhere '?'. Piped, every byte goes out as it stands; the
+// database keeps the name as it stands either way.
 TEST_F(EndToEnd, TerminalShowsNoControlBytes) {
-  const std::string name = "\x1B[2J\aQ\xC2\x9Bz\x7F\n";
-  const std::string path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B.txt";
-  const std::string database_path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B.pdb";
+  const std::string name = "\x1B[2J\aQ\xC2\x9Bz\x7F\x9B\n";
+  const std::string path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B\x9B.txt";
+  const std::string database_path = "\xE6\x97\xA5\xE6\x9C\xAC\x1B\x9B.pdb";
   write_file(path, name + "q\na");
-  const std::string on_screen = START + "\xE6\x97\xA5\xE6\x9C\xAC?.txt \xE6\x97\xA5\xE6\x9C\xAC?.pdb "
-                                        "?[2J?Q?z?\n0\n1\nQuestions converted: 1\n";
-  EXPECT_EQ(shown_on_terminal(folder_, path, on_screen.size()), on_screen);
-  EXPECT_EQ(read_file(database_path), database(name, {"q", "a"}));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    const std::string c1 = std::string(locale) == "C" ? "?" : "\xE2\x80\xBA";
+    const std::string on_screen = START + "\xE6\x97\xA5\xE6\x9C\xAC?" + c1 +
+                                  ".txt \xE6\x97\xA5\xE6\x9C\xAC?" + c1 + ".pdb ?[2J?Q?z?" + c1 +
+                                  "\n0\n1\nQuestions converted: 1\n";
+    setenv("LC_ALL", locale, 1);
+    EXPECT_EQ(shown_on_terminal(folder_, path, on_screen.size()), on_screen);
+    unsetenv("LC_ALL");
+    EXPECT_EQ(read_file(database_path), database(name, {"q", "a"}));
+  }
 
   Finished piped = run({path});
   EXPECT_EQ(piped.output, START + path + " " + database_path + " " + name +
@@ -808,9 +865,11 @@ class ModeNotStored : public EndToEnd {
 TEST_F(ModeNotStored, FchmodFailingOnTheFileSystem) {
   write_file("quiz.txt", "N\nq\na");
   const std::string converted = START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
-  // ENOTSUP is EOPNOTSUPP on Linux.
+  // ENOTSUP is EOPNOTSUPP on Linux. A new database where none stood gets
+  // its mode as any new file does, when it is made, and no fchmod.
   for (const char* error : {"ENOSYS", "EPERM", "EOPNOTSUPP", "EIO"}) {
     for (bool old_database : {false, true}) {
+      if (std::string(error) == "EIO" && !old_database) continue;
       SCOPED_TRACE(std::string(error) + (old_database ? " over an old database" : ""));
       std::remove(path("quiz.pdb").c_str());
       if (old_database) write_file("quiz.pdb", OLD_DATABASE);
@@ -881,9 +940,7 @@ class AclAndAttributes : public EndToEnd {
       GTEST_SKIP() << "no user extended attributes on this file system";
   }
 
-  std::string acl_of(const std::string& name) {
-    return output_of("getfacl -c '" + path(name) + "' 2>/dev/null");
-  }
+  std::string acl_of(const std::string& name) { return ::acl_of(path(name)); }
   std::string origin_of(const std::string& name) {
     char value[64];
     ssize_t got = getxattr(path(name).c_str(), "user.origin", value, sizeof value);
@@ -904,16 +961,152 @@ TEST_F(AclAndAttributes, TheNewDatabaseKeepsThem) {
 
 // The mode of a file with an ACL shows the mask as its group bits: taken
 // alone, it once gave the owning group the write access that only nobody
-// had.
+// had. The owning group's own entry is wider than the mask here, and the
+// mask bounds it too.
 TEST_F(AclAndAttributes, WhereTheAclCannotBeCopiedNoOneGainsMore) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not found";
   if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  ASSERT_EQ(output_of("setfacl -n -m g::rw,m::r '" + path("quiz.pdb") + "' 2>&1"), "");
+  ASSERT_NE(acl_of("quiz.pdb").find("group::rw-\t#effective:r--"), std::string::npos)
+      << acl_of("quiz.pdb");
   Finished result = run({"quiz.txt"}, "", failing_call("fsetxattr", "EOPNOTSUPP"));
   EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
   EXPECT_EQ(mode_of(path("quiz.pdb")), 0640u);
   EXPECT_EQ(acl_of("quiz.pdb"), "user::rw-\ngroup::r--\nother::---\n\n");
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// Who may reach the new database: no one whom the old one did not let in.
+// The runs are as unused numeric ids, in a folder that they may write in,
+// from a copy of the program that they can run.
+class WhoMayReachIt : public EndToEnd {
+ public:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    if (IsSkipped()) return;
+    if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+    ASSERT_FALSE(copy_.path().empty()) << "could not copy the program where others can run it";
+    ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  }
+
+  // Runs the copy on `question_file` as `user` (root: as the test runs)
+  // with its primary group `group` and the further `groups`.
+  Finished run_as(const std::string& question_file, uid_t user, gid_t group,
+                  const std::vector<gid_t>& groups) {
+    const Program reachable{copy_.path().c_str(), true};
+    return finish_program(start_program(reachable, {question_file}, "", false, [=] {
+      umask(022);
+      if (user != 0) become(user, group, groups);
+    }));
+  }
+
+ private:
+  ReachableCopy copy_{QUIBMAKE_PROGRAM};
+};
+
+struct Ownership {
+  uid_t user;
+  gid_t group;
+};
+
+Ownership ownership_of(const std::string& file) {
+  struct stat status;
+  if (stat(file.c_str(), &status) != 0) return {};
+  return {status.st_uid, status.st_gid};
+}
+
+// In a folder of the group `class` (not set-group-ID), the old database
+// belongs to its owner and to `class`. A member of `class` whose own group
+// is `users` keeps the group, as sed -i does, so that the members of
+// `users` gain nothing; one who is no member cannot give the new file that
+// group, and its group bits then grant nothing. Root keeps the owner too.
+TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
+  const struct {
+    const char* name;
+    mode_t old_mode;
+    uid_t runner;
+    gid_t runner_group;
+    std::vector<gid_t> runner_groups;
+    Ownership after;
+    mode_t mode_after;
+  } cases[] = {
+      {"a member of the old group", 0660, RUNNER_ID, USERS_GROUP, {CLASS_GROUP},
+       {RUNNER_ID, CLASS_GROUP}, 0660},
+      {"no member of the old group", 0666, RUNNER_ID, USERS_GROUP, {},
+       {RUNNER_ID, USERS_GROUP}, 0606},
+      {"root", 0600, 0, 0, {}, {OWNER_ID, CLASS_GROUP}, 0600},
+  };
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.pdb", OLD_DATABASE);
+    ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
+    ASSERT_EQ(chmod(path("quiz.pdb").c_str(), c.old_mode), 0);
+    Finished result = run_as("quiz.txt", c.runner, c.runner_group, c.runner_groups);
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+    Ownership after = ownership_of(path("quiz.pdb"));
+    EXPECT_EQ(after.user, c.after.user);
+    EXPECT_EQ(after.group, c.after.group);
+    EXPECT_EQ(mode_of(path("quiz.pdb")), c.mode_after);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// An old database that the runner may write through its ACL alone, who is
+// no member of its group: the new file's group is the runner's own, and
+// the copied ACL's entry for the owning group grants that group nothing.
+TEST_F(WhoMayReachIt, ACopiedAclGivesTheRunnersGroupNothing) {
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0660), 0);
+  const std::string runner = std::to_string(RUNNER_ID);
+  if (std::system(("setfacl -m u:" + runner + ":rw '" + path("quiz.pdb") + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no setfacl, or no ACLs here";
+  Finished result = run_as("quiz.txt", RUNNER_ID, USERS_GROUP, {});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(ownership_of(path("quiz.pdb")).group, USERS_GROUP);
+  EXPECT_EQ(acl_of(path("quiz.pdb")),
+            "user::rw-\nuser:" + runner + ":rw-\ngroup::---\nmask::rw-\nother::---\n\n");
+}
+
+// Under a folder's default ACL, a new database gets what any new file gets
+// there (as `touch` makes it): once, others could read it. An old database
+// without an ACL gets none of the folder's entries: once, the user that the
+// default named gained read access.
+TEST_F(WhoMayReachIt, AFoldersDefaultAclGivesNoOneMore) {
+  ASSERT_EQ(mkdir(path("shared").c_str(), 0777), 0);
+  if (!give_default_acl(path("shared"))) GTEST_SKIP() << "no setfacl, or no ACLs here";
+  write_file("shared/quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("shared/quiz.txt").c_str(), 0644), 0);
+  int touched = open(path("shared/touched").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(touched, 0);
+  close(touched);
+  const std::string new_file_acl = acl_of(path("shared/touched"));
+  ASSERT_NE(new_file_acl.find("other::---"), std::string::npos) << new_file_acl;
+  std::remove(path("shared/touched").c_str());
+
+  Finished result = run_as("shared/quiz.txt", 0, 0, {});
+  EXPECT_EQ(result.output,
+            START + "shared/quiz.txt shared/quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("shared/quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of(path("shared/quiz.pdb")), new_file_acl);
+
+  // The old database is made there, and so inherits the default: its own
+  // ACL is taken away first.
+  write_file("shared/quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(std::system(("setfacl -b '" + path("shared/quiz.pdb") + "'").c_str()), 0);
+  ASSERT_EQ(chmod(path("shared/quiz.pdb").c_str(), 0640), 0);
+  result = run_as("shared/quiz.txt", 0, 0, {});
+  EXPECT_EQ(read_file("shared/quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of(path("shared/quiz.pdb")), "user::rw-\ngroup::r--\nother::---\n\n");
+  EXPECT_EQ(mode_of(path("shared/quiz.pdb")), 0640u);
+  EXPECT_EQ(listing("shared"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
 // Root passes every access check; a database with no write bit is still
@@ -1048,7 +1241,9 @@ class SecondOpening : public EndToEnd {
 
   // `ignored`: a signal that the program finds ignored when it starts, as
   // nohup leaves SIGHUP; the other ending signals are at their default.
-  Held hold_at_second_opening(int ignored = 0) {
+  // The program converts `question_file`, and is held for `seconds`.
+  Held hold_at_second_opening(int ignored = 0, const std::string& question_file = "quiz.txt",
+                              int seconds = 2) {
     Held held;
     int out[2];
     if (pipe(out) != 0) return held;
@@ -1061,11 +1256,20 @@ class SecondOpening : public EndToEnd {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      for (int signal_number = 1; signal_number < NSIG; ++signal_number)
         signal(signal_number, signal_number == ignored ? SIG_IGN : SIG_DFL);
+      // A signal that dumps core leaves no core file in the folder.
+      struct rlimit no_core {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       no_leak_checking();
-      execlp("strace", "strace", "-o", log.c_str(), "-P", "quiz.txt", "-e", "trace=openat",
-             "-e", "inject=openat:delay_enter=2000000:when=2", QUIBMAKE_PROGRAM, "quiz.txt",
+      // A sanitizer build's own handlers of the faults would take the
+      // program's place, as any handler that it finds at its start does.
+      std::string options = std::getenv("ASAN_OPTIONS");
+      options += ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+      std::string delay = "inject=openat:delay_enter=" + std::to_string(seconds) + "000000:when=2";
+      execlp("strace", "strace", "-o", log.c_str(), "-P", question_file.c_str(), "-e",
+             "trace=openat", "-e", delay.c_str(), QUIBMAKE_PROGRAM, question_file.c_str(),
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -1139,31 +1343,67 @@ TEST_F(SecondOpening, QuestionFileChangedOrGoneKeepsTheOldDatabase) {
   }
 }
 
-// An interrupted run removes its temporary file and ends by the signal.
+// An interrupted run removes its temporary file and ends by the signal,
+// whichever signal that ends a process it is: strace, which ran it, then
+// ends by the same signal. Once, SIGUSR1, SIGALRM, SIGXCPU and the like
+// left the temporary file behind.
 TEST_F(SecondOpening, SignalsDuringTheConversionKeepTheOldDatabase) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(strsignal(signal_number));
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGABRT, SIGSEGV, SIGRTMIN,
+                            SIGRTMAX}) {
+    SCOPED_TRACE(std::to_string(signal_number) + " " + strsignal(signal_number));
     write_file("quiz.txt", "N\nq\na");
     write_file("quiz.pdb", OLD_DATABASE);
-    Held held = hold_at_second_opening();
+    Held held = hold_at_second_opening(0, "quiz.txt", 1);
     pid_t program = program_of(held);
     ASSERT_GT(program, 0);
     EXPECT_EQ(listing().size(), 4u) << "the temporary file stands while the program is held";
     ASSERT_EQ(kill(program, signal_number), 0);
-    finish_held(held);
+    Finished result = finish_held(held);
+    // Standard output, a pipe, had collected the texts: nothing went out.
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.signal, signal_number) << "it did not end by the signal";
     EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
     EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// The program works in the folder it opened: a folder renamed while it
+// runs keeps nothing of it, whether the run then fails (its question file
+// is gone from the old path) or a signal ends it. Once, the temporary file
+// was left in the renamed folder.
+TEST_F(SecondOpening, RenamedFolderKeepsNothingOfTheRun) {
+  for (bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "ended by SIGTERM" : "run to its end");
+    ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
+    write_file("lessons/quiz.txt", "N\nq\na");
+    write_file("lessons/quiz.pdb", OLD_DATABASE);
+    Held held = hold_at_second_opening(0, "lessons/quiz.txt", 1);
+    pid_t program = program_of(held);
+    ASSERT_GT(program, 0);
+    EXPECT_EQ(listing("lessons").size(), 3u) << "the temporary file stands while it is held";
+    ASSERT_EQ(std::rename(path("lessons").c_str(), path("moved").c_str()), 0);
+    if (signalled) {
+      ASSERT_EQ(kill(program, SIGTERM), 0);
+    }
+    Finished result = finish_held(held);
+    const std::string report = START + "lessons/quiz.txt lessons/quiz.pdb N\n0\n1\n"
+                                       "Questions converted: 1\n";
+    EXPECT_EQ(result.output, signalled ? "" : report + "Could not open input file\n");
+    EXPECT_EQ(read_file("moved/quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(listing("moved"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    ASSERT_EQ(std::system(("rm -r '" + path("moved") + "'").c_str()), 0);
   }
 }
 
 // A signal ignored by whoever started the program (nohup, a shell's trap)
 // is theirs to ignore: the run goes on to its end.
 TEST_F(SecondOpening, SignalsIgnoredWhenTheProgramStartsStayIgnored) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal_number));
     write_file("quiz.txt", "N\nq\na");
     write_file("quiz.pdb", OLD_DATABASE);
-    Held held = hold_at_second_opening(signal_number);
+    Held held = hold_at_second_opening(signal_number, "quiz.txt", 1);
     pid_t program = program_of(held);
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, signal_number), 0);
@@ -1284,22 +1524,27 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
     std::vector<SystemCall> calls = system_calls(read_file("strace.log").value_or(""));
     std::remove(log.c_str());
 
-    // The one rename: a temporary file of the database's folder over the
-    // database.
+    // The one rename: a temporary file over the database, both named in
+    // the database's folder, which the program holds open (strace -y shows
+    // the folder's descriptor by its path), so that a folder renamed
+    // meanwhile is still the one it works in.
+    const std::string folder_path = here + (*c.folder ? "/" : "") + c.folder;
     std::vector<std::size_t> renames;
     for (std::size_t k = 0; k < calls.size(); ++k)
       if (calls[k].name.compare(0, 6, "rename") == 0) renames.push_back(k);
     ASSERT_EQ(renames.size(), 1u);
     const SystemCall& rename = calls[renames[0]];
+    EXPECT_EQ(rename.name.compare(0, 8, "renameat"), 0) << rename.name;
+    EXPECT_EQ(descriptor_path(rename), folder_path);
     const std::string temporary = string_argument(rename, 0);
-    const std::string folder = std::string(c.folder) + (*c.folder ? "/" : "");
-    EXPECT_EQ(temporary.compare(0, folder.size() + 10, folder + ".quibmake-"), 0) << temporary;
-    EXPECT_EQ(string_argument(rename, 1), c.database_file);
+    EXPECT_EQ(temporary.compare(0, 10, ".quibmake-"), 0) << temporary;
+    const std::string database_file = c.database_file;
+    EXPECT_EQ(string_argument(rename, 1), database_file.substr(database_file.rfind('/') + 1));
     EXPECT_EQ(rename.result, "0");
 
     // Its bytes reach the disk before it is renamed: a flush after its last
     // write.
-    const std::string temporary_path = here + "/" + temporary;
+    const std::string temporary_path = folder_path + "/" + temporary;
     bool written = false;
     bool flushed = false;
     for (std::size_t k = 0; k < renames[0]; ++k) {
@@ -1312,7 +1557,6 @@ TEST_F(WhatTheDiskSees, NewDatabaseIsFlushedBeforeItsRenameAndTheFolderAfter) {
     EXPECT_TRUE(flushed) << "the temporary file is not flushed after its last write";
 
     // The folder is flushed after the rename, so that its new entry lasts.
-    const std::string folder_path = here + (*c.folder ? "/" : "") + c.folder;
     bool folder_flushed = false;
     for (std::size_t k = renames[0] + 1; k < calls.size(); ++k)
       folder_flushed |= is_flush(calls[k]) && descriptor_path(calls[k]) == folder_path;
@@ -1746,6 +1990,69 @@ TEST_F(EndToEnd, ConsoleShowsWhatWasTyped) {
   Finished piped = run({stem + ".txt"});
   EXPECT_EQ(piped.output, START + stem + ".txt " + stem + ".pdb " + name + "0\n1\n" + end);
   EXPECT_EQ(read_file(stem + ".pdb"), database(name, {"q", "a"}));
+}
+
+// With standard input on the console too, the wait takes the line that
+// ends it, and what was typed after it is thrown away, so that none of it
+// reaches cmd as a command: Wine's trace shows the console's input buffer
+// flushed after the last read. Once, no test reached this path, and the
+// discard could go unseen.
+TEST_F(EndToEnd, ConsoleWaitThrowsAwayWhatWasTypedAfterTheLine) {
+  write_file("quiz.txt", "N\nq\na");
+  const std::string trace_file = path("trace.txt");
+  int terminal;
+  int screen;
+  ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(127);
+    dup2(screen, 0);
+    dup2(screen, 1);
+    close(screen);
+    close(terminal);
+    setenv("QUIBMAKE_WINEDEBUG", "+relay", 1);
+    int trace = open(trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (trace < 0) _exit(127);
+    dup2(trace, 2);
+    close(trace);
+    exec_program(QUIBMAKE_PROGRAM, {"quiz.txt"});
+  }
+  close(screen);
+  OnConsole started{child, terminal, -1};
+  read_screen(started, "Questions converted: 1\n");
+  // Wine's console takes keys from the terminal once it is ready for them,
+  // and a key at a time, as a user types; on a busy machine the first keys
+  // may come too early, and are typed once more.
+  int status = 0;
+  for (int attempt = 0; attempt < 5 && waitpid(child, &status, WNOHANG) == 0; ++attempt) {
+    usleep(500000);
+    for (char key : std::string("yes\rls\r")) {
+      EXPECT_EQ(::write(terminal, &key, 1), 1);
+      usleep(50000);
+    }
+    for (int wait = 0; wait < 30 && waitpid(child, &status, WNOHANG) == 0; ++wait)
+      usleep(100000);
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "the wait did not end";
+  }
+  close(terminal);
+  std::vector<KernelCall> calls = kernel_calls(read_file("trace.txt").value_or(""));
+  std::remove(trace_file.c_str());
+  std::size_t last_read = calls.size();
+  std::size_t flush = calls.size();
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    if (calls[k].name == "ReadFile" || calls[k].name == "ReadConsoleA" ||
+        calls[k].name == "ReadConsoleW")
+      last_read = k;
+    if (calls[k].name == "FlushConsoleInputBuffer") flush = k;
+  }
+  ASSERT_LT(last_read, calls.size()) << "the wait read nothing";
+  ASSERT_LT(flush, calls.size()) << "what was typed after the line is kept";
+  EXPECT_GT(flush, last_read);
+  EXPECT_EQ(calls[flush].result, "00000001");
 }
 
 // On a console the texts are collected and written before each read of the

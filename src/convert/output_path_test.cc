@@ -18,6 +18,8 @@ TEST(DeriveOutputPath, CutsTheFileNameAtItsFirstDot) {
       {"../lessons/quiz.txt", "../lessons/quiz.pdb"},
       {".hidden.txt", ".hidden.pdb"},
       {"..quiz.txt", "..quiz.pdb"},
+      {"...", "....pdb"},
+      {"lessons/...", "lessons/....pdb"},
       {"lessons/.hidden", "lessons/.hidden.pdb"},
       {"/home/john.doe/quiz.v2.txt", "/home/john.doe/quiz.pdb"},
       {"lessons/quiz", "lessons/quiz.pdb"},

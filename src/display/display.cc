@@ -1,6 +1,7 @@
 #include "display/display.h"
 
 #include "display/handheld_characters.h"
+#include "io/utf8.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ constexpr unsigned char DELETE = 0x7F;
 constexpr char16_t REPLACEMENT = 0xFFFD;
 
 bool is_c0_control(unsigned value) { return value < 0x20 && value != TAB; }
+
+bool is_c1_byte(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
 
 // The set's character for a byte, but where the set has a
 // C1 control (a byte that Windows-1252 leaves undefined), which no screen
@@ -21,23 +24,32 @@ char16_t shown_handheld_character(unsigned char byte) {
 
 }  // namespace
 
-std::string terminal_text(const unsigned char* bytes, std::size_t size,
-                          bool keep_line_feed) {
+std::string terminal_text(const unsigned char* bytes, std::size_t size, bool keep_line_feed,
+                          TerminalCharset charset) {
   std::string shown;
   shown.reserve(size);
-  for (std::size_t k = 0; k < size; ++k) {
+  for (std::size_t k = 0; k < size;) {
     unsigned char byte = bytes[k];
+    char32_t code = 0;
+    std::size_t length = byte < 0x80 ? 1 : utf8_character(bytes, size, k, code);
     if (byte == LINE_FEED && keep_line_feed) {
       shown += '\n';
     } else if (is_c0_control(byte) || byte == DELETE) {
       shown += '?';
-    } else if (byte == 0xC2 && k + 1 < size && bytes[k + 1] >= 0x80 &&
-               bytes[k + 1] <= 0x9F) {
-      shown += '?';
-      ++k;
+    } else if (length > 1) {
+      if (code >= 0x80 && code <= 0x9F)
+        shown += '?';
+      else
+        shown.append(reinterpret_cast<const char*>(bytes + k), length);
+    } else if (length == 0 && is_c1_byte(byte)) {
+      if (charset == TerminalCharset::utf8)
+        append_utf8(shown, shown_handheld_character(byte));
+      else
+        shown += '?';
     } else {
       shown += static_cast<char>(byte);
     }
+    k += length == 0 ? 1 : length;
   }
   return shown;
 }

@@ -34,17 +34,21 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
   DumpArguments parsed;
   int databases = 0;
   bool options_end = false;
+  bool output_given = false;
   for (int k = 1; k < argc; ++k) {
     PathView argument = argv[k];
     if (!options_end && is(argument, "--")) {
       options_end = true;
     } else if (!options_end && is(argument, "-o")) {
-      if (parsed.to_file) return wrong_usage("-o is given twice");
+      if (output_given) return wrong_usage("-o is given twice");
       if (k + 1 == argc) return wrong_usage("-o needs a file");
-      parsed.to_file = true;
+      output_given = true;
       parsed.output = argv[++k];
+      // "-" is standard output, as for most tools; ./- is a file of that
+      // name.
+      parsed.to_file = !is(parsed.output, "-");
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      return wrong_usage("unknown option " + shown_path(argument));
+      return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
     } else {
       ++databases;
       parsed.database = argument;

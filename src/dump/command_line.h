@@ -10,14 +10,15 @@ enum class DumpCommand { dump, help, version, wrong_usage };
 struct DumpArguments {
   DumpCommand command = DumpCommand::wrong_usage;
   PathView database;
-  // -o FILE: the question file goes to `output`, else to standard output.
+  // -o FILE: the question file goes to `output`, else (and for -o -) to
+  // standard output.
   bool to_file = false;
   PathView output;
   // What is wrong, for wrong_usage.
   std::string problem;
 };
 
-// quibdump [-o FILE] DATABASE, options before or after the database, and
+// quibdump [-o FILE] DATABASE, -o - for standard output, options before or after the database, and
 // anything after "--" a database. --help and --version win over the rest.
 // The arguments are argv[1] to argv[argc - 1]; they must outlive the result.
 DumpArguments parse_arguments(int argc, const PathChar* const* argv);

@@ -1,5 +1,6 @@
 #include "dump/dump.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,18 @@ constexpr std::size_t READ_SIZE = 64 * 1024;
 
 enum class Loaded { whole, read_failed, too_large };
 
+// A file whose size is known is judged by it before a byte is read. One
+// that grows while it is read, or tells no size (/proc/self/pagemap tells
+// 0 and never ends), is refused once it passes the limit. The buffer is
+// reserved once, for the limit and one block, so that it is never copied
+// into a larger one (which would hold twice as much for a moment); the
+// system gives it memory only as it is filled.
 Loaded load_database(FileSystem& files, ReadingHandle file,
                      std::vector<unsigned char>& bytes) {
-  // A file whose size is known is judged by it before a byte is read.
   FileIdentity identity;
-  if (files.identify(file, identity)) {
-    if (identity.size > MAX_DATABASE_SIZE) return Loaded::too_large;
-    bytes.reserve(static_cast<std::size_t>(identity.size) + READ_SIZE);
-  }
+  if (files.identify(file, identity) && identity.size > MAX_DATABASE_SIZE)
+    return Loaded::too_large;
+  bytes.reserve(MAX_DATABASE_SIZE + READ_SIZE);
   for (;;) {
     std::size_t used = bytes.size();
     if (used > MAX_DATABASE_SIZE) return Loaded::too_large;
@@ -51,11 +56,6 @@ std::string failed(std::string_view what, const std::string& reason) {
   return text;
 }
 
-// The question file takes the place of the old one only once it is whole.
-bool write_question_file(FileSystem& files, PathView path, const std::string& text) {
-  Replacement replacement(files, path);
-  return replacement.write(text.data(), text.size()) && replacement.commit();
-}
 
 std::string cannot_write_standard_output(const OutputStream& standard_output) {
   return message(failed("standard output cannot be written", standard_output.failure_reason()));
@@ -69,10 +69,23 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(path, failed("cannot be opened", files.failure_reason())));
     return FAILURE;
   }
+  // The question file takes the place of the old one only once it is
+  // whole; a device or a pipe takes it as a stream. The temporary file is
+  // made before the database is read, so that it can tell whether the two
+  // folders are one; a failure to make it is told once the database is
+  // known to be sound.
+  std::optional<Replacement> replacement;
+  std::string create_failure;
+  if (arguments.to_file) {
+    replacement.emplace(files, arguments.output, DeviceOutput::written_as_stream);
+    if (!replacement->is_open()) create_failure = files.failure_reason();
+  }
   // Replacing the database would throw away the very file being read, also
-  // where -o names it in another letter case.
+  // where -o names it in another letter case or through another spelling
+  // of its folder.
   if (arguments.to_file &&
-      would_replace_open_file(files, file.handle(), path, arguments.output)) {
+      would_replace_open_file(files, file.handle(), path, arguments.output, *replacement)) {
+    replacement.reset();
     file.close();
     print(standard_error, message(arguments.output, "the output file is the database itself"));
     return FAILURE;
@@ -99,9 +112,14 @@ int dump(const DumpArguments& arguments, FileSystem& files,
 
   int status = SUCCESS;
   if (arguments.to_file) {
-    if (!write_question_file(files, arguments.output, dumped.text)) {
-      print(standard_error,
-            message(arguments.output, failed("cannot be written", files.failure_reason())));
+    bool written = replacement->is_open() &&
+                   replacement->write(dumped.text.data(), dumped.text.size()) &&
+                   replacement->commit();
+    if (!written) {
+      std::string reason = replacement->is_open() || create_failure.empty()
+                               ? files.failure_reason()
+                               : create_failure;
+      print(standard_error, message(arguments.output, failed("cannot be written", reason)));
       status = FAILURE;
     }
   } else if (!standard_output.write_question_file(dumped.text)) {

@@ -75,9 +75,10 @@ TEST(DumpFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
 
 // A file larger than any database is refused by its size, before a byte
 // of it is read: not one read is made, so a failing first read would show.
+// It is one byte past the limit, where a check one byte off would read it.
 TEST(DumpFiles, HugeFileIsRefusedByItsSize) {
   MemoryFileSystem files;
-  files.files["huge.pdb"] = DEMO_DATABASE + std::string(64 << 20, 'x');
+  files.files["huge.pdb"] = DEMO_DATABASE + std::string((64 << 20) + 1 - DEMO_DATABASE.size(), 'x');
   files.failing_read = 1;
   Dumped run = dump(files, {"huge.pdb"});
   EXPECT_EQ(run.status, 1);

@@ -20,7 +20,9 @@ std::string message(std::string_view text) {
 }
 
 std::string message(PathView path, std::string_view text) {
-  std::string line = shown_path(path);
+  // A message does not know the terminal it reaches: a lone C1 byte is
+  // '?' in it whatever the locale.
+  std::string line = shown_path(path, TerminalCharset::other);
   line += ": ";
   line += text;
   return message(line);

@@ -25,6 +25,13 @@ using PathView = std::basic_string_view<PathChar>;
 enum class ReadingHandle : long { none = -1 };
 enum class ReplacementHandle : long { none = -1 };
 
+// What create_replacement does where the path names, through any links, a
+// character device or a named pipe (/dev/null, a terminal, the pipe behind
+// /dev/stdout) or, through a link, a file that a standard stream has open:
+// refuse it, as a database's path must be a file, or write to it as a
+// stream, as a shell's > does, where a file never takes its place.
+enum class DeviceOutput { refused, written_as_stream };
+
 // What read_block gives back when the read itself failed (not the end).
 constexpr long READ_FAILED = -1;
 
@@ -79,7 +86,7 @@ struct FileSystem {
   // `path` could not be replaced: a folder, a read-only file or something
   // other than a regular file or a symbolic link stands there, or the
   // folder takes no new file. `path` itself is not touched.
-  virtual ReplacementHandle create_replacement(PathView path) = 0;
+  virtual ReplacementHandle create_replacement(PathView path, DeviceOutput devices) = 0;
   // Hands the bytes on, unbuffered. False when not every byte could be
   // written, at the very call that could not write them.
   virtual bool write(ReplacementHandle file, const void* bytes, std::size_t size) = 0;
@@ -89,6 +96,12 @@ struct FileSystem {
   virtual bool commit_replacement(ReplacementHandle file) = 0;
   // Closes and removes the temporary file; the path stays untouched.
   virtual void discard_replacement(ReplacementHandle file) = 0;
+  // Whether the temporary file shows, by its name, in `folder` (the part of
+  // a path before its file name, separator included; empty for the current
+  // folder): then the replacement's folder and `folder` are one, however
+  // they are spelt, also where the file system gives each spelling of a
+  // folder an identity of its own (exFAT through FUSE). False for a stream.
+  virtual bool replacement_is_in_folder(ReplacementHandle file, PathView folder) = 0;
 
   // Why the last call that failed did fail, in the system's own words
   // ("No such file or directory"), for a message that says so. The seam

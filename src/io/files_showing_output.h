@@ -34,8 +34,8 @@ class FilesShowingOutput final : public FileSystem {
     return files_.is_same_folder(first, second);
   }
   void close(ReadingHandle file) override { files_.close(file); }
-  ReplacementHandle create_replacement(PathView path) override {
-    return files_.create_replacement(path);
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override {
+    return files_.create_replacement(path, devices);
   }
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override {
     return files_.write(file, bytes, size);
@@ -44,6 +44,9 @@ class FilesShowingOutput final : public FileSystem {
     return files_.commit_replacement(file);
   }
   void discard_replacement(ReplacementHandle file) override { files_.discard_replacement(file); }
+  bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override {
+    return files_.replacement_is_in_folder(file, folder);
+  }
   std::string failure_reason() const override { return files_.failure_reason(); }
 
  private:

@@ -18,7 +18,10 @@ constexpr PathSeparators HOST_SEPARATORS =
 // What stands before is its folder, separator included.
 std::size_t file_name_start(PathView path, PathSeparators separators = HOST_SEPARATORS);
 
-// Whether two names are the same but for the letter case of ASCII letters.
+// Whether two names are the same but for letter case, by Unicode's case
+// folding of their characters (UTF-8 where a path is bytes, UTF-16 where it
+// is wide characters): as a file system that ignores case compares them.
+// Units that are no well-formed character compare as they stand.
 bool equal_but_for_case(PathView first, PathView second);
 
 #endif

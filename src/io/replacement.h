@@ -11,8 +11,8 @@
 class Replacement {
  public:
   // Creates the temporary file for `path`; see is_open.
-  Replacement(FileSystem& files, PathView path)
-      : files_(files), file_(files.create_replacement(path)) {}
+  Replacement(FileSystem& files, PathView path, DeviceOutput devices = DeviceOutput::refused)
+      : files_(files), file_(files.create_replacement(path, devices)) {}
   ~Replacement() {
     if (is_open()) files_.discard_replacement(file_);
   }
@@ -25,6 +25,10 @@ class Replacement {
   // until the owner goes.
   bool write(const void* bytes, std::size_t size) {
     return is_open() && files_.write(file_, bytes, size);
+  }
+  // Whether the temporary file shows in `folder`: see FileSystem.
+  bool is_in_folder(PathView folder) {
+    return is_open() && files_.replacement_is_in_folder(file_, folder);
   }
   // The temporary file takes the path's place. False when it could not:
   // the path is then untouched. Either way nothing is left to discard.

@@ -1,6 +1,6 @@
 // A file system that ignores letter case may give each spelling of a name
 // its own identity (exFAT under FUSE), so a name in the same folder that
-// differs only in ASCII letter case counts as the open file too.
+// differs only in letter case counts as the open file too.
 
 #include "io/same_file.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(WouldReplaceOpenFile, SameFolderAndNameButForAsciiLetterCase) {
+TEST(WouldReplaceOpenFile, SameFolderAndNameButForLetterCase) {
   const struct {
     const char* open;
     const char* path;
@@ -29,8 +29,14 @@ TEST(WouldReplaceOpenFile, SameFolderAndNameButForAsciiLetterCase) {
       {"quiz.pdb", "quiz.txt", false},
       {"quiz.pdb", "quiz.pdb2", false},
       {"quiz.pdb", "", false},
-      // Only ASCII letters: É and é are two names.
-      {"\xC3\xA9.pdb", "\xC3\x89.pdb", false},
+      // Letters of any script, as a file system that ignores case folds
+      // them: é and É, ω and Ω, the Kelvin sign and k.
+      {"\xC3\xA9.pdb", "\xC3\x89.pdb", true},
+      {"\xCF\x89.pdb", "\xCE\xA9.PDB", true},
+      {"\xE2\x84\xAA.pdb", "k.pdb", true},
+      // Bytes that are no UTF-8 fold as nothing: 0xC9 and 0xE9 are two.
+      {"\xE9.pdb", "\xC9.pdb", false},
+      {"\xC3\xA9.pdb", "\xC3\xA8.pdb", false},
       {"[.pdb", "{.pdb", false},
   };
   for (const auto& c : cases) {

@@ -97,7 +97,8 @@ void MemoryFileSystem::close(ReadingHandle file) {
   if (OpenFile* open_file = find(file)) open_file->open = false;
 }
 
-ReplacementHandle MemoryFileSystem::create_replacement(PathView path) {
+// There are no devices in memory.
+ReplacementHandle MemoryFileSystem::create_replacement(PathView path, DeviceOutput) {
   assert(!replacement_under_way() && "one replacement at a time");
   ++creates;
   std::string target(path.begin(), path.end());
@@ -137,6 +138,16 @@ bool MemoryFileSystem::commit_replacement(ReplacementHandle file) {
   files[open_file->target] = std::move(files[open_file->path]);
   files.erase(open_file->path);
   return true;
+}
+
+// A folder in memory is known by its name, "./" in front or not.
+bool MemoryFileSystem::replacement_is_in_folder(ReplacementHandle file, PathView folder) {
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr) return false;
+  std::string name(folder.begin(), folder.end());
+  while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
+  std::size_t slash = open_file->path.rfind('/');
+  return open_file->path.substr(0, slash == std::string::npos ? 0 : slash + 1) == name;
 }
 
 void MemoryFileSystem::discard_replacement(ReplacementHandle file) {

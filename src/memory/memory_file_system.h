@@ -72,10 +72,11 @@ class MemoryFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override;
 
   // The reasons this file system gives for its failures.

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <fcntl.h>
@@ -24,24 +25,49 @@ constexpr int STANDARD_INPUT = 0;
 constexpr int STANDARD_OUTPUT = 1;
 constexpr int STANDARD_ERROR = 2;
 
-// The signals that end a run before its time; a temporary file must not
-// outlive them.
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process and that a handler
+// can catch: none of them may leave a temporary file behind. SIGPIPE and
+// SIGXFSZ are not among them: they are ignored, so that a closed reader or
+// a file size limit shows as a failed write.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF,
+    SIGSYS,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+// The ending signals and, where the system has them, the real-time
+// signals, whose default also ends the process.
+sigset_t ending_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal_number : ENDING_SIGNALS) sigaddset(&signals, signal_number);
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+    sigaddset(&signals, signal_number);
+#endif
+  return signals;
+}
 
 // The temporary file under way, for the signal handler, which may run at
-// any moment: it is set and cleared only while those signals are blocked.
+// any moment: its folder's descriptor and its name there. They are set and
+// cleared only while the ending signals are blocked.
+std::atomic<int> pending_folder{-1};
 std::atomic<const char*> pending_temporary{nullptr};
-
-// The permission bits of a new file: 0666 less the umask, read the first
-// time a file is made. The umask can only be read by setting it.
-mode_t new_file_mode() {
-  static const mode_t mode = [] {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
-}
 
 // A reason of the program's own beside the system's error numbers, which
 // are all positive.
@@ -60,9 +86,7 @@ int not_regular_reason(mode_t mode) { return S_ISDIR(mode) ? EISDIR : NOT_A_REGU
 class EndingSignalsBlocked {
  public:
   EndingSignalsBlocked() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (int signal_number : ENDING_SIGNALS) sigaddset(&blocked, signal_number);
+    sigset_t blocked = ending_signals();
     sigprocmask(SIG_BLOCK, &blocked, &before_);
   }
   ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -73,40 +97,53 @@ class EndingSignalsBlocked {
   sigset_t before_;
 };
 
-// Removes the temporary file, then ends the program by the same signal.
-// Only async-signal-safe calls.
+// Removes the temporary file, then ends the program by the same signal,
+// with its default action: the one who sent it sees the program end by it.
+// Only async-signal-safe calls. The signal stays blocked until the handler
+// returns, and is then taken by its default action; a fault (SIGSEGV and
+// the like) comes again at the same instruction and does the same.
 extern "C" void remove_temporary_and_end(int signal_number) {
   const char* temporary = pending_temporary.load();
-  if (temporary != nullptr) ::unlink(temporary);
+  if (temporary != nullptr) ::unlinkat(pending_folder.load(), temporary, 0);
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
 
 void catch_ending_signals() {
-  for (int signal_number : ENDING_SIGNALS) {
+  sigset_t signals = ending_signals();
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (sigismember(&signals, signal_number) != 1) continue;
     struct sigaction action {};
-    // A signal that the caller ignores (nohup) stays ignored.
-    if (::sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+    // A signal that the caller ignores (nohup) stays ignored, and one that
+    // already has a handler (a sanitizer's) keeps it.
+    if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
       continue;
     action = {};
     action.sa_handler = remove_temporary_and_end;
-    sigemptyset(&action.sa_mask);
+    // One handler at a time: a second signal waits until the first has
+    // ended the program.
+    action.sa_mask = signals;
     ::sigaction(signal_number, &action, nullptr);
   }
 }
 
-std::string folder_of(const std::string& path) {
+// Where the file name of `path` starts: past its last '/'.
+std::size_t name_start(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// After a rename the folder holds the new name only once it is flushed too.
-void flush_folder(const std::string& path) {
-  std::string folder = folder_of(path);
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Opens the folder of `path` (the part before its file name) for the calls
+// relative to it. Without the right to list it, the folder can still be
+// worked in, though not flushed.
+int open_folder(const std::string& path) {
+  std::size_t start = name_start(path);
+  std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+  if (fd < 0 && errno == EACCES) fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+  return fd;
 }
 
 // The access ACL as Linux keeps it in an extended attribute: a 4-byte
@@ -168,16 +205,27 @@ std::string attribute_names(const std::string& path) {
   }
 }
 
+// `acl` with the owning group's own entry emptied.
+std::string without_owning_group(std::string acl) {
+  for (std::size_t at = ACL_HEADER_SIZE; at + ACL_ENTRY_SIZE <= acl.size(); at += ACL_ENTRY_SIZE) {
+    unsigned tag = static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
+    if (tag == ACL_GROUP_OBJ) acl[at + 2] = acl[at + 3] = '\0';
+  }
+  return acl;
+}
+
 // Gives the new file at `fd` the extended attributes of `old_path`, its
 // ACL among them, each where the system lets it be set: the rest of the
-// old file's keeping, as sed -i and editors keep it.
-void copy_attributes(const std::string& old_path, int fd) {
+// old file's keeping, as sed -i and editors keep it. Where the new file
+// is not of the old one's group, that group's entry grants nothing.
+void copy_attributes(const std::string& old_path, int fd, bool group_kept) {
   std::string names = attribute_names(old_path);
   for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
     const char* name = names.c_str() + at;
     std::string value;
-    if (*name != '\0' && attribute_of(old_path, name, value))
-      ::fsetxattr(fd, name, value.data(), value.size(), 0);
+    if (*name == '\0' || !attribute_of(old_path, name, value)) continue;
+    if (!group_kept && std::strcmp(name, ACCESS_ACL) == 0) value = without_owning_group(value);
+    ::fsetxattr(fd, name, value.data(), value.size(), 0);
   }
 }
 
@@ -190,28 +238,51 @@ bool mode_not_stored(int error) {
 
 // What the new database takes from the file it replaces.
 struct Keeping {
+  // Whether a regular file stands there, whose keeping follows; else the
+  // new file gets what any new file gets in that folder.
+  bool old_file = false;
   // Its permission bits, granting no one more than the old file did.
   mode_t mode = 0;
-  // The old file's path, for its extended attributes; empty where no
-  // regular file stands.
-  std::string old_file;
+  uid_t owner = 0;
+  gid_t group = 0;
+  // Whether it has an ACL of its own.
+  bool acl = false;
 };
 
-// What the new database keeps: from the regular file it replaces, else
-// that of any new file. False, with the reason in errno, where the path
-// cannot be replaced: a folder, a read-only file, or anything but a regular
-// file or a symbolic link, which is replaced itself and not written
-// through.
-bool replacement_keeping(const std::string& target, Keeping& keeping) {
+// Whether `path`, through any links, is something written as a stream: a
+// character device or a named pipe (/dev/null, a terminal, a pipe through
+// /dev/stdout), or, through a link, a file that a standard stream already
+// has open (/dev/stdout redirected to a file). A regular file named as it
+// stands is replaced whole, whoever has it open.
+bool is_stream(const std::string& path) {
   struct stat status;
-  if (::lstat(target.c_str(), &status) != 0) {
-    keeping.mode = new_file_mode();
-    return errno == ENOENT;
+  if (::stat(path.c_str(), &status) != 0) return false;
+  if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return true;
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return false;
+  for (int stream = STANDARD_INPUT; stream <= STANDARD_ERROR; ++stream) {
+    struct stat open_file;
+    if (::fstat(stream, &open_file) == 0 && open_file.st_dev == status.st_dev &&
+        open_file.st_ino == status.st_ino && S_ISREG(open_file.st_mode))
+      return true;
   }
-  if (S_ISLNK(status.st_mode)) {
-    keeping.mode = new_file_mode();
-    return true;
+  return false;
+}
+
+// What the new file keeps of the one at `name` in `folder`. False, with
+// the reason in errno, where it cannot be replaced: a folder, a read-only
+// file, or anything but a regular file or a symbolic link, which is
+// replaced itself and not written through. `path` is the same file, for
+// its extended attributes.
+bool replacement_keeping(int folder, const std::string& name, const std::string& path,
+                         Keeping& keeping) {
+  if (name.empty()) {
+    errno = EISDIR;
+    return false;
   }
+  struct stat status;
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (S_ISLNK(status.st_mode)) return true;
   if (!S_ISREG(status.st_mode)) {
     errno = not_regular_reason(status.st_mode);
     return false;
@@ -223,16 +294,68 @@ bool replacement_keeping(const std::string& target, Keeping& keeping) {
     errno = EACCES;
     return false;
   }
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  keeping.old_file = true;
   // The permission bits only: a set-user-ID bit is not handed on to a file
   // that someone else may now own.
   keeping.mode = status.st_mode & 0777;
+  keeping.owner = status.st_uid;
+  keeping.group = status.st_gid;
   // The ACL is copied with the other attributes; should that fail, the
   // mode alone must not give the owning group what only the mask allowed.
   std::string acl;
-  if (attribute_of(target, ACCESS_ACL, acl)) keeping.mode = mode_within_acl(keeping.mode, acl);
-  keeping.old_file = target;
+  keeping.acl = attribute_of(path, ACCESS_ACL, acl);
+  if (keeping.acl) keeping.mode = mode_within_acl(keeping.mode, acl);
   return true;
+}
+
+// The temporary file's name: ".quibmake-" and six characters.
+constexpr char TEMPORARY_PREFIX[] = ".quibmake-";
+constexpr std::size_t TEMPORARY_NAME_SIZE = sizeof TEMPORARY_PREFIX + 6;
+
+// Creates a new file of a name of its own in `folder`, as mkstemp does but
+// relative to the folder's descriptor. `mode` as open() takes it: the
+// folder's default ACL or the umask applies.
+int create_temporary(int folder, char (&name)[TEMPORARY_NAME_SIZE], mode_t mode) {
+  static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long state = 0;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  state ^= static_cast<unsigned long long>(now.tv_nsec) ^
+           (static_cast<unsigned long long>(::getpid()) << 32);
+  std::memcpy(name, TEMPORARY_PREFIX, sizeof TEMPORARY_PREFIX - 1);
+  for (int tries = 0; tries < 1000; ++tries) {
+    unsigned long long value = state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    for (std::size_t k = sizeof TEMPORARY_PREFIX - 1; k + 1 < TEMPORARY_NAME_SIZE; ++k) {
+      name[k] = LETTERS[(value >> 33) % (sizeof LETTERS - 1)];
+      value = value * 6364136223846793005ULL + 1;
+    }
+    name[TEMPORARY_NAME_SIZE - 1] = '\0';
+    int fd;
+    {
+      EndingSignalsBlocked blocked;
+      fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd >= 0) {
+        pending_folder = folder;
+        pending_temporary = name;
+      }
+    }
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives the new file at `fd` the owner (for root) and the group of the old
+// one. Where the group cannot be set, it is the runner's, and the group
+// bits and the owning group's ACL entry are cleared: that group was never
+// granted anything. False where the group is not the old one's.
+bool keep_owner_and_group(int fd, const Keeping& keeping) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return false;
+  bool root = ::geteuid() == 0;
+  if (status.st_gid == keeping.group && (!root || status.st_uid == keeping.owner)) return true;
+  return ::fchown(fd, root ? keeping.owner : static_cast<uid_t>(-1), keeping.group) == 0;
 }
 
 // A handle is its descriptor.
@@ -253,22 +376,32 @@ class OsFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override { return failure_; }
 
  private:
   // Keeps the system's words for an error number for failure_reason().
   void keep_failure(unsigned long code);
 
+  // Forgets the temporary file and closes its folder. The file itself is
+  // renamed or removed by then.
+  void end_replacement();
+
   std::string failure_;
-  // The one replacement under way: its handle, the path it takes the place
-  // of, and its own temporary path.
+  // The one replacement under way: its handle; the folder it works in,
+  // open from its start to its end, so that a folder renamed meanwhile is
+  // still the one written in; the name there of the file it takes the
+  // place of, and of its temporary file; or that it is a stream (a device,
+  // a pipe), with nothing to rename.
   ReplacementHandle replacement_ = ReplacementHandle::none;
+  int folder_ = -1;
   Path target_;
-  Path temporary_;
+  char temporary_[TEMPORARY_NAME_SIZE] = {};
+  bool stream_ = false;
 };
 
 // Hands every byte to the system, or is false with the reason in errno.
@@ -364,38 +497,85 @@ bool OsFileSystem::is_same_folder(PathView first, PathView second) {
 
 void OsFileSystem::close(ReadingHandle file) { ::close(descriptor(file)); }
 
-ReplacementHandle OsFileSystem::create_replacement(PathView path) {
-  assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
-  Path target(path);
-  Keeping keeping;
-  if (!replacement_keeping(target, keeping)) {
-    keep_failure(errno);
-    return ReplacementHandle::none;
-  }
+namespace {
 
-  // A short name of its own in the database's folder, made unique by the
-  // system, whatever the database is called: the rename then stays on one
-  // file system.
-  std::string temporary = folder_of(target) + ".quibmake-XXXXXX";
-  int fd;
+// Gives the new file at `fd` what it keeps of the old one. False, with the
+// reason in errno, where that fails for any reason but a file system that
+// keeps no permission bits.
+bool give_keeping(int fd, const Keeping& keeping, const std::string& old_path) {
+  bool group_kept = keep_owner_and_group(fd, keeping);
+  // A folder's default ACL is the new file's where no old file stood,
+  // exactly as for any file made there; an old file without an ACL gives
+  // no one the entries that the new file inherited.
+  if (!keeping.acl && ::fremovexattr(fd, ACCESS_ACL) != 0 && errno != ENODATA &&
+      !mode_not_stored(errno))
+    return false;
+  mode_t mode = group_kept ? keeping.mode : keeping.mode & ~mode_t{070};
+  if (::fchmod(fd, mode) != 0 && !mode_not_stored(errno)) return false;
+  copy_attributes(old_path, fd, group_kept);
+  return true;
+}
+
+}  // namespace
+
+void OsFileSystem::end_replacement() {
   {
     EndingSignalsBlocked blocked;
-    fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+    pending_temporary = nullptr;
+    pending_folder = -1;
+  }
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
+}
+
+ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices) {
+  assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
+  Path target(path);
+  if (devices == DeviceOutput::written_as_stream && is_stream(target)) {
+    // As a shell's > does: the device or pipe takes the bytes; no file
+    // ever takes its place.
+    int fd;
+    do {
+      fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       keep_failure(errno);
       return ReplacementHandle::none;
     }
-    temporary_ = std::move(temporary);
-    pending_temporary = temporary_.c_str();
+    stream_ = true;
+    replacement_ = static_cast<ReplacementHandle>(fd);
+    return replacement_;
   }
+  int folder = open_folder(target);
+  if (folder < 0) {
+    keep_failure(errno);
+    return ReplacementHandle::none;
+  }
+  folder_ = folder;
+  target_ = target.substr(name_start(target));
+  Keeping keeping;
+  if (!replacement_keeping(folder, target_, target, keeping)) {
+    keep_failure(errno);
+    end_replacement();
+    return ReplacementHandle::none;
+  }
+  // A short name of its own in the database's folder, whatever the
+  // database is called: the rename then stays on one file system. Where no
+  // old file stood, it is made as any new file is made there; else, until
+  // it has the old one's keeping, for the runner alone.
+  int fd = create_temporary(folder, temporary_, keeping.old_file ? 0600 : 0666);
+  if (fd < 0) {
+    keep_failure(errno);
+    end_replacement();
+    return ReplacementHandle::none;
+  }
+  stream_ = false;
   replacement_ = static_cast<ReplacementHandle>(fd);
-  target_ = std::move(target);
-  if (::fchmod(fd, keeping.mode) != 0 && !mode_not_stored(errno)) {
+  if (keeping.old_file && !give_keeping(fd, keeping, target)) {
     keep_failure(errno);
     discard_replacement(replacement_);
     return ReplacementHandle::none;
   }
-  if (!keeping.old_file.empty()) copy_attributes(keeping.old_file, fd);
   return replacement_;
 }
 
@@ -408,32 +588,49 @@ bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t 
 
 bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
+  replacement_ = ReplacementHandle::none;
+  if (stream_) {
+    // A device or a pipe has nothing to flush to a disk.
+    if (::close(descriptor(file)) == 0) return true;
+    keep_failure(errno);
+    return false;
+  }
   int failure = 0;
   if (::fsync(descriptor(file)) != 0) failure = errno;
   if (::close(descriptor(file)) != 0 && failure == 0) failure = errno;
   bool renamed;
   {
     EndingSignalsBlocked blocked;
-    if (failure == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) failure = errno;
+    if (failure == 0 && ::renameat(folder_, temporary_, folder_, target_.c_str()) != 0)
+      failure = errno;
     renamed = failure == 0;
-    if (!renamed) ::unlink(temporary_.c_str());
-    pending_temporary = nullptr;
+    if (!renamed) ::unlinkat(folder_, temporary_, 0);
   }
   if (!renamed) keep_failure(failure);
-  if (renamed) flush_folder(target_);
-  replacement_ = ReplacementHandle::none;
+  // After a rename the folder holds the new name only once it is flushed
+  // too.
+  if (renamed) ::fsync(folder_);
+  end_replacement();
   return renamed;
 }
 
 void OsFileSystem::discard_replacement(ReplacementHandle file) {
   assert(file == replacement_);
+  replacement_ = ReplacementHandle::none;
   ::close(descriptor(file));
+  if (stream_) return;
   {
     EndingSignalsBlocked blocked;
-    ::unlink(temporary_.c_str());
-    pending_temporary = nullptr;
+    ::unlinkat(folder_, temporary_, 0);
   }
-  replacement_ = ReplacementHandle::none;
+  end_replacement();
+}
+
+bool OsFileSystem::replacement_is_in_folder(ReplacementHandle file, PathView folder) {
+  if (file != replacement_ || stream_) return false;
+  std::string name = Path(folder) + temporary_;
+  struct stat status;
+  return ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void OsFileSystem::keep_failure(unsigned long code) {

@@ -259,10 +259,11 @@ class OsFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
   bool commit_replacement(ReplacementHandle file) override;
   void discard_replacement(ReplacementHandle file) override;
+  bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override { return failure_; }
 
  private:
@@ -376,7 +377,9 @@ bool OsFileSystem::is_same_folder(PathView first, PathView second) {
 
 void OsFileSystem::close(ReadingHandle file) { CloseHandle(handle_of(file)); }
 
-ReplacementHandle OsFileSystem::create_replacement(PathView path) {
+// Windows names its devices (CON, NUL) by name, and they are refused as
+// such, also as quibdump's output.
+ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   std::wstring full = full_path_of(path);
   if (full.empty() || is_device_path(full)) {
@@ -461,6 +464,15 @@ void OsFileSystem::discard_replacement(ReplacementHandle file) {
   DeleteFileW(temporary_.c_str());
   pending_temporary = nullptr;
   replacement_ = ReplacementHandle::none;
+}
+
+bool OsFileSystem::replacement_is_in_folder(ReplacementHandle file, PathView folder) {
+  if (file != replacement_) return false;
+  std::wstring name;
+  if (!file_path(Path(folder) + temporary_.substr(temporary_.rfind(L'\\') + 1), name))
+    return false;
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void OsFileSystem::keep_failure(unsigned long code) {

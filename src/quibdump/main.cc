@@ -16,7 +16,8 @@ class DumpStream final : public OutputStream {
   bool write_question_file(std::string_view bytes) override {
     if (!is_terminal(stream_)) return write_bytes(stream_, bytes.data(), bytes.size());
     std::string shown =
-        shown_name(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        shown_name(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                   locale_charset());
     return ::write_text(stream_, shown.data(), shown.size());
   }
   std::string failure_reason() const override { return stream_failure_reason(stream_); }

@@ -5,7 +5,9 @@
 void PageConsole::write(const char* bytes, std::size_t size) { text.append(bytes, size); }
 
 void PageConsole::write_path(PathView path) {
-  text += terminal_text(reinterpret_cast<const unsigned char*>(path.data()), path.size(), false);
+  // The page shows its text as UTF-8.
+  text += terminal_text(reinterpret_cast<const unsigned char*>(path.data()), path.size(), false,
+                        TerminalCharset::utf8);
 }
 
 void PageConsole::write_name(const unsigned char* bytes, std::size_t size) {

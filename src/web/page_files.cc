@@ -43,8 +43,8 @@ bool PageFiles::is_same_file(ReadingHandle file, PathView path) {
 
 void PageFiles::close(ReadingHandle file) { memory_.close(file); }
 
-ReplacementHandle PageFiles::create_replacement(PathView path) {
-  return memory_.create_replacement(database_path(path));
+ReplacementHandle PageFiles::create_replacement(PathView path, DeviceOutput devices) {
+  return memory_.create_replacement(database_path(path), devices);
 }
 
 bool PageFiles::write(ReplacementHandle file, const void* bytes, std::size_t size) {

@@ -84,6 +84,9 @@ const PageCase CASES[] = {
     {"a name that starts with a dot", ".hidden.txt", "N\nq\na",
      ".hidden.txt .hidden.pdb N\n0\n1\nQuestions converted: 1\n", ConversionEnding::converted,
      ".hidden.pdb", {}},
+    {"a name of dots alone", "...", "N\nq\na",
+     "... ....pdb N\n0\n1\nQuestions converted: 1\n", ConversionEnding::converted,
+     "....pdb", {}},
 };
 
 void expect_problems(const std::vector<Problem>& problems, const std::vector<Expected>& expected) {
@@ -191,6 +194,11 @@ const OpeningCase OPENINGS[] = {
     {"UTF-8", "q.txt", "Caf\xC3\xA9", OpenedAs::utf8, "Caf\xC3\xA9", "", "q.txt", {}},
     {"UTF-8 with its mark", "q.txt", "\xEF\xBB\xBFN\nq", OpenedAs::utf8_with_bom, "N\nq", "",
      "q.txt", {}},
+    // An overlong form and a surrogate are no UTF-8: the handheld's bytes.
+    {"an overlong form", "q.txt", "\xE0\x80\xAF", OpenedAs::handheld,
+     "\xC3\xA0\xE2\x82\xAC\xC2\xAF", "\xE0\x80\xAF", "q.txt", {}},
+    {"a surrogate", "q.txt", "\xED\xA0\x80", OpenedAs::handheld,
+     "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "\xED\xA0\x80", "q.txt", {}},
     {"UTF-8's mark before what is no UTF-8", "q.txt", "\xEF\xBB\xBF\xE9", OpenedAs::handheld,
      "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9", "\xEF\xBB\xBF\xE9", "q.txt", {}},
     {"UTF-16, little end first", "q.txt", std::string("\xFF\xFEQ\0\xE9\0>\xD8\x89\xDD", 10),

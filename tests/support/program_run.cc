@@ -82,6 +82,7 @@ Finished finish_program(const Started& started) {
   int status = 0;
   waitpid(started.child, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   if (UNDER_WINE) {
     result.errors = without_console_line_ends(result.errors);
     if (started.console_output) result.output = without_console_line_ends(result.output);

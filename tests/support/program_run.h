@@ -44,7 +44,8 @@ struct Started {
 struct Finished {
   std::string output;
   std::string errors;
-  int status = -1;
+  int status = -1;  // -1 where a signal ended it
+  int signal = 0;   // the signal that ended it, 0 where it exited
 };
 
 // The Windows console, and the Windows C library on standard error, end

@@ -780,6 +780,20 @@ test("work is not lost: opening over unsaved text asks first, and so does leavin
   assert.deepEqual(dialogs, ["confirm", "beforeunload"]);
 });
 
+// Saving the question file is what makes the work safe: afterwards neither
+// opening another file nor leaving asks. Once, that state was never
+// cleared, and no test saw it.
+test("once the question file is saved, opening another file and leaving ask nothing", async () => {
+  await newPage();
+  await type("Saved\nq\na");
+  await save("save-question-file");
+  dialogs.length = 0;
+  await choose("another.txt", Buffer.from("Another\nq\na"));
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Another\nq\na");
+  await page.reload();
+  assert.deepEqual(dialogs, []);
+});
+
 test("the page from the keyboard alone, with accessible names", async () => {
   await newPage();
   const unnamed = await page.$$eval("input, button, select, textarea", (all) =>
