@@ -88,7 +88,7 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
     # busy with valgrind and Wine. Under the POSIX locale, which a fresh
     # machine starts with, Chromium drops a file name that is not ASCII, so
     # the test gives it a UTF-8 locale of its own.
-    foreach(part 1-1 2-8 9-)
+    foreach(part 1-1 2-6 7-10 11-)
       add_test(NAME Web.page.${part}
         COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file}
                 $<TARGET_FILE:quibmake> ${part})
