@@ -63,7 +63,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Converts a text file of questions and answers into a Quibbo database for Palm OS")
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
+# A platform that makes a package of its own names the file that says how
+# (src/os/platform_NAME.cmake).
+if(quibmake_platform_package)
+  include(${quibmake_platform_package})
+elseif(WIN32)
   # The zip is read on Windows: its README is one for Windows users, and it,
   # the licence and the example have CR LF line ends, which every Notepad
   # shows. The README starts with UTF-8's byte order mark, by which older

@@ -34,6 +34,7 @@ if(EMSCRIPTEN)
     _quibmake_database_name _quibmake_database _quibmake_database_size
     _quibmake_question_file _quibmake_question_file_size
     _quibmake_problems _quibmake_problem_count _quibmake_line_sizes _quibmake_line_count
+    _quibmake_problem_characters _quibmake_offers_question_file _quibmake_names
     _quibmake_preview_records _quibmake_preview_text _quibmake_preview_text_size
     _quibmake_open _quibmake_opened_text _quibmake_opened_text_size
     _quibmake_opened_question_file _quibmake_opened_question_file_size

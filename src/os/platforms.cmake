@@ -9,6 +9,9 @@
 #   quibmake_os_test_sources    its unit tests, run natively (may be empty)
 #   quibmake_platform_programs  the programs it builds, of quibmake and
 #                               quibdump; none for the page alone
+# and may set
+#   quibmake_platform_package   a file that makes the platform's own
+#                               package (cmake/packaging.cmake includes it)
 # and defines quibmake_platform_program(TARGET), which gives each program
 # its entry point (which calls run_program) and anything else the platform
 # puts into a program: resources, link options, a conversion of the file.
@@ -28,7 +31,14 @@ set(QUIBMAKE_PLATFORM ${QUIBMAKE_PLATFORM} CACHE STRING
 # Windows' path rules: every build compiles them, so that the tests on any
 # host test them.
 set(quibmake_os_text_rules_sources ${CMAKE_CURRENT_LIST_DIR}/windows_path.cc)
-set(quibmake_os_text_rules_tests ${CMAKE_CURRENT_LIST_DIR}/windows_path_test.cc)
+# DOS's byte functions and the splitting of its command tail are compiled
+# into the DOS program itself (platform_dos.cmake) and into the unit tests.
+set(quibmake_os_text_rules_tests
+  ${CMAKE_CURRENT_LIST_DIR}/windows_path_test.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dos_bytes.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dos_bytes_test.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dos_command_tail.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dos_command_tail_test.cc)
 
 set(quibmake_platform_file ${CMAKE_CURRENT_LIST_DIR}/platform_${QUIBMAKE_PLATFORM}.cmake)
 if(NOT EXISTS ${quibmake_platform_file})

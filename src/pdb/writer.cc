@@ -51,33 +51,33 @@ unsigned char* put_header(unsigned char* out, const DatabaseHeader& header) {
   return put16(out, header.num_records);
 }
 
-// Each entry: the record's offset from the start of the file, then its
-// attributes and unique ID, all zero.
-unsigned char* put_record_list(unsigned char* out, const std::int16_t* text_sizes,
-                               int record_count) {
+}  // namespace
+
+// The record list goes through the block like the records, so that a block
+// smaller than the largest front serves too. Each entry: the record's
+// offset from the start of the file, then its attributes and unique ID, all
+// zero.
+bool DatabaseWriter::write_front(const DatabaseHeader& header,
+                                 const std::int16_t* text_sizes) {
+  static_assert(DATABASE_HEADER_SIZE < BLOCK_SIZE, "the header fits one block");
+  int record_count = header.num_records;
+  assert(record_count <= MAX_RECORDS);
+  assert(used_ == 0 && !failed_ && "the front comes first");
+  put_header(block_, header);
+  used_ = DATABASE_HEADER_SIZE;
   std::uint32_t offset = static_cast<std::uint32_t>(front_size(record_count));
   for (int k = 0; k < record_count; ++k) {
     std::int16_t text_size = text_sizes[k];
     assert(text_size >= 1 && static_cast<std::size_t>(text_size) <= MAX_TEXT_LENGTH + 1);
-    out = put32(out, offset);
-    out = put32(out, 0);
+    unsigned char* out = put32(block_ + used_, offset);
+    put32(out, 0);
+    used_ += RECORD_ENTRY_SIZE;
     offset += static_cast<std::uint32_t>(RECORD_PREFIX_SIZE + text_size);
+    hand_on_if_full();
   }
-  std::memcpy(out, RECORD_LIST_GAP, RECORD_LIST_GAP_SIZE);
-  return out + RECORD_LIST_GAP_SIZE;
-}
-
-}  // namespace
-
-bool DatabaseWriter::write_front(const DatabaseHeader& header,
-                                 const std::int16_t* text_sizes) {
-  static_assert(front_size(MAX_RECORDS) < BLOCK_SIZE, "the front fits one block");
-  int record_count = header.num_records;
-  assert(record_count <= MAX_RECORDS);
-  assert(used_ == 0 && !failed_ && "the front comes first");
-  unsigned char* out = put_header(block_, header);
-  put_record_list(out, text_sizes, record_count);
-  used_ = front_size(record_count);
+  std::memcpy(block_ + used_, RECORD_LIST_GAP, RECORD_LIST_GAP_SIZE);
+  used_ += RECORD_LIST_GAP_SIZE;
+  hand_on_if_full();
   return !failed_;
 }
 

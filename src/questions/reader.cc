@@ -32,6 +32,7 @@ void TextReader::read_more() {
     std::size_t kept = static_cast<std::size_t>(end_ - next_);
     std::size_t moved_by = static_cast<std::size_t>(next_ - block_);
     std::memmove(block_, next_, kept);
+    block_place_ += moved_by;
     next_ = block_;
     end_ -= moved_by;
     unscanned_ -= moved_by;

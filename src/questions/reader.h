@@ -38,6 +38,16 @@ class TextReader {
 
   LineStatus read_text_line(TextLine& line);
 
+  // Where in the file the next line starts: after a line, where it ended,
+  // its line feed and a carriage return dropped before it included; at the
+  // end of the text, where the text ended (at the first 0x1A, or the end of
+  // the file). Counted in the file's own bytes, so that whoever shows the
+  // file can find each line in it without cutting lines by rules of its
+  // own.
+  std::size_t place() const {
+    return block_place_ + static_cast<std::size_t>(next_ - block_);
+  }
+
  private:
   static constexpr unsigned char LINE_FEED = 0x0A;
   static constexpr unsigned char CARRIAGE_RETURN = 0x0D;
@@ -63,6 +73,8 @@ class TextReader {
   unsigned char* end_ = block_;
   unsigned char* unscanned_ = block_;
   unsigned char* zero_ = block_;
+  // Where in the file block_[0] stands.
+  std::size_t block_place_ = 0;
   bool text_ended_ = false;
   bool read_failed_ = false;
   unsigned char block_[READ_BLOCK_SIZE + 1];

@@ -100,6 +100,44 @@ TEST(TextReader, KeepsReadingAcrossManyBlocks) {
   EXPECT_EQ(decode(file, 1000).lines, lines);
 }
 
+// Each line's place in the file, read in pieces of every size: a pair's
+// carriage return and its line feed count where they stand, a line cut at
+// MAX_LINE_BYTES ends where it was cut, and the text's end is its first
+// 0x1A.
+TEST(TextReader, TellsEachLinesPlaceInTheFile) {
+  const std::string long_line(MAX_LINE_BYTES + 5, 'x');
+  const std::string file = "N\r\nq\ra\n\r\n" + long_line + "\r\nlast\x1A" "after";
+  const std::vector<std::size_t> ends = {3, 7, 9, 9 + MAX_LINE_BYTES, 9 + long_line.size() + 2,
+                                         9 + long_line.size() + 2 + 4};
+  for (std::size_t read_limit : {std::size_t{1}, std::size_t{7}, std::size_t{65536}}) {
+    SCOPED_TRACE(read_limit);
+    MemoryFileSystem files;
+    files.files["q"] = file;
+    files.read_limit = read_limit;
+    TextReader reader(files, files.open_for_reading("q"));
+    EXPECT_EQ(reader.place(), 0u);
+    std::vector<std::size_t> found;
+    TextLine line;
+    while (reader.read_text_line(line) == LineStatus::line_read) found.push_back(reader.place());
+    EXPECT_EQ(found, ends);
+    EXPECT_EQ(reader.place(), file.find('\x1A'));
+  }
+  // Across blocks.
+  std::string many;
+  for (int k = 0; k < 20000; ++k) many += "line " + std::to_string(k) + "\r\n";
+  MemoryFileSystem files;
+  files.files["q"] = many;
+  TextReader reader(files, files.open_for_reading("q"));
+  TextLine line;
+  std::size_t lines = 0;
+  while (reader.read_text_line(line) == LineStatus::line_read) {
+    ++lines;
+    ASSERT_EQ(many.substr(reader.place() - 2, 2), "\r\n");
+  }
+  EXPECT_EQ(lines, 20000u);
+  EXPECT_EQ(reader.place(), many.size());
+}
+
 TEST(TextReader, FailedReadIsNoEndOfText) {
   // The second read fails: the first line is whole, the bytes read of the
   // second are not delivered.

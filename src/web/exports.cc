@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "pdb/reader.h"
+#include "quiz_limits.h"
 #include "web/page.h"
 #include "web/page_opening.h"
 #include "web/preview.h"
@@ -19,9 +21,13 @@ namespace {
 PageConversion last_conversion;
 // The database of the last conversion that offers one, read back.
 Database last_database;
-// The problems as JavaScript reads them: six numbers each, the kind, the
-// line, the column, the length, the limit and the character.
+// The problems as JavaScript reads them: these numbers each, the kind, the
+// line, the column, the length, the limit, and where its characters start
+// in last_characters and how many they are.
+const std::vector<std::string> PROBLEM_FIELDS = {
+    "kind", "line", "column", "length", "limit", "first_character", "characters"};
 std::vector<std::int32_t> last_problems;
+std::vector<std::int32_t> last_characters;
 // Two numbers an editor line: its size and its limit.
 std::vector<std::int32_t> last_line_sizes;
 std::string last_shown;
@@ -43,20 +49,74 @@ void keep(PageConversion conversion) {
         last_conversion.database.size());
   }
   last_problems.clear();
+  last_characters.clear();
   for (const Problem& problem : last_conversion.report.problems) {
     last_problems.insert(last_problems.end(),
                          {static_cast<std::int32_t>(problem.kind), problem.line, problem.column,
                           problem.length, problem.limit,
-                          static_cast<std::int32_t>(problem.character)});
+                          static_cast<std::int32_t>(last_characters.size()),
+                          static_cast<std::int32_t>(problem.characters.size())});
+    for (char32_t character : problem.characters)
+      last_characters.push_back(static_cast<std::int32_t>(character));
   }
   last_line_sizes.clear();
   for (const LineSize& line : last_conversion.report.lines)
     last_line_sizes.insert(last_line_sizes.end(), {line.size, line.limit});
 }
 
+void append_names(std::string& json, const char* key, const std::vector<std::string>& names) {
+  json += std::string("\"") + key + "\":[";
+  for (std::size_t k = 0; k < names.size(); ++k)
+    json += (k == 0 ? "\"" : ",\"") + names[k] + "\"";
+  json += "]";
+}
+
+void append_number(std::string& json, const char* key, std::size_t number) {
+  json += std::string(",\"") + key + "\":" + std::to_string(number);
+}
+
+// What the script knows of the program by name: the problem kinds and the
+// refusals among them by their numbers, the ways a file opens, and the
+// limits, as JSON.
+std::string names_for_script() {
+  std::vector<std::string> kinds, refusals, opened_as;
+  for (ProblemKind kind : PROBLEM_KINDS) {
+    assert(static_cast<std::size_t>(kind) == kinds.size() && "PROBLEM_KINDS in their order");
+    kinds.push_back(problem_kind_name(kind));
+    if (is_refusal(kind)) refusals.push_back(problem_kind_name(kind));
+  }
+  for (OpenedAs way : OPENED_AS) {
+    assert(static_cast<std::size_t>(way) == opened_as.size() && "OPENED_AS in their order");
+    opened_as.push_back(opened_as_name(way));
+  }
+  std::string json = "{";
+  append_names(json, "kinds", kinds);
+  json += ",";
+  append_names(json, "refusals", refusals);
+  json += ",";
+  append_names(json, "opened_as", opened_as);
+  json += ",";
+  append_names(json, "problem_fields", PROBLEM_FIELDS);
+  // A name with its line feed: the bytes before it.
+  json += ",\"limits\":{\"name_bytes\":" + std::to_string(MAX_NAME_LENGTH - 1);
+  append_number(json, "line_bytes", MAX_LINE_DATA);
+  append_number(json, "text_bytes", MAX_TEXT_LENGTH);
+  append_number(json, "records", static_cast<std::size_t>(MAX_RECORDS));
+  append_number(json, "file_bytes", MAX_OPENED_TEXT_BYTES);
+  json += "}}";
+  return json;
+}
+
+std::string names_json;
+
 }  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* quibmake_names() {
+  if (names_json.empty()) names_json = names_for_script();
+  return names_json.c_str();
+}
 
 // Checks the editor's text, UTF-8 with lines ended by a line feed.
 EMSCRIPTEN_KEEPALIVE void quibmake_convert_text(const char* file_name, const unsigned char* text,
@@ -96,7 +156,15 @@ EMSCRIPTEN_KEEPALIVE std::size_t quibmake_question_file_size() {
   return last_conversion.question_file.size();
 }
 EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_problems() { return last_problems.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t quibmake_problem_count() { return last_problems.size() / 6; }
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_problem_count() {
+  return last_problems.size() / PROBLEM_FIELDS.size();
+}
+EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_problem_characters() {
+  return last_characters.data();
+}
+EMSCRIPTEN_KEEPALIVE int quibmake_offers_question_file() {
+  return last_conversion.offers_question_file ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE const std::int32_t* quibmake_line_sizes() { return last_line_sizes.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t quibmake_line_count() { return last_line_sizes.size() / 2; }
 

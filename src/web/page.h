@@ -19,6 +19,9 @@ struct PageConversion {
   bool handheld = true;
   // Only when it converted, and the question file is the handheld's.
   bool offers_database = false;
+  // Not where the question file's own name is the database's (quiz.pdb):
+  // no name is left to save it under.
+  bool offers_question_file = true;
   // The database's file name, derived from the question file's as the
   // program derives it, and its bytes when it converted.
   std::string database_name;

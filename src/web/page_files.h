@@ -9,9 +9,9 @@
 // The page's files: the question file that the user chose and the database
 // made from it, kept in two folders of their own in memory. The conversion
 // sees only the browser's name for the one and the name derived from it for
-// the other, as the echo shows them. Since nothing on the user's disk is
-// overwritten, a question file named quiz.pdb converts into quiz.pdb like
-// any other: the two names no longer meet in one folder.
+// the other, as the echo shows them. Both are saved into one folder, the
+// browser's downloads, so a question file named quiz.pdb (or QUIZ.PDB)
+// gets the program's own refusal: its database would take its name.
 class PageFiles final : public FileSystem {
  public:
   explicit PageFiles(MemoryFileSystem& memory) : memory_(memory) {}
@@ -25,8 +25,8 @@ class PageFiles final : public FileSystem {
                   std::size_t capacity) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
   bool is_same_file(ReadingHandle file, PathView path) override;
-  // The question file and the database are never kept in one folder.
-  bool is_same_folder(PathView, PathView) override { return false; }
+  // The question file and the database are saved into one folder.
+  bool is_same_folder(PathView, PathView) override { return true; }
   void close(ReadingHandle file) override;
   ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;

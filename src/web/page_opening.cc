@@ -18,6 +18,7 @@ constexpr std::string_view UTF16_BIG_MARK = "\xFE\xFF";
 // Where the header holds the type and the creator.
 constexpr std::size_t TYPE_OFFSET = 60;
 constexpr std::string_view QUIBBO_TYPE_AND_CREATOR = "QbDbQuib";
+constexpr char END_OF_TEXT = '\x1A';
 
 bool starts_with(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
@@ -61,16 +62,65 @@ PageOpening open_database(std::string_view file_name, std::string_view bytes) {
   return opening;
 }
 
+// How many of the first bytes are looked at to tell UTF-16 without a
+// mark: what holds there holds of the file.
+constexpr std::size_t UTF16_SAMPLE_BYTES = 64 * 1024;
+
+enum class Utf16Order { none, little_endian, big_endian };
+
+// Text of Latin letters in UTF-16 has a zero byte in every character's high
+// half: more than half of the places of one parity hold zero bytes, and
+// fewer than one in ten of the other.
+Utf16Order utf16_without_mark(std::string_view bytes) {
+  std::string_view sample = bytes.substr(0, UTF16_SAMPLE_BYTES);
+  std::size_t pairs = sample.size() / 2;
+  if (pairs == 0) return Utf16Order::none;
+  std::size_t zeros[2] = {0, 0};
+  for (std::size_t k = 0; k < 2 * pairs; ++k)
+    if (sample[k] == '\0') ++zeros[k % 2];
+  auto most = [pairs](std::size_t count) { return 2 * count > pairs; };
+  auto few = [pairs](std::size_t count) { return 10 * count < pairs; };
+  if (most(zeros[1]) && few(zeros[0])) return Utf16Order::little_endian;
+  if (most(zeros[0]) && few(zeros[1])) return Utf16Order::big_endian;
+  return Utf16Order::none;
+}
+
+std::size_t text_bytes(std::string_view bytes) {
+  const void* end = std::memchr(bytes.data(), END_OF_TEXT, bytes.size());
+  return end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes.data())
+             : bytes.size();
+}
+
 }  // namespace
+
+const char* opened_as_name(OpenedAs way) {
+  switch (way) {
+    case OpenedAs::handheld: return "handheld";
+    case OpenedAs::utf8: return "utf8";
+    case OpenedAs::utf8_with_bom: return "utf8_with_bom";
+    case OpenedAs::utf16: return "utf16";
+    case OpenedAs::utf16_without_mark: return "utf16_without_mark";
+    case OpenedAs::database: return "database";
+    case OpenedAs::refused_database: return "refused_database";
+    case OpenedAs::too_large: return "too_large";
+  }
+  return "";
+}
 
 PageOpening open_for_page(std::string_view file_name, std::string_view bytes) {
   if (named_as_database(file_name) || typed_as_database(bytes))
     return open_database(file_name, bytes);
   PageOpening opening;
   opening.file_name = std::string(file_name);
-  if (starts_with(bytes, UTF16_LITTLE_MARK) || starts_with(bytes, UTF16_BIG_MARK)) {
+  Utf16Order order = Utf16Order::none;
+  if (text_bytes(bytes) > MAX_OPENED_TEXT_BYTES) {
+    opening.opened_as = OpenedAs::too_large;
+  } else if (starts_with(bytes, UTF16_LITTLE_MARK) || starts_with(bytes, UTF16_BIG_MARK)) {
     opening.opened_as = OpenedAs::utf16;
     opening.text = text_of_utf16(bytes.substr(2), starts_with(bytes, UTF16_BIG_MARK));
+  } else if ((order = utf16_without_mark(bytes)) != Utf16Order::none) {
+    opening.opened_as = OpenedAs::utf16_without_mark;
+    opening.text = text_of_utf16(bytes, order == Utf16Order::big_endian);
   } else if (starts_with(bytes, UTF8_MARK) && is_utf8(bytes.substr(UTF8_MARK.size()))) {
     opening.opened_as = OpenedAs::utf8_with_bom;
     opening.text = std::string(bytes.substr(UTF8_MARK.size()));

@@ -4,6 +4,8 @@
 
 #include "web/page.h"
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 
 #include "display/display.h"
 #include "pdb/reader.h"
+#include "questions/reader.h"
+#include "quiz_limits.h"
 #include "support/database_bytes.h"
 #include "web/page_opening.h"
 #include "web/preview.h"
@@ -43,11 +47,13 @@ const PageCase CASES[] = {
     {"worked example", "quiz.txt", "Demo\r\n2+2?\r\n4",
      "quiz.txt quiz.pdb Demo\n0\n1\nQuestions converted: 1\n", ConversionEnding::converted,
      "quiz.pdb", {}},
-    // The question file and the database live apart, so the one name
-    // serves both.
-    {"question file named quiz.pdb", "quiz.pdb", "N\nq",
-     "quiz.pdb quiz.pdb N\n0\nQuestions converted: 0\n", ConversionEnding::converted, "quiz.pdb",
-     {{Kind::question_without_answer, 2}, {Kind::no_questions, 2}}},
+    // Both files are saved into one folder, where the database would take
+    // the question file's name, in any letter case.
+    {"question file named quiz.pdb", "quiz.pdb", "N\nq", "Output file would overwrite input file\n",
+     ConversionEnding::would_overwrite_input, "quiz.pdb",
+     {{Kind::question_without_answer, 2}}},
+    {"question file named QUIZ.PDB", "QUIZ.PDB", "N\nq\na", "Output file would overwrite input file\n",
+     ConversionEnding::would_overwrite_input, "QUIZ.pdb", {}},
     {"empty file", "my quiz.txt", "", "my quiz.txt my quiz.pdb Database name invalid\n",
      ConversionEnding::name_invalid, "my quiz.pdb", {{Kind::name_empty, 1}}},
     {"name of 31 bytes", "q.txt", std::string(31, 'n') + "\nq\na",
@@ -114,6 +120,8 @@ TEST(Page, Conversions) {
     EXPECT_EQ(result.offers_database, c.ending == ConversionEnding::converted);
     EXPECT_EQ(result.database.empty(), !result.offers_database);
     EXPECT_EQ(result.question_file, c.question_file);
+    EXPECT_EQ(result.offers_question_file,
+              c.ending != ConversionEnding::would_overwrite_input);
     expect_problems(result.report.problems, c.problems);
   }
   EXPECT_EQ(convert_for_page("quiz.txt", "Demo\r\n2+2?\r\n4").database, DEMO_DATABASE);
@@ -135,6 +143,36 @@ TEST(Page, LineSizesAsTheEditorCountsLines) {
   EXPECT_EQ(lines[4].size, -1);
 }
 
+// The report takes its lines from the conversion's reader: a carriage
+// return and line feed that a read block cuts apart are one line end, and
+// a line longer than a read is cut where the reader cuts it.
+TEST(Page, ReportsTheLinesTheReaderReads) {
+  const std::string record(98, 'r');
+  std::string file = "N\r\n";
+  while (file.size() + record.size() + 2 <= READ_BLOCK_SIZE) file += record + "\r\n";
+  // The next line's carriage return is the block's last byte.
+  file += std::string(READ_BLOCK_SIZE - file.size() - 1, 's') + "\r\n";
+  const std::size_t records = (file.size() - 3) / 100;
+  ASSERT_EQ(file.size(), READ_BLOCK_SIZE + 1);
+  file += std::string(MAX_LINE_BYTES + 10, 'x') + "\nlast";
+  PageConversion result = convert_for_page("q", file);
+  const std::vector<LineSize>& lines = result.report.lines;
+  // The name, the records, the line cut by the block, the long line (one
+  // line in the editor, shown at its first piece, the one refused) and the
+  // last line.
+  ASSERT_EQ(lines.size(), 1 + records + 1 + 1 + 1);
+  for (std::size_t k = 1; k <= records; ++k) ASSERT_EQ(lines[k].size, 98) << k;
+  EXPECT_EQ(lines[records + 1].size, static_cast<int>(READ_BLOCK_SIZE - 1 - (3 + 100 * records)));
+  EXPECT_EQ(lines[records + 1].limit, static_cast<int>(MAX_LINE_DATA));
+  EXPECT_EQ(lines[records + 2].size, static_cast<int>(MAX_LINE_BYTES));
+  EXPECT_EQ(lines[records + 2].limit, static_cast<int>(MAX_TEXT_LENGTH));
+  EXPECT_EQ(lines[records + 3].size, 4);
+  ASSERT_FALSE(result.report.problems.empty());
+  EXPECT_EQ(result.report.problems[0].kind, Kind::text_too_long);
+  EXPECT_EQ(result.report.problems[0].line, static_cast<int>(records) + 3);
+  EXPECT_EQ(result.report.problems[0].length, static_cast<int>(MAX_LINE_BYTES));
+}
+
 TEST(Page, TheEditorsTextBecomesTheHandheldsBytes) {
   // Accents and the punctuation that Windows-1252 adds; CR LF between the
   // lines and none after the last, so the empty last line is no record.
@@ -147,25 +185,48 @@ TEST(Page, TheEditorsTextBecomesTheHandheldsBytes) {
   EXPECT_TRUE(accents.offers_database);
   EXPECT_TRUE(accents.report.problems.empty());
 
-  // Outside the set: Cyrillic, CJK and an owl past the 16-bit range, each
-  // at its line and column; the question file is then the text's UTF-8.
-  const std::string outside = "N\na \xD0\x96\xE6\x97\xA5\n\xF0\x9F\xA6\x89";
+  // Outside the set: Cyrillic, CJK and an owl past the 16-bit range, one
+  // problem a line, each character once; the question file is then the
+  // text's UTF-8, and the messages show nothing as the handheld would.
+  const std::string outside =
+      "N\na \xD0\x96\xE6\x97\xA5\xD0\x96\n\xF0\x9F\xA6\x89";
   PageConversion refused = convert_text_for_page("quiz.txt", outside);
   EXPECT_FALSE(refused.handheld);
   EXPECT_FALSE(refused.offers_database);
   EXPECT_TRUE(refused.database.empty());
-  EXPECT_EQ(refused.question_file, "N\r\na \xD0\x96\xE6\x97\xA5\r\n\xF0\x9F\xA6\x89");
+  EXPECT_EQ(refused.question_file,
+            "N\r\na \xD0\x96\xE6\x97\xA5\xD0\x96\r\n\xF0\x9F\xA6\x89");
+  EXPECT_EQ(refused.texts,
+            "The text holds characters that the handheld does not have (see the problems).\n"
+            "There is no database until they are mended.\n");
   const std::vector<Problem>& problems = refused.report.problems;
-  ASSERT_EQ(problems.size(), 3u);
-  const char32_t characters[] = {0x0416, 0x65E5, 0x1F989};
-  const int lines[] = {2, 2, 3};
-  const int columns[] = {3, 4, 1};
-  for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(problems[k].kind, Kind::outside_character);
-    EXPECT_EQ(problems[k].character, characters[k]);
-    EXPECT_EQ(problems[k].line, lines[k]);
-    EXPECT_EQ(problems[k].column, columns[k]);
-  }
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].kind, Kind::outside_characters);
+  EXPECT_EQ(problems[0].line, 2);
+  EXPECT_EQ(problems[0].characters, std::u32string({0x0416, 0x65E5}));
+  EXPECT_EQ(problems[1].kind, Kind::outside_characters);
+  EXPECT_EQ(problems[1].line, 3);
+  EXPECT_EQ(problems[1].characters, std::u32string({0x1F989}));
+}
+
+// A character outside the set counts one byte, as the handheld's do: 150
+// of them and one outside are 151 bytes, which a record line may hold.
+TEST(Page, LimitsCountCharactersNotUtf8Bytes) {
+  std::string line;
+  for (int k = 0; k < 150; ++k) line += "\xC3\xA9";
+  PageConversion result = convert_text_for_page("q", "N\n" + line + "\xD0\x96\na");
+  ASSERT_EQ(result.report.problems.size(), 1u);
+  EXPECT_EQ(result.report.problems[0].kind, Kind::outside_characters);
+  EXPECT_EQ(result.report.lines[1].size, 151);
+  EXPECT_EQ(result.report.lines[1].limit, 200);
+
+  std::string long_line;
+  for (int k = 0; k < 200; ++k) long_line += "\xC3\xA9";
+  PageConversion refused = convert_text_for_page("q", "N\n" + long_line + "\xD0\x96\na");
+  ASSERT_EQ(refused.report.problems.size(), 2u);
+  EXPECT_EQ(refused.report.problems[0].kind, Kind::outside_characters);
+  EXPECT_EQ(refused.report.problems[1].kind, Kind::line_too_long);
+  EXPECT_EQ(refused.report.problems[1].length, 201);
 }
 
 struct OpeningCase {
@@ -205,6 +266,14 @@ const OpeningCase OPENINGS[] = {
      OpenedAs::utf16, "Q\xC3\xA9\xF0\x9F\xA6\x89", "", "q.txt", {}},
     {"UTF-16, big end first", "q.txt", std::string("\xFE\xFF\0Q\0\xE9", 6), OpenedAs::utf16,
      "Q\xC3\xA9", "", "q.txt", {}},
+    {"UTF-16 without its mark, little end first", "q.txt", std::string("N\0\n\0q\0\xE9\0", 8),
+     OpenedAs::utf16_without_mark, "N\nq\xC3\xA9", "", "q.txt", {}},
+    {"UTF-16 without its mark, big end first", "q.txt", std::string("\0N\0\n\0q", 6),
+     OpenedAs::utf16_without_mark, "N\nq", "", "q.txt", {}},
+    // A zero byte here and there is no UTF-16.
+    {"zero bytes in a few places", "q.txt", std::string("Quiz\nq\0a\nAn\0swer", 16),
+     OpenedAs::handheld, std::string("Quiz\nq\0a\nAn\0swer", 16),
+     std::string("Quiz\nq\0a\nAn\0swer", 16), "q.txt", {}},
 };
 
 TEST(Page, OpeningAFile) {
@@ -217,10 +286,39 @@ TEST(Page, OpeningAFile) {
     EXPECT_EQ(opening.file_name, c.editor_name);
     EXPECT_EQ(opening.messages, c.messages);
   }
+  // Longer before its first 0x1A than any question file that converts.
+  std::string largest((MAX_RECORDS + 1) * (MAX_LINE_BYTES + 1), 'x');
+  EXPECT_EQ(open_for_page("q.txt", largest).opened_as, OpenedAs::handheld);
+  EXPECT_EQ(open_for_page("q.txt", largest + "x").opened_as, OpenedAs::too_large);
+  EXPECT_EQ(open_for_page("q.txt", largest + "\x1A" + "more").opened_as, OpenedAs::handheld);
   // The question file opened from a database converts back into it.
   EXPECT_EQ(convert_for_page("deck.txt", open_for_page("deck.pdb", DEMO_DATABASE).question_file)
                 .database,
             DEMO_DATABASE);
+}
+
+// The script knows the kinds and the ways of opening by these names alone:
+// each listed once, in the order of its enum, and named apart.
+TEST(Page, EveryProblemKindAndWayOfOpeningHasItsOwnName) {
+  std::set<std::string> kinds;
+  for (std::size_t k = 0; k < std::size(PROBLEM_KINDS); ++k) {
+    EXPECT_EQ(static_cast<std::size_t>(PROBLEM_KINDS[k]), k);
+    kinds.insert(problem_kind_name(PROBLEM_KINDS[k]));
+  }
+  EXPECT_EQ(kinds.size(), std::size(PROBLEM_KINDS));
+  EXPECT_EQ(kinds.count(""), 0u);
+  EXPECT_EQ(PROBLEM_KINDS[std::size(PROBLEM_KINDS) - 1], Kind::outside_characters);
+  EXPECT_TRUE(is_refusal(Kind::text_too_long));
+  EXPECT_FALSE(is_refusal(Kind::empty_record_line));
+
+  std::set<std::string> ways;
+  for (std::size_t k = 0; k < std::size(OPENED_AS); ++k) {
+    EXPECT_EQ(static_cast<std::size_t>(OPENED_AS[k]), k);
+    ways.insert(opened_as_name(OPENED_AS[k]));
+  }
+  EXPECT_EQ(ways.size(), std::size(OPENED_AS));
+  EXPECT_EQ(ways.count(""), 0u);
+  EXPECT_EQ(OPENED_AS[std::size(OPENED_AS) - 1], OpenedAs::too_large);
 }
 
 TEST(Page, PreviewShowsEveryByteAsTheDisplayRuleDoes) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "display/display.h"
 #include "display/handheld_characters.h"
@@ -46,19 +47,23 @@ std::size_t ascii_run(std::string_view bytes) {
 
 // One line of the editor's text, a character at a time through the table.
 void append_handheld_line(QuestionFileBytes& file, std::string_view line_text, int line) {
-  int column = 1;
-  for (std::size_t k = 0; k < line_text.size(); ++column) {
+  OutsideCharacters outside;
+  outside.line = line;
+  for (std::size_t k = 0; k < line_text.size();) {
     char32_t code = REPLACEMENT;
     std::size_t length = utf8_sequence(line_text, k, code);
     k += length == 0 ? 1 : length;
     int byte = length == 0 ? NOT_HANDHELD : handheld_byte(code);
     if (byte == NOT_HANDHELD) {
-      file.handheld = false;
-      file.outside.push_back({line, column, code});
+      if (outside.characters.find(code) == std::u32string::npos) outside.characters += code;
+      file.bytes += OUTSIDE_PLACEHOLDER;
     } else {
       file.bytes += static_cast<char>(byte);
     }
   }
+  if (outside.characters.empty()) return;
+  file.handheld = false;
+  file.outside.push_back(std::move(outside));
 }
 
 }  // namespace
@@ -85,7 +90,7 @@ QuestionFileBytes question_file_of_text(std::string_view text) {
     bytes += static_cast<char>(LINE_FEED);
     start = end + 1;
   }
-  if (!file.handheld) file.bytes = utf8_with_crlf(text);
+  if (!file.handheld) file.saved = utf8_with_crlf(text);
   return file;
 }
 

@@ -10,26 +10,33 @@
 // comes and goes as UTF-8, its lines ended by a line feed, as a textarea
 // holds them.
 
-// A character of the editor's text that the handheld's set does not hold.
-struct OutsideCharacter {
-  // Counted from 1, as the editor counts them; the column in characters.
-  int line = 0;
-  int column = 0;
-  char32_t character = 0;
+// The characters of one line of the editor's text that the handheld's set
+// does not hold, each once, in the order they first stand in the line.
+struct OutsideCharacters {
+  int line = 0;  // counted from 1, as the editor counts lines
+  std::u32string characters;
 };
 
+// A character that no byte of the set stands for is measured as one byte,
+// as every other character is: this one.
+constexpr char OUTSIDE_PLACEHOLDER = '?';
+
 struct QuestionFileBytes {
+  // The handheld's bytes, one a character, OUTSIDE_PLACEHOLDER for each
+  // character outside the set: what the limits measure.
   std::string bytes;
   // Every character of the text is in the set, and `bytes` are the
-  // handheld's. Else they are the text's UTF-8, and `outside` lists the
-  // characters that no byte of the set stands for.
+  // question file. Else the question file is `saved`, the text's UTF-8, and
+  // `outside` lists the characters that no byte of the set stands for.
   bool handheld = true;
-  std::vector<OutsideCharacter> outside;
+  std::string saved;
+  std::vector<OutsideCharacters> outside;
 };
 
 // The question file that the editor's text becomes: each character through
 // the table, CR LF between lines and none after the last, so that an empty
-// last line of the editor is no record line.
+// last line of the editor is no record line. The text comes in Unicode's
+// composed form (NFC), which the page's script puts it in.
 QuestionFileBytes question_file_of_text(std::string_view text);
 
 // The editor's text for bytes of the handheld's set.

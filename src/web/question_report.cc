@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "memory/memory_file_system.h"
+#include "questions/reader.h"
 #include "quiz_limits.h"
 
 namespace {
 
 constexpr char LINE_FEED = '\n';
 constexpr char CARRIAGE_RETURN = '\r';
-constexpr char END_OF_TEXT = '\x1A';
-constexpr char ZERO = '\0';
+// The one file of the memory that the report reads.
+const char REPORTED_PATH[] = "question file";
 
 // One line of the question file as the conversion cuts it.
 struct CutLine {
@@ -59,36 +61,34 @@ int editor_breaks(std::string_view bytes, std::size_t from, std::size_t to) {
   return breaks;
 }
 
-std::vector<CutLine> cut_lines(std::string_view bytes, std::size_t text_end) {
+// The lines as the conversion's own reader cuts them, each with its place
+// in the file; `text_end` gets where the text ends.
+std::vector<CutLine> cut_lines(std::string_view bytes, std::size_t& text_end) {
+  MemoryFileSystem memory;
+  memory.files[REPORTED_PATH] = std::string(bytes);
+  ReadingHandle file = memory.open_for_reading(REPORTED_PATH);
   std::vector<CutLine> lines;
-  int editor_line = 1;
-  for (std::size_t start = 0; start < text_end;) {
-    CutLine line;
-    line.start = start;
-    line.editor_line = editor_line;
-    const void* found = std::memchr(bytes.data() + start, LINE_FEED, text_end - start);
-    std::size_t line_feed =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : text_end;
-    bool pair = found && line_feed > start && bytes[line_feed - 1] == CARRIAGE_RETURN;
-    // The decoded line: its bytes less the carriage return of a pair.
-    std::size_t size = found ? line_feed + 1 - start - pair : text_end - start;
-    if (size > MAX_LINE_BYTES) {
-      line.end = start + MAX_LINE_BYTES;
-      size = MAX_LINE_BYTES;
-    } else {
-      line.end = found ? line_feed + 1 : text_end;
-      line.ends_in_line_feed = found != nullptr;
+  {
+    TextReader reader(memory, file);
+    int editor_line = 1;
+    TextLine read;
+    for (std::size_t start = 0; reader.read_text_line(read) == LineStatus::line_read;) {
+      CutLine line;
+      line.start = start;
+      line.end = reader.place();
+      line.editor_line = editor_line;
+      line.ends_in_line_feed = read.ends_in_line_feed;
+      line.cut_by_zero = read.length_before_zero < read.size;
+      line.text_length = line.cut_by_zero    ? read.length_before_zero
+                         : read.ends_in_line_feed ? read.size - 1
+                                                  : read.size;
+      editor_line += editor_breaks(bytes, start, line.end);
+      start = line.end;
+      lines.push_back(line);
     }
-    std::size_t content = line.ends_in_line_feed ? size - 1 : size;
-    const void* zero = std::memchr(bytes.data() + start, ZERO, content);
-    line.cut_by_zero = zero != nullptr;
-    line.text_length =
-        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()) - start
-             : content;
-    editor_line += editor_breaks(bytes, start, line.end);
-    start = line.end;
-    lines.push_back(line);
+    text_end = reader.place();
   }
+  memory.close(file);
   return lines;
 }
 
@@ -132,13 +132,41 @@ void report_bytes(QuestionReport& report, std::string_view bytes, std::size_t te
 
 }  // namespace
 
+const char* problem_kind_name(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::name_empty: return "name_empty";
+    case ProblemKind::name_too_long: return "name_too_long";
+    case ProblemKind::line_too_long: return "line_too_long";
+    case ProblemKind::text_too_long: return "text_too_long";
+    case ProblemKind::too_many_records: return "too_many_records";
+    case ProblemKind::empty_record_line: return "empty_record_line";
+    case ProblemKind::question_without_answer: return "question_without_answer";
+    case ProblemKind::no_questions: return "no_questions";
+    case ProblemKind::carriage_returns_only: return "carriage_returns_only";
+    case ProblemKind::lone_carriage_return: return "lone_carriage_return";
+    case ProblemKind::zero_byte: return "zero_byte";
+    case ProblemKind::end_of_text: return "end_of_text";
+    case ProblemKind::outside_characters: return "outside_characters";
+  }
+  return "";
+}
+
+bool is_refusal(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::name_empty:
+    case ProblemKind::name_too_long:
+    case ProblemKind::line_too_long:
+    case ProblemKind::text_too_long:
+    case ProblemKind::too_many_records:
+      return true;
+    default:
+      return false;
+  }
+}
+
 QuestionReport report_question_file(std::string_view bytes, const ConversionOutcome& outcome) {
   QuestionReport report;
-  const void* end_of_text = std::memchr(bytes.data(), END_OF_TEXT, bytes.size());
-  std::size_t text_end = end_of_text
-                             ? static_cast<std::size_t>(static_cast<const char*>(end_of_text) -
-                                                        bytes.data())
-                             : bytes.size();
+  std::size_t text_end = 0;
   std::vector<CutLine> lines = cut_lines(bytes, text_end);
   int editor_lines = 1 + editor_breaks(bytes, text_end, bytes.size());
   if (!lines.empty())
@@ -146,6 +174,9 @@ QuestionReport report_question_file(std::string_view bytes, const ConversionOutc
   report.lines.resize(static_cast<std::size_t>(editor_lines));
   for (std::size_t k = 0; k < lines.size(); ++k) {
     LineSize& size = report.lines[static_cast<std::size_t>(lines[k].editor_line - 1)];
+    // A line cut at MAX_LINE_BYTES is one line in the editor, shown with
+    // its first piece, which is the one refused.
+    if (size.size >= 0) continue;
     size.size = static_cast<int>(lines[k].text_length);
     size.limit = static_cast<int>(k == 0 ? name_limit(lines[k]) : record_limit(lines[k]));
   }
@@ -161,8 +192,9 @@ QuestionReport report_question_file(std::string_view bytes, const ConversionOutc
     case ConversionEnding::line_too_long:
       if (outcome.record_line <= record_lines) {
         const CutLine& line = lines[static_cast<std::size_t>(outcome.record_line)];
-        add(report, ProblemKind::line_too_long, line.editor_line, line.text_length,
-            record_limit(line));
+        bool ended = line.ends_in_line_feed && !line.cut_by_zero;
+        add(report, ended ? ProblemKind::line_too_long : ProblemKind::text_too_long,
+            line.editor_line, line.text_length, record_limit(line));
       }
       break;
     case ConversionEnding::too_many_records:

@@ -1,6 +1,7 @@
 #ifndef QUIBMAKE_WEB_QUESTION_REPORT_H
 #define QUIBMAKE_WEB_QUESTION_REPORT_H
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,8 @@ enum class ProblemKind {
   // The refusals, as the outcome gives them.
   name_empty,
   name_too_long,     // length and limit in bytes
-  line_too_long,     // length and limit in bytes
+  line_too_long,     // length and limit in bytes: a line ended by its line feed
+  text_too_long,     // the same of a last line, or of one cut by a zero byte
   too_many_records,  // length: the record lines; limit: MAX_RECORDS
   // Warnings: the conversion goes on.
   empty_record_line,
@@ -27,9 +29,24 @@ enum class ProblemKind {
   lone_carriage_return,
   zero_byte,    // column: where in the line, counted from 1
   end_of_text,  // 0x1A: nothing after it is read
-  // A character outside the handheld's set; reported by page_text.
-  outside_character,  // column, character
+  // The characters of one line outside the handheld's set; reported by
+  // page_text.
+  outside_characters,  // characters: each once, in their order
 };
+
+// Each kind's name, as the page's script knows it, and whether quibmake
+// refuses the file for it.
+constexpr ProblemKind PROBLEM_KINDS[] = {
+    ProblemKind::name_empty,         ProblemKind::name_too_long,
+    ProblemKind::line_too_long,      ProblemKind::text_too_long,
+    ProblemKind::too_many_records,   ProblemKind::empty_record_line,
+    ProblemKind::question_without_answer, ProblemKind::no_questions,
+    ProblemKind::carriage_returns_only,   ProblemKind::lone_carriage_return,
+    ProblemKind::zero_byte,          ProblemKind::end_of_text,
+    ProblemKind::outside_characters,
+};
+const char* problem_kind_name(ProblemKind kind);
+bool is_refusal(ProblemKind kind);
 
 struct Problem {
   ProblemKind kind = ProblemKind::empty_record_line;
@@ -37,7 +54,7 @@ struct Problem {
   int column = 0;
   int length = 0;
   int limit = 0;
-  char32_t character = 0;
+  std::u32string characters;
 };
 
 // A line's size in the handheld's bytes and the limit it is held to; size
@@ -52,10 +69,9 @@ struct QuestionReport {
   std::vector<LineSize> lines;    // one an editor line
 };
 
-// Reads `question_file` as the conversion does (lines end after a line
-// feed or MAX_LINE_BYTES bytes, a carriage return before a line feed is
-// dropped, a zero byte ends a line's text and 0x1A the whole text), with
-// `outcome` the conversion's of these very bytes.
+// Reads `question_file` with the conversion's own reader, which tells
+// where in the file each line stands, and finds each line's place in the
+// editor from there; `outcome` is the conversion's of these very bytes.
 QuestionReport report_question_file(std::string_view question_file,
                                     const ConversionOutcome& outcome);
 

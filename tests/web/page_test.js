@@ -549,7 +549,8 @@ function natively(name, bytes) {
 }
 
 const messages = () => page.$eval("#messages", (e) => e.textContent);
-const problems = () => page.$$eval("#problems li", (all) => all.map((e) => e.textContent));
+// The rows shown: the page hides the rows it no longer needs.
+const problems = () => page.$$eval("#problems li:not([hidden])", (all) => all.map((e) => e.textContent));
 const hasHref = (id) => page.$eval("#" + id, (e) => e.hasAttribute("href"));
 
 function expectProblems(listed, expected) {
@@ -586,7 +587,7 @@ async function check(c) {
   if (c.preview) {
     const shown = await page.evaluate(() => ({
       name: document.querySelector("#preview-name strong")?.textContent ?? null,
-      records: [...document.querySelectorAll("#preview-list .record-text")].map((d) => d.textContent),
+      records: [...document.querySelectorAll("#preview-list li:not([hidden]) .record-text")].map((d) => d.textContent),
     }));
     assert.equal(shown.name, c.preview.name);
     const records = c.preview.records.length % 2 === 1
@@ -631,18 +632,57 @@ test("typing and pasting, with accents and Windows-1252's punctuation", async ()
   assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["201/200"]);
 });
 
-test("a character outside the handheld's set is named at its line and column", async () => {
+test("characters outside the handheld's set: one problem a line, measured in the handheld's bytes, some replaced", async () => {
   await newPage();
   await paste("Quiz\nЖ is 日\nan owl: 🦉");
   expectProblems(await problems(), [
-    "Line 2, column 1: “Ж” (U+0416) is not one of the handheld's characters",
-    "Line 2, column 6: “日” (U+65E5)",
-    "Line 3, column 9: “🦉” (U+1F989)",
+    "Line 2: Ж, 日 (U+0416, U+65E5) are not among the handheld's characters",
+    "Line 3: 🦉 (U+1F989) is not among the handheld's characters",
   ]);
+  // Nothing shown as the handheld would garble it, and no database.
+  assert.equal(await messages(), "The text holds characters that the handheld does not have (see the problems).\n" +
+                                 "There is no database until they are mended.\n");
   assert.equal(await hasHref("save-database"), false);
   assert.ok((await page.$eval("#save-question-file", (e) => e.textContent)).includes("as UTF-8"));
   const saved = await save("save-question-file");
   assert.ok(saved.bytes.equals(Buffer.from("Quiz\r\nЖ is 日\r\nan owl: 🦉", "utf8")));
+
+  // Each character counts one byte: 150 é and one Ж are 151 bytes, which a
+  // line may hold; 200 é and one Ж are 201, which it may not.
+  await fill("N\n" + "é".repeat(150) + "Ж\na");
+  expectProblems(await problems(), ["Line 2: Ж (U+0416) is not among"]);
+  await fill("N\n" + "é".repeat(200) + "Ж\na");
+  expectProblems(await problems(), ["Line 2: Ж (U+0416) is not among",
+                                    "Line 2: this line is 201 bytes long, more than the 200 bytes"]);
+  assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["201/200"]);
+  // Six Cyrillic letters on one line are one problem; a decomposed é is é.
+  await fill("Привет\ne\u0301t\u00E9\nq");
+  expectProblems(await problems(), ["Line 1: П, р, и, в, е, т (U+041F, U+0440, U+0438, U+0432, U+0435, U+0442) are not among"]);
+  // U+0958 grows to two characters in NFC, and to twice its UTF-8: the
+  // whole text is still checked.
+  await fill("Q\n" + "\u0958".repeat(3000) + "\na\nq\n" + "z".repeat(201) + "\na");
+  expectProblems(await problems(), ["Line 2: क, ़ (U+0915, U+093C) are not among",
+                                    "Line 2: this line is 3999 bytes long, more than the 499 bytes"]);
+  assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["3999/499", "201/200"]);
+  await fill("Caf\u0065\u0301\nq\na");
+  expectProblems(await problems(), []);
+  assert.equal(await messages(), "quiz.txt quiz.pdb Café\n0\n1\nQuestions converted: 1\n");
+
+  // The characters with a handheld form are replaced at a press, and said;
+  // a letter is not guessed. Ctrl+Z takes the replacement back.
+  const typographic = "Quiz\u202Fdu jour\nx\u2212y\u2009=\u2010\uFB01\uFF21\u2032\nЖ";
+  await fill(typographic);
+  assert.equal(await page.$eval("#replace-characters", (e) => e.checkVisibility()), true);
+  assert.match(await page.$eval("#replace-characters", (e) => e.textContent), /^Replace 7 characters/);
+  await page.click("#replace-characters");
+  await settle();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Quiz\u00A0du jour\nx-y =-fiA'\nЖ");
+  assert.match(await page.$eval("#status", (e) => e.textContent), /^Replaced 7 characters/);
+  expectProblems(await problems(), ["Line 3: Ж (U+0416) is not among"]);
+  assert.equal(await page.$eval("#replace-characters", (e) => e.checkVisibility()), false);
+  await page.focus("#quiz");
+  await chord(page, "Control", "z");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), typographic);
 });
 
 test("refusals and warnings typed into the editor, each at its line; activating one selects it", async () => {
@@ -668,7 +708,7 @@ test("refusals and warnings typed into the editor, each at its line; activating 
   // The first case again: Enter on the problem selects line 4.
   await page.$eval("#quiz", (e) => { e.value = ""; });
   await paste("N\nq\na\n" + "x".repeat(201) + "\nlast");
-  await page.focus("#problems button");
+  await page.focus("#problems li:not([hidden]) button:not([hidden])");
   await page.keyboard.press("Enter");
   const selected = await page.$eval("#quiz", (e) => [e.selectionStart, e.selectionEnd, document.activeElement === e]);
   assert.deepEqual(selected, [6, 6 + 201, true]);
@@ -797,15 +837,15 @@ test("once the question file is saved, opening another file and leaving ask noth
 test("the page from the keyboard alone, with accessible names", async () => {
   await newPage();
   const unnamed = await page.$$eval("input, button, select, textarea", (all) =>
-      all.filter((e) => e.labels.length === 0 && !e.getAttribute("aria-label") &&
+      all.filter((e) => e.checkVisibility() && e.labels.length === 0 && !e.getAttribute("aria-label") &&
                         !(e.tagName === "BUTTON" && e.textContent.trim() !== "")).map((e) => e.outerHTML));
   assert.deepEqual(unnamed, []);
   const order = [];
-  for (let k = 0; k < 3; ++k) {
+  for (let k = 0; k < 5; ++k) {
     await page.keyboard.press("Tab");
     order.push(await page.evaluate(() => document.activeElement.id));
   }
-  assert.deepEqual(order, ["question-file", "file-name", "quiz"]);
+  assert.deepEqual(order, ["question-file", "file-name", "start-example", "new-quiz", "quiz"]);
   await page.keyboard.type("Keys\nq\n" + "x".repeat(201) + "\n");
   await settle();
   // Tab leaves the editor for the two links, then the problem.
@@ -822,7 +862,7 @@ test("the page from the keyboard alone, with accessible names", async () => {
 test("the preview numbers its questions and lays out one page of them", async () => {
   await newPage();
   await choose("largest.txt", LARGEST_FILE);
-  const shown = () => page.$$eval("#preview-list .number", (all) => all.map((e) => {
+  const shown = () => page.$$eval("#preview-list li:not([hidden]) .number", (all) => all.map((e) => {
     const box = e.getBoundingClientRect();
     return [e.textContent, box.width > 0 && box.height > 0];
   }));
@@ -833,6 +873,257 @@ test("the preview numbers its questions and lays out one page of them", async ()
   await page.click("#next-page");
   assert.deepEqual((await shown())[0], ["Question 51", true]);
   assert.equal(await page.$eval("#page-shown", (e) => e.textContent), "Questions 51 to 100 of 1500");
+});
+
+test("the faults mended: the database's own name, files that are UTF-16 or too large, failures said as they are", async () => {
+  await newPage();
+  await paste("N\nq\na");
+  // quiz.pdb as the question file's name: the program's own refusal, and
+  // neither file saved under it.
+  for (const name of ["quiz.pdb", "QUIZ.PDB"]) {
+    await page.$eval("#file-name", (e) => { e.value = ""; e.focus(); });
+    const count = await counter("checks");
+    await page.keyboard.type(name);
+    await waitFor("checks", count + 1);
+    await settle();
+    assert.equal(await messages(), "Output file would overwrite input file\n");
+    assert.equal(await hasHref("save-database"), false);
+    assert.equal(await hasHref("save-question-file"), false);
+  }
+  await page.$eval("#file-name", (e) => { e.value = "quiz.txt"; e.dispatchEvent(new Event("input")); });
+
+  // UTF-16 without its byte order mark, either way round.
+  for (const [name, bytes] of [["le.txt", Buffer.from("Café\r\nq\r\na", "utf16le")],
+                               ["be.txt", Buffer.from("Café\r\nq\r\na", "utf16le").swap16()]]) {
+    await choose(name, bytes);
+    assert.match(await page.$eval("#status", (e) => e.textContent), /read as UTF-16: it has no byte order mark/);
+    assert.equal(await page.$eval("#quiz", (e) => e.value), "Café\nq\na");
+    assert.equal(await messages(), `${name} ${name.replace(".txt", ".pdb")} Café\n0\n1\nQuestions converted: 1\n`);
+  }
+
+  // A file longer than any question file that converts is refused at once,
+  // and the editor keeps its text.
+  const before = await page.$eval("#quiz", (e) => e.value);
+  const began = Date.now();
+  await choose("huge.txt", Buffer.alloc(20 * 1000 * 1000, "x"));
+  const spent = Date.now() - began;
+  assert.match(await page.$eval("#status", (e) => e.textContent),
+               /^Did not open huge\.txt: its text is 20000000 bytes long, more than the 12004000 bytes/);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), before);
+  console.log(`# a 20 MB file refused in ${spent} ms, from the key that opened the chooser`);
+
+  // An exception in a check is said as what it is.
+  await page.evaluate(() => { Module._quibmake_convert_text = () => { throw new TypeError("a test's own failure"); }; });
+  await type("!");
+  assert.equal(await page.$eval("#status", (e) => e.textContent), "The check failed: a test's own failure.");
+});
+
+test("the newest edit or file wins: no check between a file read and the editor filled", async () => {
+  await newPage();
+  for (let run = 0; run < 20; ++run) {
+    await page.$eval("#quiz", (e) => { e.value = "Old\nq\na"; e.dispatchEvent(new InputEvent("input", { bubbles: true })); });
+    const count = await counter("opened");
+    // An edit queues its check, and a file is dropped at once after it.
+    await page.evaluate((run) => {
+      const quiz = document.getElementById("quiz");
+      quiz.value = "Edited\nq\na";
+      quiz.dispatchEvent(new InputEvent("input", { bubbles: true }));
+      const one = new DataTransfer();
+      one.items.add(new File([`New${run}\nq\na`], `new${run}.txt`));
+      quiz.dispatchEvent(new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: one }));
+    }, run);
+    await waitFor("opened", count + 1);
+    await settle();
+    assert.equal(await messages(), `new${run}.txt new${run}.pdb New${run}\n0\n1\nQuestions converted: 1\n`);
+    const saved = await save("save-question-file");
+    assert.ok(saved.bytes.equals(Buffer.from(`New${run}\nq\na`)), `run ${run}: ${saved.bytes}`);
+  }
+});
+
+test("a file not opened after all leaves the one being read to go on, and checks go on after it", async () => {
+  await newPage();
+  dialogAnswer = false;
+  await page.evaluate(() => {
+    const slow = new File(["Slow\nq\na"], "slow.txt");
+    const read = slow.arrayBuffer.bind(slow);
+    slow.arrayBuffer = () => new Promise((resolve) => setTimeout(() => resolve(read()), 300));
+    const one = new DataTransfer();
+    one.items.add(slow);
+    document.getElementById("quiz").dispatchEvent(
+        new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: one }));
+  });
+  // Typed while it is read, then another file dropped and not opened.
+  await page.focus("#quiz");
+  await page.keyboard.type("Typed");
+  await page.evaluate(() => {
+    const other = new DataTransfer();
+    other.items.add(new File(["Other\nq\na"], "other.txt"));
+    document.getElementById("quiz").dispatchEvent(
+        new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: other }));
+  });
+  await waitFor("opened", 1);
+  await settle();
+  assert.equal(await messages(), "slow.txt slow.pdb Slow\n0\n1\nQuestions converted: 1\n");
+  await page.$eval("#quiz", (e) => e.setSelectionRange(4, 4));
+  await type("er");
+  assert.equal(await messages(), "slow.txt slow.pdb Slower\n0\n1\nQuestions converted: 1\n");
+});
+
+test("without WebAssembly or JavaScript the page says what it needs, and what to use instead", async () => {
+  if (page) await page.close();
+  // Not watched: Emscripten's own loader, after the page's script, fails
+  // without WebAssembly.
+  page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(pageAddress);
+  assert.match(await page.$eval("#status", (e) => e.textContent),
+               /needs JavaScript and WebAssembly.*command-line program quibmake/);
+  await page.close();
+  page = watched(await browser.newPage());
+  await page.setJavaScriptEnabled(false);
+  await page.goto(pageAddress);
+  assert.match(await page.$eval("noscript", (e) => e.textContent), /needs JavaScript and WebAssembly/);
+  await page.close();
+  page = await freshPage();
+});
+
+test("Ctrl+S saves the question file, not the page", async () => {
+  await newPage();
+  await type("Keys\nq\na");
+  const known = new Set(downloads.keys());
+  await page.focus("#quiz");
+  await chord(page, "Control", "s");
+  for (let waited = 0; waited < 10000 && ![...downloads.keys()].some((g) => !known.has(g) && downloads.get(g).state === "completed"); waited += 50)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  const [guid, saved] = [...downloads].find(([g, d]) => !known.has(g) && d.state === "completed");
+  assert.equal(saved.name, "quiz.txt");
+  assert.ok(fs.readFileSync(path.join(work, "downloads", guid)).equals(Buffer.from("Keys\r\nq\r\na")));
+});
+
+test("what an editor has: an example, a new quiz, printing, the count of problems said, a narrow screen", async () => {
+  await newPage();
+  const example = fs.readFileSync(path.join(__dirname, "..", "..", "examples", "capitals.txt"), "utf8");
+  await page.click("#start-example");
+  await settle();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), example);
+  assert.equal(await messages(), "quiz.txt quiz.pdb Capitals of Europe\n" + numberedLines(8) + "Questions converted: 4\n");
+  // Printed: the name, then every question and its answer, and no control.
+  await page.emulateMediaType("print");
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+  const printed = await page.evaluate(() => ({
+    name: document.querySelector("#printed h1").textContent,
+    questions: [...document.querySelectorAll("#printed li")].map((li) => li.innerText),
+    controls: [...document.querySelectorAll("textarea, input, button, a")].filter((e) => e.checkVisibility()).length,
+  }));
+  await page.emulateMediaType(null);
+  assert.equal(printed.name, "Capitals of Europe");
+  assert.deepEqual(printed.questions, ["What is the capital of France?\nParis", "What is the capital of Italy?\nRome",
+                                       "What is the capital of Norway?\nOslo", "What is the capital of Portugal?\nLisbon"]);
+  assert.equal(printed.controls, 0);
+  // New quiz empties the editor, after asking since the example was
+  // edited; Ctrl+Z brings it back, and the example once more.
+  await page.$eval("#quiz", (e) => e.setSelectionRange(e.value.length, e.value.length));
+  await type("!");
+  dialogs.length = 0;
+  await page.click("#new-quiz");
+  await settle();
+  assert.deepEqual(dialogs, ["confirm"]);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "");
+  await page.focus("#quiz");
+  assert.equal(await pressesUntil(page, example + "!", "Control", "z"), 1);
+  assert.equal(await pressesUntil(page, example, "Control", "z"), 1);
+  assert.equal(await pressesUntil(page, "", "Control", "z"), 1);
+
+  // The count of problems, in a live region.
+  await type("N\nq\n\na\nq2");
+  await new Promise((resolve) => setTimeout(resolve, 1100));
+  assert.equal(await page.$eval("#problems-count", (e) => [e.textContent, e.getAttribute("aria-live")].join(" ")),
+               "1 problem. polite");
+
+  // At 360 px the editor's text keeps most of its width.
+  await page.setViewport({ width: 360, height: 740 });
+  const [text, editor] = await page.evaluate(() => [document.getElementById("quiz").getBoundingClientRect().width,
+                                                    document.querySelector(".editor").getBoundingClientRect().width]);
+  console.log(`# at 360 px: the editor's text ${text.toFixed(0)} of ${editor.toFixed(0)} px`);
+  assert.ok(text >= 0.8 * editor, `${text} of ${editor}`);
+});
+
+// Ctrl (or Cmd) with a key, in the page that has the focus.
+async function chord(tab, ...keys) {
+  for (const key of keys.slice(0, -1)) await tab.keyboard.down(key);
+  await tab.keyboard.press(keys[keys.length - 1]);
+  for (const key of keys.slice(0, -1).reverse()) await tab.keyboard.up(key);
+}
+
+// Presses the chord until the editor holds `until`, and gives how many
+// presses it took (at most 80).
+async function pressesUntil(tab, until, ...keys) {
+  for (let presses = 1; presses <= 80; ++presses) {
+    await chord(tab, ...keys);
+    await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    if (await tab.$eval("#quiz", (e) => e.value) === until) return presses;
+  }
+  return Infinity;
+}
+
+test("undo and redo go in the steps of a plain textarea", async () => {
+  const typed = ["Capitals", "Enter", "What is the capital of France?"];
+  const whole = "Capitals\nWhat is the capital of France?";
+  // Then Backspace three times and a text put in at once, as a paste.
+  const edited = "Capitals\nWhat is the capital of Fran, Peru?";
+  const steps = {};
+  await newPage();
+  const plain = watched(await browser.newPage());
+  await plain.goto("data:text/html;charset=utf-8," + encodeURIComponent("<!doctype html><textarea id=quiz></textarea>"));
+  for (const [who, tab] of [["page", page], ["plain", plain]]) {
+    await tab.bringToFront();
+    await tab.focus("#quiz");
+    for (const part of typed) {
+      if (part === "Enter") await tab.keyboard.press("Enter", { delay: 120 });
+      else await tab.keyboard.type(part, { delay: 120 });
+    }
+    assert.equal(await tab.$eval("#quiz", (e) => e.value), whole);
+    for (let k = 0; k < 3; ++k) await tab.keyboard.press("Backspace", { delay: 120 });
+    await tab.keyboard.sendCharacter(", Peru?");
+    assert.equal(await tab.$eval("#quiz", (e) => e.value), edited);
+    steps[who] = {
+      toTyped: await pressesUntil(tab, whole, "Control", "z"),
+      undo: await pressesUntil(tab, "", "Control", "z"),
+      redo: await pressesUntil(tab, whole, "Control", "Shift", "Z"),
+    };
+    await pressesUntil(tab, "", "Control", "z");
+    steps[who].redoY = await pressesUntil(tab, whole, "Control", "y");
+  }
+  await plain.close();
+  await page.bringToFront();
+  console.log(`# undo steps for ${JSON.stringify(whole)}: page ${JSON.stringify(steps.page)}, ` +
+              `plain textarea ${JSON.stringify(steps.plain)}`);
+  assert.ok(steps.page.toTyped <= steps.plain.toTyped + 1, JSON.stringify(steps));
+  assert.ok(steps.page.undo <= steps.plain.undo + 1, JSON.stringify(steps));
+  assert.ok(steps.page.redo <= steps.plain.redo + 1, JSON.stringify(steps));
+  assert.ok(steps.page.redoY <= steps.plain.undo + 1, JSON.stringify(steps));
+  // The messages follow the text undone.
+  assert.equal(await messages(), "quiz.txt quiz.pdb Capitals\n0\nQuestions converted: 0\n");
+
+  // A file opened is one step, back to the text before it, small or the
+  // largest; and forward again.
+  for (const [name, bytes, shown] of [["small.txt", Buffer.from("Small\r\nq\r\na"), "Small\nq\na"],
+                                      ["largest.txt", LARGEST_FILE, null]]) {
+    await choose(name, bytes);
+    const opened = await page.$eval("#quiz", (e) => e.value);
+    if (shown !== null) assert.equal(opened, shown);
+    await page.focus("#quiz");
+    assert.equal(await pressesUntil(page, whole, "Control", "z"), 1);
+    await settle();
+    // The file's name goes back with its text, and comes again with it.
+    assert.equal(await messages(), "quiz.txt quiz.pdb Capitals\n0\nQuestions converted: 0\n");
+    assert.equal(await pressesUntil(page, opened, "Control", "Shift", "Z"), 1);
+    await settle();
+    assert.ok((await messages()).startsWith(`${name} ${name.replace(".txt", ".pdb")} `));
+    assert.ok((await save("save-question-file")).bytes.equals(bytes), "the file's own bytes are saved again");
+    await page.focus("#quiz");
+    await pressesUntil(page, whole, "Control", "z");
+  }
 });
 
 // Starts a stopwatch in the page: from the next `event` on the element
@@ -874,19 +1165,50 @@ test("timings on the largest quiz", async () => {
   assert.equal(await messages(), `largest.txt largest.pdb ${LARGEST_NAME}\n` + numberedLines(3000) +
                "Questions converted: 1500\n");
 
-  // From the input event of one key in one line, typed or Backspace, to the
-  // messages and problems updated (the check's count is raised last). The
-  // key goes into the name line, so that the echo changes each time; a
-  // record line of the largest quiz has no byte to spare.
-  await page.$eval("#quiz", (e) => { e.focus(); e.setSelectionRange(5, 5); });
-  const editing = [];
-  for (let run = 0; run < 21; ++run) {
-    const taken = await stopwatch("quiz", "input", "body", "data-checks");
-    if (run % 2 === 0) await page.keyboard.type("z"); else await page.keyboard.press("Backspace");
-    editing.push(await taken());
+  // From the keydown of one character typed to the frame painted with it,
+  // beside a plain textarea that holds the same text, in a page of its own
+  // of the same size: in the name line, and in record line 1500.
+  const text = await page.$eval("#quiz", (e) => e.value);
+  const plain = watched(await browser.newPage());
+  await plain.setViewport({ width: 1100, height: 1200 });
+  await plain.goto("data:text/html;charset=utf-8," + encodeURIComponent(
+      "<!doctype html><textarea id=quiz wrap=off spellcheck=false style='width:50rem;height:24rem;" +
+      "font:14px/20px monospace'></textarea>"));
+  await plain.$eval("#quiz", (e, text) => { e.value = text; }, text);
+  const lineStart = (line) => text.split("\n").slice(0, line - 1).join("\n").length + (line > 1 ? 1 : 0);
+  const figures = {};
+  // The keys alternate between the two, so that what else the machine
+  // does falls on both alike.
+  for (const [where, caret] of [["name line", 5], ["record line 1500", lineStart(1501)]]) {
+    for (const tab of [page, plain])
+      await tab.$eval("#quiz", (e, caret) => { e.focus(); e.setSelectionRange(caret, caret); }, caret);
+    figures[where + ", page"] = [];
+    figures[where + ", plain textarea"] = [];
+    for (let run = 0; run < 16; ++run) {
+      for (const [who, tab] of [["page", page], ["plain textarea", plain]]) {
+        await tab.bringToFront();
+        await tab.evaluate(() => {
+          window.keyToFrame = new Promise((resolve) => {
+            document.addEventListener("keydown", () => {
+              const began = performance.now();
+              requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - began)));
+            }, { once: true, capture: true });
+          });
+        });
+        await tab.keyboard.type("z");
+        const taken = await tab.evaluate(() => window.keyToFrame);
+        await tab.keyboard.press("Backspace");
+        await tab.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
+        // The first key scrolls the caret into view, and counts for nothing.
+        if (run > 0) figures[where + ", " + who].push(taken);
+      }
+    }
   }
+  await plain.close();
+  await page.bringToFront();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), text);
   assert.ok((await messages()).endsWith("Questions converted: 1500\n"));
-  assert.equal(await page.$eval("#quiz", (e) => e.value.length), LARGEST_FILE.length - 3001 + 1);
 
   // The conversion call alone, on the editor's text.
   const calling = await page.evaluate(() => {
@@ -909,7 +1231,13 @@ test("timings on the largest quiz", async () => {
   });
   console.log(`largest accepted quiz (${LARGEST_FILE.length} bytes, database ${LARGEST_DATABASE.length} bytes):`);
   console.log(`  file chosen to #messages shown: median ${median(opening).toFixed(1)} ms of 7 (${shownTimes(opening)})`);
-  console.log(`  one-key edit to #messages and #problems updated: median ${median(editing).toFixed(1)} ms of 21 (${shownTimes(editing)})`);
+  for (const where of ["name line", "record line 1500"]) {
+    const own = figures[where + ", page"];
+    const plainTimes = figures[where + ", plain textarea"];
+    console.log(`  keydown to the frame painted, ${where}: page median ${median(own).toFixed(1)} ms ` +
+                `(${shownTimes(own)}), plain textarea median ${median(plainTimes).toFixed(1)} ms ` +
+                `(${shownTimes(plainTimes)}), ${(median(own) / median(plainTimes)).toFixed(2)} x`);
+  }
   console.log(`  the conversion call alone: median ${median(calling).toFixed(2)} ms of 11`);
 });
 

@@ -1,0 +1,76 @@
+# DOS, in real mode on a 386 or later (cmake/dos.cmake): QUIBMAKE.COM, from
+# the same sources as the other builds and the DOS layer: os_dos.cc (every
+# int 21h call), entry_dos.cc and dos_start.S (start-up), dos_runtime.cc
+# (what the compiled C++ takes from a runtime; there is none to link) and
+# the linker script dos.ld.
+enable_language(ASM)
+include(${CMAKE_CURRENT_LIST_DIR}/dos_stack.cmake)
+
+# Small code: the program, its data and its stack share 64 KiB. As a
+# compile option it comes after the build type's -O2 or -O3, and wins.
+add_compile_options(-Os)
+
+set(quibmake_platform_header os/platform_dos.h)
+set(quibmake_os_sources
+  ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
+  ${CMAKE_CURRENT_LIST_DIR}/os_dos.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dos_command_tail.cc)
+set(quibmake_platform_programs quibmake)
+
+# The byte functions must stay loops, not become calls of themselves.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/dos_runtime.cc ${CMAKE_CURRENT_LIST_DIR}/dos_bytes.cc
+  PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
+
+# The program as an ELF linked at offset 0x100, and NAME.COM made from it.
+function(quibmake_dos_program target name)
+  target_sources(${target} PRIVATE
+    ${PROJECT_SOURCE_DIR}/src/os/entry_dos.cc
+    ${PROJECT_SOURCE_DIR}/src/os/dos_start.S
+    ${PROJECT_SOURCE_DIR}/src/os/dos_runtime.cc
+    ${PROJECT_SOURCE_DIR}/src/os/dos_bytes.cc)
+  target_link_options(${target} PRIVATE
+    -T ${PROJECT_SOURCE_DIR}/src/os/dos.ld
+    -Wl,--defsym=STACK_RESERVE=${QUIBMAKE_DOS_STACK_RESERVE}
+    -Wl,--no-warn-rwx-segments -Wl,--build-id=none
+    -Wl,-Map=${PROJECT_BINARY_DIR}/${name}.map)
+  set_target_properties(${target} PROPERTIES
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/os/dos.ld
+    OUTPUT_NAME ${name}.elf SUFFIX "")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${target}> ${PROJECT_BINARY_DIR}/${name}.COM
+    VERBATIM)
+endfunction()
+
+# QUIBMAKE.COM, and two more for the tests: STACKCHK.COM, the same program
+# that also prints, at its end, how deep its stack went, for the test that
+# the stack set aside holds it, and BREAKCHK.COM.
+function(quibmake_platform_program target)
+  quibmake_dos_program(${target} QUIBMAKE)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/QUIBMAKE.COM ${quibmake_dos_zip}/QUIBMAKE.COM
+    VERBATIM)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  list(FILTER sources EXCLUDE REGEX "src/os/")
+  add_executable(${target}_stack ${sources})
+  target_link_libraries(${target}_stack PRIVATE ${libraries})
+  target_compile_definitions(${target}_stack PRIVATE QUIBMAKE_MEASURE_STACK)
+  quibmake_dos_program(${target}_stack STACKCHK)
+
+  # BREAKCHK.COM: Ctrl-C on entering the Nth call of DOS, N its first
+  # argument, for the test that every moment of a run leaves a whole
+  # database and no other file. Its own DOS layer counts the calls.
+  add_library(${target}_break_os STATIC ${quibmake_os_sources}
+    ${PROJECT_SOURCE_DIR}/src/io/standard_output.cc)
+  target_link_libraries(${target}_break_os PUBLIC quibmake_core)
+  add_executable(${target}_break ${sources})
+  target_link_libraries(${target}_break PRIVATE ${target}_break_os)
+  target_compile_definitions(${target}_break_os PRIVATE QUIBMAKE_BREAK_TEST)
+  target_compile_definitions(${target}_break PRIVATE QUIBMAKE_BREAK_TEST)
+  quibmake_dos_program(${target}_break BREAKCHK)
+endfunction()
+
+# What CPack makes: cmake/packaging.cmake takes it from here.
+set(quibmake_dos_zip ${PROJECT_BINARY_DIR}/zip)
+set(quibmake_platform_package ${CMAKE_CURRENT_LIST_DIR}/platform_dos_package.cmake)
