@@ -82,16 +82,28 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
       COMMAND sh -c "test -d node_modules/puppeteer-core || '${QUIBMAKE_NPM}' ci --no-audit --no-fund"
       WORKING_DIRECTORY ${page_test_dir})
     set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
-    # In parts of a few seconds each (the tests numbered so in
-    # page_test.js), so that the test command shows progress; each alone,
-    # so that the browser's keys and timings are not those of a machine
-    # busy with valgrind and Wine. Under the POSIX locale, which a fresh
-    # machine starts with, Chromium drops a file name that is not ASCII, so
-    # the test gives it a UTF-8 locale of its own.
-    foreach(part 1-1 2-6 7-10 11-)
+    # One part for each test in page_test.js, the last one taking any that
+    # follow, so that each ends within seconds and the test command shows
+    # progress; each alone, so that the browser's keys and timings are not
+    # those of a machine busy with valgrind and Wine. Under the POSIX
+    # locale, which a fresh machine starts with, Chromium drops a file name
+    # that is not ASCII, so the test gives it a UTF-8 locale of its own.
+    set(page_test_js ${PROJECT_SOURCE_DIR}/tests/web/page_test.js)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_test_js})
+    file(READ ${page_test_js} page_test_text)
+    string(REGEX MATCHALL "\ntest\\(" page_tests "${page_test_text}")
+    list(LENGTH page_tests page_test_count)
+    if(page_test_count LESS 1)
+      set(page_test_count 1)
+    endif()
+    foreach(number RANGE 1 ${page_test_count})
+      if(number EQUAL page_test_count)
+        set(part ${number}-)
+      else()
+        set(part ${number}-${number})
+      endif()
       add_test(NAME Web.page.${part}
-        COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file}
-                $<TARGET_FILE:quibmake> ${part})
+        COMMAND ${QUIBMAKE_NODE} ${page_test_js} ${page_file} $<TARGET_FILE:quibmake> ${part})
       set_tests_properties(Web.page.${part} PROPERTIES
         SKIP_RETURN_CODE 77
         RUN_SERIAL ON

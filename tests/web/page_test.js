@@ -12,7 +12,7 @@
 //   node page_test.js PAGE QUIBMAKE [FIRST-LAST]
 //
 // FIRST-LAST runs only the tests numbered FIRST to LAST in this file (from
-// 1; "11-" runs the rest) and the last one, which checks the requests and
+// 1; "5-" runs the rest) and the last one, which checks the requests and
 // errors of those that ran: the test command runs the file in parts of a
 // few seconds each, so that it shows progress as it goes.
 //
