@@ -515,7 +515,7 @@ class DosFloppy : public UnderDosBox {
   }
   std::vector<std::string> names() {
     std::string text;
-    mtools("mdir -b -i " + in_quotes(image_) + " ::", &text);
+    mtools("mdir -a -b -i " + in_quotes(image_) + " ::", &text);
     std::vector<std::string> found;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
@@ -569,6 +569,63 @@ TEST_F(DosFloppy, FullDisk) {
   EXPECT_EQ(get("SMALL.PDB"), database("N\n", {"q", "a"}));
   EXPECT_EQ(names(), (std::vector<std::string>{"fill.bin", "quiz.pdb", "quiz.txt", "small.pdb",
                                                "small.txt"}));
+}
+
+// A hidden or system database stays hidden or system once replaced, as on
+// Windows; a plain one stays plain.
+TEST_F(DosFloppy, HiddenAndSystemOldDatabaseKeepTheirAttributes) {
+  ASSERT_TRUE(format("1440"));
+  ASSERT_TRUE(put("HIDDEN.TXT", "N\nq\na"));
+  ASSERT_TRUE(put("HIDDEN.PDB", OLD_DATABASE));
+  ASSERT_TRUE(put("PLAIN.TXT", "N\nq\na"));
+  ASSERT_TRUE(put("PLAIN.PDB", OLD_DATABASE));
+  ASSERT_TRUE(mtools("mattrib -i " + in_quotes(image_) + " +h +s ::HIDDEN.PDB"));
+  int hidden = add_run("A:\\", "hidden.txt");
+  int plain = add_run("A:\\", "plain.txt");
+  ASSERT_TRUE(start_on_floppy(20));
+  EXPECT_EQ(output(hidden),
+            dos_lines(START + "hidden.txt hidden.pdb N\n0\n1\nQuestions converted: 1\n"));
+  EXPECT_EQ(output(plain),
+            dos_lines(START + "plain.txt plain.pdb N\n0\n1\nQuestions converted: 1\n"));
+  EXPECT_EQ(get("HIDDEN.PDB"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(get("PLAIN.PDB"), database("N\n", {"q", "a"}));
+  std::string shown;
+  ASSERT_TRUE(mtools("mattrib -i " + in_quotes(image_) + " ::HIDDEN.PDB ::PLAIN.PDB", &shown));
+  std::istringstream lines(shown);
+  std::string hidden_line;
+  std::string plain_line;
+  std::getline(lines, hidden_line);
+  std::getline(lines, plain_line);
+  // mattrib shows the flags before the name: "A  SH  ::/HIDDEN.PDB".
+  std::string hidden_flags = hidden_line.substr(0, hidden_line.find("::"));
+  std::string plain_flags = plain_line.substr(0, plain_line.find("::"));
+  EXPECT_NE(hidden_flags.find('H'), std::string::npos) << shown;
+  EXPECT_NE(hidden_flags.find('S'), std::string::npos) << shown;
+  EXPECT_EQ(plain_flags.find('H'), std::string::npos) << shown;
+  EXPECT_EQ(plain_flags.find('S'), std::string::npos) << shown;
+  EXPECT_EQ(names(), (std::vector<std::string>{"hidden.pdb", "hidden.txt", "plain.pdb",
+                                               "plain.txt"}));
+}
+
+// A hidden old database on a full disk: it stays, hidden, and no hidden
+// temporary file is left beside it.
+TEST_F(DosFloppy, HiddenOldDatabaseOnAFullDisk) {
+  ASSERT_TRUE(format("360"));
+  std::string questions = "N\n";
+  for (int k = 0; k < 400; ++k) questions += repeat('q', 200) + "\n";
+  ASSERT_TRUE(put("QUIZ.TXT", questions));
+  ASSERT_TRUE(put("QUIZ.PDB", OLD_DATABASE));
+  ASSERT_TRUE(mtools("mattrib -i " + in_quotes(image_) + " +h ::QUIZ.PDB"));
+  ASSERT_TRUE(put("FILL.BIN", std::string(200 * 1024, 'f')));
+  int full = add_run("A:\\", "quiz.txt");
+  ASSERT_TRUE(start_on_floppy(30));
+  EXPECT_EQ(output(full), dos_lines(START + "quiz.txt quiz.pdb N\n" + numbered_lines(400) +
+                                    "Questions converted: 200\nCould not write output file\n"));
+  EXPECT_EQ(get("QUIZ.PDB"), OLD_DATABASE);
+  std::string shown;
+  ASSERT_TRUE(mtools("mattrib -i " + in_quotes(image_) + " ::QUIZ.PDB", &shown));
+  EXPECT_NE(shown.substr(0, shown.find("::")).find('H'), std::string::npos) << shown;
+  EXPECT_EQ(names(), (std::vector<std::string>{"fill.bin", "quiz.pdb", "quiz.txt"}));
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ constexpr std::uint16_t READ_ONLY = 0x8003;
 
 // File attributes, and the device bits that IOCTL 4400h gives.
 constexpr std::uint16_t READ_ONLY_ATTRIBUTE = 0x01;
+constexpr std::uint16_t HIDDEN_ATTRIBUTE = 0x02;
+constexpr std::uint16_t SYSTEM_ATTRIBUTE = 0x04;
 constexpr std::uint16_t VOLUME_ATTRIBUTE = 0x08;
 constexpr std::uint16_t FOLDER_ATTRIBUTE = 0x10;
 constexpr std::uint16_t IS_DEVICE = 0x80;
@@ -224,6 +226,9 @@ struct PendingReplacement {
   bool replaces_old = false;
   bool temporary_made = false;
   bool aside_taken = false;
+  // The old database's hidden and system attributes, which the new one
+  // takes over from the start, as on Windows.
+  std::uint16_t kept_attributes = 0;
 };
 PendingReplacement pending;
 
@@ -341,13 +346,15 @@ bool numbered_name(const DosPath& target, char mark, unsigned number, DosPath& n
 }
 
 // Makes the temporary file with 5Bh, which takes only a free name.
-bool create_temporary(const DosPath& target, DosPath& temporary, std::uint16_t& handle,
-                      std::uint16_t& error) {
+// The file is made with the attributes it will keep, rather than given
+// them later: DOSBox changes no attribute of a file once made (4301h).
+bool create_temporary(const DosPath& target, std::uint16_t attributes, DosPath& temporary,
+                      std::uint16_t& handle, std::uint16_t& error) {
   for (unsigned number = 0; number < NAME_TRIES; ++number) {
     if (!numbered_name(target, '$', number, temporary)) break;
     Registers r;
     r.ax = 0x5B00;
-    r.cx = 0;
+    r.cx = attributes;
     r.dx = offset_of(temporary.text);
     if (call_dos(r)) {
       handle = r.ax;
@@ -511,6 +518,8 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
     keep_failure(READ_ONLY);
     return ReplacementHandle::none;
   }
+  pending.kept_attributes =
+      has_attributes ? attributes & (HIDDEN_ATTRIBUTE | SYSTEM_ATTRIBUTE) : 0;
   std::uint16_t handle;
   if (open_file(name.text, 0x01, handle, error)) {
     bool device = is_device(handle);
@@ -536,7 +545,7 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
   // temporary file's making and its name's keeping for the handler, which
   // must never remove a file of the user's that stood under a name tried.
   DosPath temporary;
-  if (!create_temporary(pending.target, temporary, handle, error)) {
+  if (!create_temporary(pending.target, pending.kept_attributes, temporary, handle, error)) {
     keep_failure(error);
     return ReplacementHandle::none;
   }

@@ -1000,6 +1000,23 @@ test("Ctrl+S saves the question file, not the page", async () => {
   assert.ok(fs.readFileSync(path.join(work, "downloads", guid)).equals(Buffer.from("Keys\r\nq\r\na")));
 });
 
+// A quiz with no database yet (a character the handheld lacks) is printed
+// from the editor's lines: the line feed after the last line adds no
+// question, as it adds no record.
+test("printed without a database: no empty question after the last line feed", async () => {
+  await newPage();
+  await fill("Quiz \u0416\nWhat is 2+2?\n4\nAnd 3+3?\n6\n");
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+  await page.emulateMediaType("print");
+  const printed = await page.evaluate(() => ({
+    name: document.querySelector("#printed h1").textContent,
+    questions: [...document.querySelectorAll("#printed li")].map((li) => li.innerText),
+  }));
+  await page.emulateMediaType(null);
+  assert.equal(printed.name, "Quiz \u0416");
+  assert.deepEqual(printed.questions, ["What is 2+2?\n4", "And 3+3?\n6"]);
+});
+
 test("what an editor has: an example, a new quiz, printing, the count of problems said, a narrow screen", async () => {
   await newPage();
   const example = fs.readFileSync(path.join(__dirname, "..", "..", "examples", "capitals.txt"), "utf8");
