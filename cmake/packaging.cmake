@@ -130,5 +130,8 @@ refused or failed conversion leaves an existing database as it was.
 
 quibdump does the way back: it turns a Quibbo database, one that quibmake
 wrote or one synced from a handheld, into the question file that quibmake
-turns into the same database.")
+turns into the same database, or, with --cards, into a deck of flashcards.
+
+quibcards turns flashcards exported from Anki, Quizlet or a spreadsheet
+(tab-separated text or CSV) into a question file for quibmake.")
 include(CPack)

@@ -17,6 +17,7 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
   src/web/page_text.cc
   src/web/preview.cc
   src/web/question_report.cc
+  src/web/deck_import.cc
 )
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
@@ -38,9 +39,11 @@ if(EMSCRIPTEN)
     _quibmake_preview_records _quibmake_preview_text _quibmake_preview_text_size
     _quibmake_open _quibmake_opened_text _quibmake_opened_text_size
     _quibmake_opened_question_file _quibmake_opened_question_file_size
-    _quibmake_opened_name _quibmake_opened_messages _quibmake_opened_messages_size)
+    _quibmake_opened_name _quibmake_opened_messages _quibmake_opened_messages_size
+    _quibmake_looks_like_deck _quibmake_read_deck _quibmake_deck_quiz _quibmake_deck_quiz_size
+    _quibmake_cards _quibmake_cards_size _quibmake_handheld_forms)
   list(JOIN page_calls "," page_calls)
-  add_executable(quibmake_page src/web/exports.cc src/web/byte_search.cc)
+  add_executable(quibmake_page src/web/exports.cc src/web/cards_exports.cc src/web/byte_search.cc)
   set_source_files_properties(src/web/byte_search.cc PROPERTIES COMPILE_OPTIONS -msimd128)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)
   set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake SUFFIX .html)

@@ -24,4 +24,6 @@ if(WIN32)
     ${quibmake_generated_dir}/quibmake.manifest @ONLY)
   configure_file(src/quibdump/quibdump.manifest.in
     ${quibmake_generated_dir}/quibdump.manifest @ONLY)
+  configure_file(src/quibcards/quibcards.manifest.in
+    ${quibmake_generated_dir}/quibcards.manifest @ONLY)
 endif()

@@ -33,17 +33,18 @@
 namespace {
 
 const std::string HELP =
-    "Usage: quibdump [-o FILE] DATABASE\n"
+    "Usage: quibdump [--cards] [-o FILE] DATABASE\n"
     "Writes the question file that quibmake turns into DATABASE, a Quibbo\n"
     "database (.pdb), to standard output or to FILE.\n"
     "\n"
+    "  --cards    write the quiz as flashcards instead: question, tab, answer\n"
     "  -o FILE    write to FILE, which is replaced only by a whole question file\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n"
     "\n"
     "Exit status: 0 when every record was written, 1 when a record could not\n"
     "be written as it stands or nothing was written.\n";
-const std::string USAGE = "Usage: quibdump [-o FILE] DATABASE\n";
+const std::string USAGE = "Usage: quibdump [--cards] [-o FILE] DATABASE\n";
 
 // The help and the version on standard output: lines end in CR LF on
 // Windows, as a console program's texts do there.

@@ -31,8 +31,10 @@ expect() {  # listing file
 (cd "$work/prefix" && find . -type f | sed 's|^\./||') >"$work/installed"
 expect "$work/installed" bin/quibmake
 expect "$work/installed" bin/quibdump
+expect "$work/installed" bin/quibcards
 expect "$work/installed" share/man/man1/quibmake.1.gz
 expect "$work/installed" share/man/man1/quibdump.1.gz
+expect "$work/installed" share/man/man1/quibcards.1.gz
 expect "$work/installed" share/doc/quibmake/README.md
 expect "$work/installed" share/doc/quibmake/copyright
 expect "$work/installed" share/doc/quibmake/changelog.gz
@@ -47,7 +49,7 @@ if [ -f "$changelog" ]; then
     echo "changelog does not begin with version $version"; status=1
   fi
 fi
-for page in quibmake quibdump; do
+for page in quibmake quibdump quibcards; do
   man=$work/prefix/share/man/man1/$page.1.gz
   [ -f "$man" ] || continue
   if gzip -dc "$man" | head -1 | grep -q "\"quibmake $version\""; then
@@ -62,6 +64,7 @@ if [ -n "$windows" ]; then
   (cd "$work/zip" && "$cmake" -E tar tf quibmake-*-win32.zip) | sed 's|^[^/]*/||' >"$work/zipped"
   expect "$work/zipped" quibmake.exe
   expect "$work/zipped" quibdump.exe
+  expect "$work/zipped" quibcards.exe
   expect "$work/zipped" README.txt
   expect "$work/zipped" LICENSE.txt
   expect "$work/zipped" capitals.txt
@@ -100,7 +103,7 @@ if [ -n "$windows" ]; then
   done
   # The version resource, whose strings are UTF-16: each key and its value
   # end in a zero character, and the value starts on a 4-byte boundary.
-  for program in quibmake.exe quibdump.exe; do
+  for program in quibmake.exe quibdump.exe quibcards.exe; do
     [ -f "$unzipped/$program" ] || continue
     od -An -tx1 -v "$unzipped/$program" | tr -d ' \n' >"$work/hex"
     for key in FileVersion ProductVersion; do

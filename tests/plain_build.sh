@@ -1,10 +1,10 @@
 #!/bin/sh
 # The build a packager makes: `cmake -S SOURCE -B DIR && cmake --build DIR`
 # with the generator that CMake picks when none is given (Unix Makefiles,
-# as Debian's tools use), here without GoogleTest. It gives quibmake and
-# quibdump, starts no nested build, even where emcc and mingw-w64 are
-# installed, and is a release build where no build type is given; a build
-# type that is given, None as Debian's tools pass it, is kept.
+# as Debian's tools use), here without GoogleTest. It gives quibmake,
+# quibdump and quibcards, starts no nested build, even where emcc and
+# mingw-w64 are installed, and is a release build where no build type is
+# given; a build type that is given, None as Debian's tools pass it, is kept.
 #   plain_build.sh CMAKE SOURCE_DIR WORK_DIR VERSION
 set -eu
 cmake=$1
@@ -20,7 +20,7 @@ unset CMAKE_GENERATOR CMAKE_BUILD_TYPE
 status=0
 generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$work/CMakeCache.txt")
 echo "generator: $generator"
-for program in quibmake quibdump; do
+for program in quibmake quibdump quibcards; do
   if [ -x "$work/$program" ]; then echo "built $program"; else echo "no $program"; status=1; fi
 done
 # ExternalProject leaves a NAME-prefix folder for each nested build.

@@ -27,8 +27,8 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
       ++k;  // its file, whatever it is called
       continue;
     }
-    if (is(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, {}};
-    if (is(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, {}};
+    if (is(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, false, {}};
+    if (is(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, false, {}};
   }
 
   DumpArguments parsed;
@@ -47,6 +47,8 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
       // "-" is standard output, as for most tools; ./- is a file of that
       // name.
       parsed.to_file = !is(parsed.output, "-");
+    } else if (!options_end && is(argument, "--cards")) {
+      parsed.cards = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
     } else {

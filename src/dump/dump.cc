@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/deck_writer.h"
 #include "dump/command_line.h"
 #include "io/same_file.h"
 #include "dump/messages.h"
@@ -108,7 +109,9 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;
   }
-  QuestionText dumped = question_text(database);
+  // A deck holds every text as it stands; nothing of it is unwritable.
+  QuestionText dumped =
+      arguments.cards ? QuestionText{deck_of_database(database), {}} : question_text(database);
 
   int status = SUCCESS;
   if (arguments.to_file) {
@@ -122,7 +125,8 @@ int dump(const DumpArguments& arguments, FileSystem& files,
       print(standard_error, message(arguments.output, failed("cannot be written", reason)));
       status = FAILURE;
     }
-  } else if (!standard_output.write_question_file(dumped.text)) {
+  } else if (!(arguments.cards ? standard_output.write_deck(dumped.text)
+                               : standard_output.write_question_file(dumped.text))) {
     print(standard_error, cannot_write_standard_output(standard_output));
     status = FAILURE;
   }

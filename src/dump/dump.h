@@ -16,6 +16,8 @@ struct OutputStream {
   // The question file, whose bytes come from the database: the stream
   // decides how a terminal shows them.
   virtual bool write_question_file(std::string_view bytes) = 0;
+  // A deck of flashcards, in UTF-8: a terminal shows its characters.
+  virtual bool write_deck(std::string_view utf8) = 0;
   // Why the last write that failed did fail, in the system's own words.
   virtual std::string failure_reason() const = 0;
 };

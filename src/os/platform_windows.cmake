@@ -3,7 +3,7 @@ set(quibmake_platform_header os/platform_windows.h)
 set(quibmake_os_sources
   ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
   ${CMAKE_CURRENT_LIST_DIR}/os_windows.cc)
-set(quibmake_platform_programs quibmake quibdump)
+set(quibmake_platform_programs quibmake quibdump quibcards)
 
 enable_language(RC)
 

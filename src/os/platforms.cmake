@@ -7,8 +7,9 @@
 #                               os/platform.h lists them
 #   quibmake_os_sources         its calls: files, standard streams, the wait
 #   quibmake_os_test_sources    its unit tests, run natively (may be empty)
-#   quibmake_platform_programs  the programs it builds, of quibmake and
-#                               quibdump; none for the page alone
+#   quibmake_platform_programs  the programs it builds, of quibmake,
+#                               quibdump and quibcards; none for the page
+#                               alone
 # and may set
 #   quibmake_platform_package   a file that makes the platform's own
 #                               package (cmake/packaging.cmake includes it)

@@ -1,3 +1,4 @@
+#include "display/display.h"
 #include "display/shown_text.h"
 #include "dump/dump.h"
 #include "os/os.h"
@@ -18,6 +19,13 @@ class DumpStream final : public OutputStream {
     std::string shown =
         shown_name(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                    locale_charset());
+    return ::write_text(stream_, shown.data(), shown.size());
+  }
+  bool write_deck(std::string_view utf8) override {
+    if (!is_terminal(stream_)) return write_bytes(stream_, utf8.data(), utf8.size());
+    std::string shown =
+        terminal_text(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), true,
+                      locale_charset());
     return ::write_text(stream_, shown.data(), shown.size());
   }
   std::string failure_reason() const override { return stream_failure_reason(stream_); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/output_path.h"
+#include "display/utf16_detection.h"
 #include "dump/messages.h"
 #include "dump/question_text.h"
 #include "io/path_name.h"
@@ -60,29 +61,6 @@ PageOpening open_database(std::string_view file_name, std::string_view bytes) {
   for (const UnwritablePart& part : dumped.unwritable)
     opening.messages.push_back(message(file_name, unwritable_text(part)));
   return opening;
-}
-
-// How many of the first bytes are looked at to tell UTF-16 without a
-// mark: what holds there holds of the file.
-constexpr std::size_t UTF16_SAMPLE_BYTES = 64 * 1024;
-
-enum class Utf16Order { none, little_endian, big_endian };
-
-// Text of Latin letters in UTF-16 has a zero byte in every character's high
-// half: more than half of the places of one parity hold zero bytes, and
-// fewer than one in ten of the other.
-Utf16Order utf16_without_mark(std::string_view bytes) {
-  std::string_view sample = bytes.substr(0, UTF16_SAMPLE_BYTES);
-  std::size_t pairs = sample.size() / 2;
-  if (pairs == 0) return Utf16Order::none;
-  std::size_t zeros[2] = {0, 0};
-  for (std::size_t k = 0; k < 2 * pairs; ++k)
-    if (sample[k] == '\0') ++zeros[k % 2];
-  auto most = [pairs](std::size_t count) { return 2 * count > pairs; };
-  auto few = [pairs](std::size_t count) { return 10 * count < pairs; };
-  if (most(zeros[1]) && few(zeros[0])) return Utf16Order::little_endian;
-  if (most(zeros[0]) && few(zeros[1])) return Utf16Order::big_endian;
-  return Utf16Order::none;
 }
 
 std::size_t text_bytes(std::string_view bytes) {

@@ -15,6 +15,7 @@ struct StringStream final : OutputStream {
     return true;
   }
   bool write_question_file(std::string_view bytes) override { return write_text(bytes); }
+  bool write_deck(std::string_view utf8) override { return write_text(utf8); }
   std::string failure_reason() const override { return {}; }
 };
 

@@ -1258,6 +1258,133 @@ test("timings on the largest quiz", async () => {
   console.log(`  the conversion call alone: median ${median(calling).toFixed(2)} ms of 11`);
 });
 
+// ---- Flashcards -----------------------------------------------------------
+
+// An Anki export with its header lines and HTML, and the quiz it imports.
+const ANKI_DECK =
+    "#separator:tab\n#html:true\n#notetype column:1\n#deck:Geography::Capitals\n" +
+    "#columns:Notetype\tFront\tBack\tExtra\n" +
+    "Basic\tCapital of <b>France</b>?\t<div>Paris</div><div>on the Seine</div>\tyes\n" +
+    "Basic\t&quot;Caf&eacute;&quot; city\tVienna <img src=\"w.jpg\">[sound:w.mp3]\t\n";
+const ANKI_QUIZ = "Capitals\nCapital of France?\nParis on the Seine\n\"Café\" city\nVienna";
+
+const shownOffer = () => page.evaluate(() => ({
+  shown: document.getElementById("import").checkVisibility(),
+  controls: document.getElementById("import-controls").checkVisibility(),
+  summary: document.getElementById("import-summary").textContent,
+  field: document.getElementById("field-separator").value,
+  card: document.getElementById("card-separator").value,
+}));
+
+async function typeSeparator(id, text) {
+  await page.$eval("#" + id, (e, text) => {
+    e.focus();
+    e.value = text;
+    e.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
+  }, text);
+  await settle();
+}
+
+async function pressButton(id) {
+  const count = await counter("checks");
+  await page.focus("#" + id);
+  await page.keyboard.press("Enter");
+  if (id === "import-cards") await waitFor("checks", count + 1);
+  await settle();
+}
+
+test("flashcards: a deck offered, never imported unasked; imported, undone, kept; saved as a deck", async () => {
+  await newPage();
+  await choose("export.txt", Buffer.from(ANKI_DECK));
+  // Offered with what was read; the editor holds the file as it stands.
+  let offer = await shownOffer();
+  assert.equal(offer.shown, true);
+  assert.equal(offer.field, "tab");
+  assert.equal(offer.card, "newline");
+  assert.equal(offer.summary, "This looks like flashcards: 2 cards, with tab between question and answer and " +
+               "newline between cards. 1. Capital of France? \u2192 Paris on the Seine; " +
+               "2. \"Café\" city \u2192 Vienna. Import them as a quiz named Capitals, or keep the text as it is.");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), ANKI_DECK);
+
+  // A changed separator reads the deck again.
+  await typeSeparator("field-separator", ";");
+  offer = await shownOffer();
+  assert.ok(offer.summary.startsWith("This looks like flashcards: 2 cards, with \u201C;\u201D between question"),
+            offer.summary);
+  await typeSeparator("field-separator", "\\t");
+  assert.ok((await shownOffer()).summary.includes("1. Capital of France? \u2192 Paris on the Seine"));
+
+  // Imported: the editor holds the quiz, checked as any other, named for
+  // the deck; the summary says what changed.
+  await pressButton("import-cards");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), ANKI_QUIZ);
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "Capitals.txt");
+  offer = await shownOffer();
+  assert.equal(offer.controls, false);
+  assert.equal(offer.summary, "Imported 2 cards as the quiz Capitals: HTML removed from 2 cards; " +
+               "2 media references dropped; 1 field of further columns dropped (Extra). Ctrl+Z undoes the import.");
+  assert.equal(await messages(), "Capitals.txt Capitals.pdb Capitals\n0\n1\n2\n3\nQuestions converted: 2\n");
+  expectProblems(await problems(), []);
+
+  // Saved as a deck: UTF-8, question, tab, answer, a line feed each.
+  const saved = await save("save-cards");
+  assert.equal(saved.name, "Capitals.tsv");
+  assert.equal(saved.bytes.toString("utf8"),
+               "Capital of France?\tParis on the Seine\n\"\"\"Café\"\" city\"\tVienna\n");
+
+  // Ctrl+Z takes the import back.
+  await page.focus("#quiz");
+  await chord(page, "Control", "z");
+  await settle();
+  assert.equal(await page.$eval("#quiz", (e) => e.value), ANKI_DECK);
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "export.txt");
+
+  // A file dropped is offered the same way.
+  await drop("dropped.tsv", Buffer.from("q\ta\n"));
+  offer = await shownOffer();
+  assert.equal(offer.controls, true);
+  assert.ok(offer.summary.startsWith("This looks like flashcards: 1 card, with tab"), offer.summary);
+
+  // Kept as it stands: the offer goes, the text stays.
+  await choose("words.csv", Buffer.from("\"Hello, world\",hi\r\nplain,\"x\"\r\n"));
+  offer = await shownOffer();
+  assert.equal(offer.field, ",");
+  assert.ok(offer.summary.includes("1. Hello, world \u2192 hi; 2. plain \u2192 x"), offer.summary);
+  await pressButton("keep-text");
+  assert.equal((await shownOffer()).shown, false);
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "\"Hello, world\",hi\nplain,\"x\"\n");
+
+  // A question file is offered nothing.
+  await choose("quiz.txt", Buffer.from("Quiz\r\nq\r\na"));
+  assert.equal((await shownOffer()).shown, false);
+});
+
+test("flashcards: a deck pasted into an empty editor is offered, with separators of its own", async () => {
+  await newPage();
+  await fill("dog - der Hund\nder Köter\n\ncat - die Katze\n");
+  assert.equal((await shownOffer()).shown, false, "no tab: no offer");
+  await page.click("#new-quiz");
+  await settle();
+  await fill("dog\tder Hund\ncat\tdie Katze\n");
+  let offer = await shownOffer();
+  assert.equal(offer.shown, true);
+  assert.ok(offer.summary.startsWith("This looks like flashcards: 2 cards"), offer.summary);
+  await typeSeparator("field-separator", " - ");
+  await typeSeparator("card-separator", "\\n\\n");
+  offer = await shownOffer();
+  assert.ok(offer.summary.startsWith("This looks like flashcards: 1 card, with \u201C - \u201D between question " +
+                                     "and answer and \u201C\\n\\n\u201D between cards"), offer.summary);
+  await typeSeparator("field-separator", "tab");
+  await typeSeparator("card-separator", "newline");
+  await pressButton("import-cards");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "Flashcards\ndog\nder Hund\ncat\ndie Katze");
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "Flashcards.txt");
+  // Typing withdraws nothing that is no longer offered, and a typed text
+  // is never offered.
+  await type("\nx\ty");
+  assert.equal((await shownOffer()).controls, false);
+});
+
 test("light and dark follow the system", async () => {
   const colors = () => page.evaluate(() => [getComputedStyle(document.body).backgroundColor,
                                             getComputedStyle(document.getElementById("quiz")).color]);

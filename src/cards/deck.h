@@ -1,0 +1,77 @@
+#ifndef QUIBMAKE_CARDS_DECK_H
+#define QUIBMAKE_CARDS_DECK_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/deck_characters.h"
+#include "cards/deck_reader.h"
+#include "cards/sourced_text.h"
+
+// The separators a user gives, typed as separator_of_typed takes them
+// (cards/separators.h); empty for what the deck itself says.
+struct DeckOptions {
+  std::string field_separator;
+  std::string card_separator;
+};
+
+struct Card {
+  SourcedText question;
+  SourcedText answer;
+  // Where the card begins in the deck's characters.
+  std::size_t place = 0;
+};
+
+// What reading the deck changed, for its summary.
+struct DeckChanges {
+  // Cards whose question or answer had HTML removed.
+  int html_cards = 0;
+  // [sound:...] and <img ...> dropped from questions and answers.
+  int media_dropped = 0;
+  // Questions and answers whose line breaks became blanks.
+  int joined_fields = 0;
+  // Cloze notes turned into a question and its answer.
+  int cloze_cards = 0;
+  // Fields with text that are neither question nor answer nor a column
+  // that the headers name as no card text, and the names that "#columns:"
+  // gives their columns, in UTF-8, each once.
+  int dropped_fields = 0;
+  std::vector<std::string> dropped_columns;
+};
+
+struct Deck {
+  DeckCharacters text;
+  DeckLayout layout;
+  std::vector<Card> cards;
+  // The database name: the "#deck:" value after its last "::", else the
+  // file's name without its extension, else "Flashcards"; at most the
+  // characters that a name takes.
+  std::u32string name;
+  DeckChanges changes;
+  // Where each line of the deck's characters begins, for deck_position.
+  std::vector<std::size_t> line_starts;
+};
+
+// The largest deck that is read: far more than the cards of any quiz a
+// handheld takes (1500 cards of two 200-byte lines, 600 KB), and little
+// enough to read whole, in a program or in the page: reading takes about 35
+// bytes of memory for each byte of the deck, 140 MB at most.
+constexpr std::size_t MAX_DECK_BYTES = 4 * 1024 * 1024;
+
+// Reads a deck: tab-separated, CSV (a name that ends in .csv, or a
+// "#separator:" of comma or semicolon) or as the options separate it, with
+// Anki's header lines at its top. `file_name` is UTF-8, a path or a name
+// alone; empty for pasted text.
+Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options);
+
+// A place in the deck's characters as the line and the column an editor
+// shows, both counted from 1.
+struct DeckPosition {
+  int line = 0;
+  int column = 0;
+};
+DeckPosition deck_position(const Deck& deck, std::size_t place);
+
+#endif

@@ -1,0 +1,147 @@
+#include "cards/deck_characters.h"
+
+#include "cards/composition.h"
+#include "display/handheld_characters.h"
+#include "display/utf16_detection.h"
+
+namespace {
+
+constexpr char32_t LINE_FEED = U'\n';
+constexpr char32_t CARRIAGE_RETURN = U'\r';
+constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16_LITTLE_MARK = "\xFF\xFE";
+constexpr std::string_view UTF16_BIG_MARK = "\xFE\xFF";
+
+bool starts_with(std::string_view bytes, std::string_view start) {
+  return bytes.substr(0, start.size()) == start;
+}
+
+// The length of the well-formed UTF-8 sequence at `k`, 0 when there is
+// none; `code` gets its character.
+std::size_t utf8_sequence(std::string_view bytes, std::size_t k, char32_t& code) {
+  unsigned char first = static_cast<unsigned char>(bytes[k]);
+  if (first < 0x80) {
+    code = first;
+    return 1;
+  }
+  std::size_t length;
+  char32_t lowest;
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+    lowest = 0x80;
+    code = first & 0x1F;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    lowest = 0x800;
+    code = first & 0x0F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    lowest = 0x10000;
+    code = first & 0x07;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - k < length) return 0;
+  for (std::size_t n = 1; n < length; ++n) {
+    unsigned char next = static_cast<unsigned char>(bytes[k + n]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (code < lowest || code > 0x10FFFF || surrogate) return 0;
+  return length;
+}
+
+// The characters of well-formed UTF-8, or false.
+bool read_utf8(std::string_view bytes, std::u32string& characters) {
+  characters.reserve(bytes.size());
+  for (std::size_t k = 0; k < bytes.size();) {
+    char32_t code;
+    std::size_t length = utf8_sequence(bytes, k, code);
+    if (length == 0) return false;
+    characters += code;
+    k += length;
+  }
+  return true;
+}
+
+// UTF-16 in either order; a lone surrogate or a byte left over becomes
+// U+FFFD.
+std::u32string read_utf16(std::string_view bytes, bool big_endian) {
+  std::u32string characters;
+  characters.reserve(bytes.size() / 2);
+  auto unit = [&](std::size_t k) -> char32_t {
+    unsigned first = static_cast<unsigned char>(bytes[k]);
+    unsigned second = static_cast<unsigned char>(bytes[k + 1]);
+    return big_endian ? first << 8 | second : second << 8 | first;
+  };
+  std::size_t k = 0;
+  for (; k + 1 < bytes.size(); k += 2) {
+    char32_t code = unit(k);
+    bool high = code >= 0xD800 && code <= 0xDBFF;
+    bool low = code >= 0xDC00 && code <= 0xDFFF;
+    if (high && k + 3 < bytes.size()) {
+      char32_t next = unit(k + 2);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        characters += 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
+        k += 2;
+        continue;
+      }
+    }
+    characters += high || low ? REPLACEMENT : code;
+  }
+  if (k < bytes.size()) characters += REPLACEMENT;
+  return characters;
+}
+
+std::u32string read_handheld(std::string_view bytes) {
+  std::u32string characters;
+  characters.reserve(bytes.size());
+  for (char byte : bytes) characters += handheld_character(static_cast<unsigned char>(byte));
+  return characters;
+}
+
+// Line ends become line feeds, and a letter with its mark the one letter.
+std::u32string tidied(const std::u32string& read) {
+  std::u32string characters;
+  characters.reserve(read.size());
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    char32_t code = read[k];
+    if (code == CARRIAGE_RETURN) {
+      if (k + 1 < read.size() && read[k + 1] == LINE_FEED) ++k;
+      code = LINE_FEED;
+    }
+    if (!characters.empty()) {
+      char32_t composed = composed_letter(characters.back(), code);
+      if (composed != NO_COMPOSED_LETTER) {
+        characters.back() = composed;
+        continue;
+      }
+    }
+    characters += code;
+  }
+  return characters;
+}
+
+}  // namespace
+
+DeckCharacters deck_characters(std::string_view bytes) {
+  DeckCharacters deck;
+  std::u32string read;
+  if (starts_with(bytes, UTF16_LITTLE_MARK) || starts_with(bytes, UTF16_BIG_MARK)) {
+    deck.encoding = DeckEncoding::utf16;
+    read = read_utf16(bytes.substr(2), starts_with(bytes, UTF16_BIG_MARK));
+  } else if (Utf16Order order = utf16_without_mark(bytes); order != Utf16Order::none) {
+    deck.encoding = DeckEncoding::utf16;
+    read = read_utf16(bytes, order == Utf16Order::big_endian);
+  } else {
+    std::string_view text = starts_with(bytes, UTF8_MARK) ? bytes.substr(3) : bytes;
+    if (!read_utf8(text, read)) {
+      deck.encoding = DeckEncoding::handheld;
+      read = read_handheld(bytes);
+    }
+  }
+  deck.characters = tidied(read);
+  return deck;
+}

@@ -1,0 +1,71 @@
+#include "cards/deck_characters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cards/separators.h"
+
+namespace {
+
+TEST(DeckCharacters, ReadAsThePageReadsAFile) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::u32string characters;
+    DeckEncoding encoding;
+  } cases[] = {
+      {"UTF-8", "caf\xC3\xA9\t\xE2\x82\xAC\n", U"caf\u00e9\t\u20ac\n", DeckEncoding::utf8},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFq\ta", U"q\ta", DeckEncoding::utf8},
+      {"UTF-16, little-endian", std::string("\xFF\xFEq\0\t\0\xE9\0\r\0\n\0", 12), U"q\t\u00e9\n",
+       DeckEncoding::utf16},
+      {"UTF-16, big-endian, a pair and a lone surrogate",
+       std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00\0x\0", 11), U"\U0001F600\uFFFDx\uFFFD",
+       DeckEncoding::utf16},
+      {"UTF-16 without its mark", std::string("q\0\t\0a\0\n\0", 8), U"q\ta\n", DeckEncoding::utf16},
+      {"the handheld's characters", "caf\xE9\t\x80\x85", U"caf\u00e9\t\u20ac\u2026",
+       DeckEncoding::handheld},
+      {"line ends", "a\r\nb\rc\n\r\n", U"a\nb\nc\n\n", DeckEncoding::utf8},
+      {"letters and marks composed",
+       "e\xCC\x81 E\xCC\x80 n\xCC\x83 S\xCC\x8C y\xCC\x88 c\xCC\xA7 x\xCC\x81 \xCC\x81",
+       U"\u00e9 \u00c8 \u00f1 \u0160 \u00ff \u00e7 x\u0301 \u0301", DeckEncoding::utf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeckCharacters read = deck_characters(c.bytes);
+    EXPECT_EQ(read.characters, c.characters);
+    EXPECT_EQ(read.encoding, c.encoding);
+  }
+}
+
+TEST(Separators, TypedAsWordsEscapesOrAsTheyStand) {
+  const struct {
+    const char* typed;
+    std::u32string separator;
+    const char* shown;
+  } cases[] = {
+      {"tab", U"\t", "tab"},
+      {"TAB", U"\t", "tab"},
+      {"\\t", U"\t", "tab"},
+      {"newline", U"\n", "newline"},
+      {"\\n", U"\n", "newline"},
+      {"\\n\\n", U"\n\n", "\\n\\n"},
+      {" - ", U" - ", " - "},
+      {";", U";", ";"},
+      {"\\x", U"\\x", "\\x"},
+      {"tabs", U"tabs", "tabs"},
+      {"\xE2\x86\x92", U"\u2192", "\xE2\x86\x92"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(separator_of_typed(c.typed), c.separator);
+    EXPECT_EQ(typed_of_separator(c.separator), c.shown);
+  }
+  EXPECT_EQ(separator_of_header(U"Comma"), U",");
+  EXPECT_EQ(separator_of_header(U"pipe"), U"|");
+  EXPECT_EQ(separator_of_header(U"space"), U" ");
+  EXPECT_EQ(separator_of_header(U":"), U":");
+  EXPECT_EQ(separator_of_header(U"colon"), U"");
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "cards/deck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/deck_detection.h"
+#include "cards/quiz_of_deck.h"
+#include "cards/summary.h"
+
+namespace {
+
+std::string summary(const Deck& deck) {
+  std::string text = card_count(deck.cards.size());
+  for (const std::string& phrase : change_phrases(deck.changes)) text += "; " + phrase;
+  return text;
+}
+
+// Each deck as a file of that name, and the quiz it becomes (name line,
+// then question and answer lines) with its summary.
+const struct {
+  const char* what;
+  const char* file_name;
+  DeckOptions options;
+  std::string deck;
+  std::string quiz;
+  std::string summary;
+} DECKS[] = {
+    {"an Anki export with its headers and HTML",
+     "export.txt",
+     {},
+     "#separator:tab\n"
+     "#html:true\n"
+     "#notetype column:1\n"
+     "#deck column: 2\n"
+     "#tags column:6\n"
+     "#deck:Geography::Capitals\n"
+     "#columns:Notetype\tDeck\tFront\tBack\tExtra\tTags\n"
+     "Basic\tGeography::Capitals\tWhat is the capital of <b>France</b>?\t"
+     "<div>Paris</div><div>(since 508)</div>\tCity of light\teurope\n"
+     "Basic\tGeography::Capitals\t&quot;Big Apple&quot;\tNew&nbsp;York <img src=\"ny.jpg\">"
+     "[sound:ny.mp3]\t\tusa\n"
+     "Basic\tGeography::Capitals\tCaf&eacute; &amp; cr&#232;me &lt;b&gt;\t&euro;&hellip;\t\t\n",
+     "Capitals\n"
+     "What is the capital of France?\nParis (since 508)\n"
+     "\"Big Apple\"\nNew York\n"
+     "Caf\u00e9 & cr\u00e8me <b>\n\u20ac\u2026",
+     "3 cards; HTML removed from 3 cards; 2 media references dropped; "
+     "1 field of further columns dropped (Extra)"},
+    {"Front and Back named anywhere",
+     "deck.txt",
+     {},
+     "#separator:Semicolon\n#columns:Back;Notes;Front\nBerlin;capital;Germany\n",
+     "deck\nGermany\nBerlin",
+     "1 card; 1 field of further columns dropped (Notes)"},
+    {"a cloze deck",
+     "cloze.txt",
+     {},
+     "#separator:tab\n#html:true\n#notetype column:1\n#columns:Notetype\tText\tBack Extra\n"
+     "Cloze\t{{c1::Paris}} is the capital of {{c2::France::country}}\tOn the Seine\n"
+     "Cloze\tThe {{c1::<b>Danube</b>}} flows into the Black Sea\t\n"
+     "Cloze\tNo cloze {{c1:here}}\tanswer\n",
+     "cloze\n"
+     "[...] is the capital of [country]\nParis is the capital of France\n"
+     "The [...] flows into the Black Sea\nThe Danube flows into the Black Sea\n"
+     "No cloze {{c1:here}}\nanswer",
+     "3 cards; HTML removed from 1 card; 1 field of further columns dropped (Back Extra); "
+     "2 clozes turned into questions"},
+    {"a Quizlet export with custom separators",
+     "quizlet.txt",
+     {" - ", ";"},
+     "dog - der Hund;cat - die Katze; ;house - das Haus - n.",
+     "quizlet\ndog\nder Hund\ncat\ndie Katze\nhouse\ndas Haus",
+     "3 cards; 1 field of further columns dropped"},
+    {"cards separated by blank lines, escapes typed",
+     "vocab.txt",
+     {"\\t", "\\n\\n"},
+     "dog\tder Hund,\nder Köter\n\n\n\ncat\tdie Katze\n",
+     "vocab\ndog\nder Hund, der K\u00f6ter\ncat\ndie Katze",
+     "2 cards; 1 field with line breaks joined"},
+    {"the words for the separators",
+     "words.txt",
+     {"TAB", "newline"},
+     "a\tb\nc\td\n",
+     "words\na\nb\nc\nd",
+     "2 cards"},
+    {"a CSV with quotes, doubled quotes and line breaks in quotes",
+     "words.csv",
+     {},
+     "\"Hello, world\",\"a \"\"greeting\"\"\non two lines\"\r\n"
+     "plain,\"x\" and y\r\n"
+     "\r\n"
+     "\"\",empty question\r\n",
+     "words\nHello, world\na \"greeting\" on two lines\nplain\nx and y\n\nempty question",
+     "3 cards; 1 field with line breaks joined"},
+    {"a semicolon CSV",
+     "Vokabeln.CSV",
+     {},
+     "Haus;house\n\"Preis; Euro\";\"3,50 \u20ac\"\nBaum;tree,wood\n",
+     "Vokabeln\nHaus\nhouse\nPreis; Euro\n3,50 \u20ac\nBaum\ntree,wood",
+     "3 cards"},
+    {"a comma CSV whose first line holds a semicolon in quotes",
+     "q.csv",
+     {},
+     "\"a;b;c\",d\ne,f\n",
+     "q\na;b;c\nd\ne\nf",
+     "2 cards"},
+    {"a tab-separated field in quotes, as Anki writes one with a line break",
+     "anki.tsv",
+     {},
+     "\"line one\nline two\"\tanswer\n\"unclosed\tstays\nq\ta\n",
+     "anki\nline one line two\nanswer\n\"unclosed\nstays\nq\na",
+     "3 cards; 1 field with line breaks joined"},
+    {"HTML where a field holds it, without the header",
+     "plain.tsv",
+     {},
+     "a <b>bold</b> word\t3 < 4 & 5 > 2\nx &amp; y\t[sound:a.mp3] <i>z\n",
+     "plain\na bold word\n3 < 4 & 5 > 2\nx & y\nz",
+     "2 cards; HTML removed from 2 cards; 1 media reference dropped"},
+    {"no HTML with #html:false",
+     "raw.tsv",
+     {},
+     "#html:false\n<b>x</b>\t&amp;  a\t\n",
+     "raw\n<b>x</b>\n&amp; a",
+     "1 card"},
+    {"header lines only at the top, blanks trimmed and joined, empty sides kept",
+     "t.tsv",
+     {},
+     "\n#html:true\n  q  one \t a\n\tonly answer\nonly question\n",
+     "t\n#html:true\n\nq one\na\n\nonly answer\nonly question\n",
+     "4 cards"},
+    {"a header line that Anki does not write is a card",
+     "h.tsv",
+     {},
+     "#question: why?\tbecause\n",
+     "h\n#question: why?\nbecause",
+     "1 card"},
+};
+
+TEST(Deck, EachFormatBecomesItsQuiz) {
+  for (const auto& c : DECKS) {
+    SCOPED_TRACE(c.what);
+    Deck deck = read_deck(c.deck, c.file_name, c.options);
+    EXPECT_EQ(quiz_text(deck), c.quiz);
+    EXPECT_EQ(summary(deck), c.summary);
+  }
+}
+
+TEST(Deck, TheNameComesFromTheDeckTheFileOrIsFlashcards) {
+  const struct {
+    const char* file_name;
+    std::string deck;
+    std::u32string name;
+  } cases[] = {
+      {"x.tsv", "#deck:Languages::German::Verbs\na\tb\n", U"Verbs"},
+      {"x.tsv", "#deck:Plain\na\tb\n", U"Plain"},
+      {"x.tsv", "#deck:Lang::\na\tb\n", U"x"},
+      {"/home/me/My deck.tsv", "a\tb\n", U"My deck"},
+      {"C:\\Users\\me\\caf\u00e9.v2.csv", "a,b\n", U"caf\u00e9.v2"},
+      {"", "a\tb\n", U"Flashcards"},
+      {".tsv", "a\tb\n", U".tsv"},
+      {"", "#deck:A name longer than thirty characters, cut\na\tb\n",
+       U"A name longer than thirty char"},
+      {"", "#deck:twenty-nine characters long a word\n", U"twenty-nine characters long a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file_name);
+    EXPECT_EQ(read_deck(c.deck, c.file_name, {}).name, c.name);
+  }
+}
+
+TEST(Deck, ReportsTheSeparatorsItRead) {
+  EXPECT_EQ(read_deck("a\tb\n", "x.txt", {}).layout.field_separator, U"\t");
+  EXPECT_EQ(read_deck("a;b\n", "x.csv", {}).layout.field_separator, U";");
+  EXPECT_EQ(read_deck("#separator:pipe\na|b\n", "x.txt", {}).layout.field_separator, U"|");
+  EXPECT_EQ(read_deck("a - b\n", "x.txt", {" - ", "\\n\\n"}).layout.card_separator, U"\n\n");
+}
+
+// The question file for quibmake: the handheld's bytes, CR LF, and the
+// problems at their lines and columns in the deck.
+TEST(Deck, QuizFileInTheHandheldsBytes) {
+  Deck deck = read_deck("caf\u00e9\t\u20ac 5\nq\t\n", "prices.tsv", {});
+  QuizFile file = quiz_file(deck, false);
+  EXPECT_FALSE(file.refused);
+  EXPECT_EQ(file.bytes, "prices\r\ncaf\xE9\r\n\x80 5\r\nq\r\n\r\n");
+  ASSERT_EQ(file.problems.size(), 1u);
+  EXPECT_EQ(file.problems[0].kind, QuizProblemKind::answer_empty);
+  EXPECT_EQ(file.problems[0].position.line, 2);
+  EXPECT_EQ(file.problems[0].card, 2);
+
+  EXPECT_EQ(quiz_file(read_deck("a\tb\n", "x", {}), false).bytes, "x\r\na\r\nb");
+}
+
+TEST(Deck, ACharacterOutsideTheSetRefusesTheDeckAtItsPlace) {
+  Deck deck = read_deck("ok\tfine\n\"two\nlines\"\t\u041F\u0440 &#x2212;1\u2009x\n", "r.tsv", {});
+  QuizFile refused = quiz_file(deck, false);
+  EXPECT_TRUE(refused.refused);
+  EXPECT_EQ(refused.bytes, "");
+  ASSERT_EQ(refused.problems.size(), 4u);
+  const struct {
+    int line, column;
+    char32_t character;
+  } expected[] = {{3, 8, 0x041F}, {3, 9, 0x0440}, {3, 11, 0x2212}, {3, 20, 0x2009}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(refused.problems[k].kind, QuizProblemKind::outside_character);
+    EXPECT_EQ(refused.problems[k].position.line, expected[k].line) << k;
+    EXPECT_EQ(refused.problems[k].position.column, expected[k].column) << k;
+    EXPECT_EQ(refused.problems[k].character, expected[k].character) << k;
+  }
+  // Replaced where there is an obvious form; a letter never is.
+  Deck dashes = read_deck("a\xEF\xAC\x81\t&#x2212;1\u2009x\uFF21\n", "d.tsv", {});
+  QuizFile replaced = quiz_file(dashes, true);
+  EXPECT_FALSE(replaced.refused);
+  EXPECT_EQ(replaced.bytes, "d\r\nafi\r\n-1 xA");
+  EXPECT_TRUE(quiz_file(deck, true).refused);
+  // A zero byte or 0x1A would cut the question file short.
+  QuizFile cut = quiz_file(read_deck("a&#26;b\tc\n", "z.tsv", {}), false);
+  EXPECT_TRUE(cut.refused);
+  ASSERT_EQ(cut.problems.size(), 1u);
+  EXPECT_EQ(cut.problems[0].kind, QuizProblemKind::cutting_character);
+  EXPECT_EQ(cut.problems[0].character, 0x1Au);
+}
+
+TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
+  std::string long_text(201, 'x');
+  std::string deck_text = "\t" + long_text + "\n" + long_text + "\t" + std::string(499, 'y');
+  QuizFile file = quiz_file(read_deck(deck_text, "l.tsv", {}), false);
+  EXPECT_FALSE(file.refused);
+  EXPECT_EQ(file.bytes,
+            "l\r\n\r\n" + long_text + "\r\n" + long_text + "\r\n" + std::string(499, 'y'));
+  ASSERT_EQ(file.problems.size(), 3u);
+  EXPECT_EQ(file.problems[0].kind, QuizProblemKind::question_empty);
+  EXPECT_EQ(file.problems[1].kind, QuizProblemKind::answer_too_long);
+  EXPECT_EQ(file.problems[1].length, 201u);
+  EXPECT_EQ(file.problems[1].position.column, 2);
+  // The last answer has no line feed, so quibmake takes 499 bytes of it.
+  EXPECT_EQ(file.problems[2].kind, QuizProblemKind::question_too_long);
+  EXPECT_EQ(file.problems[2].position.line, 2);
+
+  std::string many;
+  for (int k = 0; k < MAX_CARDS + 2; ++k) many += "q\ta\n";
+  QuizFile full = quiz_file(read_deck(many, "m.tsv", {}), false);
+  ASSERT_EQ(full.problems.size(), 1u);
+  EXPECT_EQ(full.problems[0].kind, QuizProblemKind::too_many_cards);
+  EXPECT_EQ(full.problems[0].card, MAX_CARDS + 1);
+  EXPECT_EQ(full.problems[0].position.line, MAX_CARDS + 1);
+  EXPECT_EQ(full.problems[0].length, std::size_t(MAX_CARDS + 2));
+}
+
+TEST(Deck, WhatLooksLikeADeck) {
+  const struct {
+    const char* bytes;
+    const char* file_name;
+    bool deck;
+  } cases[] = {
+      {"Capitals\nFrance?\nParis\n", "quiz.txt", false},
+      {"Capitals\nFrance?\nParis\n", "quiz.TSV", true},
+      {"", "words.csv", true},
+      {"#separator:tab\nq\ta\n", "", true},
+      {"#html:true\nq<br>\ta\n", "x.txt", true},
+      {"#not a header\nq\n", "", false},
+      {"q\ta\nr\tb\n\n\nname line\n", "", true},
+      {"name\nq\ta\nr\n", "", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(looks_like_deck(c.bytes, c.file_name), c.deck) << c.bytes;
+}
+
+TEST(Deck, TheQuestionFileIsNamedForTheDatabase) {
+  EXPECT_EQ(question_file_name("Capitals"), "Capitals.txt");
+  EXPECT_EQ(question_file_name("a/b\\c:d*e?f\"g<h>i|j\x01"), "a_b_c_d_e_f_g_h_i_j_.txt");
+  EXPECT_EQ(question_file_name("Caf\xC3\xA9"), "Caf\xC3\xA9.txt");
+}
+
+}  // namespace

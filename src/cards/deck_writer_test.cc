@@ -1,0 +1,46 @@
+#include "cards/deck_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/database_bytes.h"
+
+namespace {
+
+TEST(DeckWriter, QuotesOnlyWhatATabSeparatedReaderWouldSplit) {
+  const struct {
+    const char* question;
+    const char* answer;
+    const char* card;
+  } cases[] = {
+      {"2+2?", "4", "2+2?\t4\n"},
+      {"", "", "\t\n"},
+      {"a\tb", "say \"hi\"", "\"a\tb\"\tsay \"hi\"\n"},
+      {"\"quoted\" start", "x", "\"\"\"quoted\"\" start\"\tx\n"},
+      {"two\nlines", "cr\r", "\"two\nlines\"\t\"cr\r\"\n"},
+      {"caf\xC3\xA9", "\xE2\x82\xAC", "caf\xC3\xA9\t\xE2\x82\xAC\n"},
+  };
+  for (const auto& c : cases) {
+    std::string deck;
+    append_card(deck, c.question, c.answer);
+    EXPECT_EQ(deck, c.card) << c.question;
+  }
+}
+
+TEST(DeckWriter, ADatabaseBecomesUtf8CardsWithoutItsName) {
+  std::string bytes = database("Capitals", {"Fran\xE7"
+                                            "e",
+                                            "Paris \x80", "Odd one"});
+  Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_EQ(read.refusal, DatabaseRefusal::none);
+  EXPECT_EQ(deck_of_database(read),
+            "Fran\xC3\xA7"
+            "e\tParis \xE2\x82\xAC\nOdd one\t\n");
+
+  Database demo = read_database(reinterpret_cast<const unsigned char*>(DEMO_DATABASE.data()),
+                                DEMO_DATABASE.size());
+  EXPECT_EQ(deck_of_database(demo), "2+2?\t4\n");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#ifndef QUIBMAKE_CARDS_FIELD_TEXT_H
+#define QUIBMAKE_CARDS_FIELD_TEXT_H
+
+#include "cards/sourced_text.h"
+
+// Whether a deck's fields hold HTML: as "#html:" says, or, without that
+// line, where a field holds a tag or a character reference.
+enum class FieldHtml { where_found, always, never };
+
+// What turning a field into a line of the quiz changed.
+struct FieldChanges {
+  // A tag dropped or a character reference decoded.
+  bool html_removed = false;
+  // [sound:...] and <img ...>.
+  int media_dropped = 0;
+  // A line break in the field, made a blank.
+  bool lines_joined = false;
+};
+
+// Whether the field holds a tag (<br>, <div>, <b> ...) or a character
+// reference (&amp;, &#233; ...).
+bool holds_html(const SourcedText& field);
+
+// The field as one line of the quiz. [sound:...] is dropped; where it
+// holds HTML, <br> and the opening or closing of a block (div, p, li, ul,
+// ol, tr, h1 to h6) become a blank, <img ...> and every other tag are
+// dropped, and character references are decoded (&nbsp; as a blank).
+// Then line breaks and tabs become blanks, each run of blanks one, and the
+// text is trimmed.
+SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& changes);
+
+#endif

@@ -1,0 +1,36 @@
+#include "cards/summary.h"
+
+namespace {
+
+std::string counted(long long number, const char* one, const char* many) {
+  return std::to_string(number) + " " + (number == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string card_count(std::size_t cards) {
+  return counted(static_cast<long long>(cards), "card", "cards");
+}
+
+std::vector<std::string> change_phrases(const DeckChanges& changes) {
+  std::vector<std::string> phrases;
+  if (changes.html_cards > 0)
+    phrases.push_back("HTML removed from " + counted(changes.html_cards, "card", "cards"));
+  if (changes.media_dropped > 0)
+    phrases.push_back(counted(changes.media_dropped, "media reference", "media references") +
+                      " dropped");
+  if (changes.joined_fields > 0)
+    phrases.push_back(counted(changes.joined_fields, "field", "fields") +
+                      " with line breaks joined");
+  if (changes.dropped_fields > 0) {
+    std::string phrase =
+        counted(changes.dropped_fields, "field", "fields") + " of further columns dropped";
+    for (std::size_t k = 0; k < changes.dropped_columns.size(); ++k)
+      phrase += (k == 0 ? " (" : ", ") + changes.dropped_columns[k];
+    if (!changes.dropped_columns.empty()) phrase += ")";
+    phrases.push_back(phrase);
+  }
+  if (changes.cloze_cards > 0)
+    phrases.push_back(counted(changes.cloze_cards, "cloze", "clozes") + " turned into questions");
+  return phrases;
+}

@@ -1,0 +1,19 @@
+#ifndef QUIBMAKE_CARDS_SUMMARY_H
+#define QUIBMAKE_CARDS_SUMMARY_H
+
+#include <string>
+#include <vector>
+
+#include "cards/deck.h"
+
+// What reading a deck changed, one phrase each, in the order of the
+// rules: "HTML removed from 2 cards", "1 media reference dropped", "3
+// fields with line breaks joined", "4 fields of further columns dropped
+// (Tags, Extra)", "1 cloze turned into a question". None where nothing
+// changed.
+std::vector<std::string> change_phrases(const DeckChanges& changes);
+
+// "1 card" or "12 cards".
+std::string card_count(std::size_t cards);
+
+#endif

@@ -1,0 +1,84 @@
+#include "web/deck_import.h"
+
+
+#include "cards/deck_detection.h"
+#include "cards/deck_writer.h"
+#include "cards/handheld_forms.h"
+#include "cards/separators.h"
+#include "cards/summary.h"
+#include "display/display.h"
+
+namespace {
+
+// A JSON string of UTF-8 text.
+void append_json(std::string& json, const std::string& text) {
+  json += '"';
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      const char* hex = "0123456789abcdef";
+      json += "\\u00";
+      json += hex[byte >> 4];
+      json += hex[byte & 0xF];
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
+}
+
+void append_json(std::string& json, const std::u32string& text) {
+  std::string utf8;
+  for (char32_t c : text) append_utf8(utf8, c);
+  append_json(json, utf8);
+}
+
+}  // namespace
+
+std::string deck_offer_json(const Deck& deck) {
+  std::string json = "{\"cards\":" + std::to_string(deck.cards.size()) + ",\"first\":[";
+  for (std::size_t k = 0; k < deck.cards.size() && k < OFFERED_CARDS; ++k) {
+    json += k == 0 ? "[" : ",[";
+    append_json(json, deck.cards[k].question.characters);
+    json += ",";
+    append_json(json, deck.cards[k].answer.characters);
+    json += "]";
+  }
+  json += "],\"field_separator\":";
+  append_json(json, typed_of_separator(deck.layout.field_separator));
+  json += ",\"card_separator\":";
+  append_json(json, typed_of_separator(deck.layout.card_separator));
+  json += ",\"name\":";
+  append_json(json, deck.name);
+  std::string name;
+  for (char32_t c : deck.name) append_utf8(name, c);
+  json += ",\"file_name\":";
+  append_json(json, question_file_name(name));
+  json += ",\"changes\":[";
+  std::vector<std::string> phrases = change_phrases(deck.changes);
+  for (std::size_t k = 0; k < phrases.size(); ++k) {
+    if (k > 0) json += ",";
+    append_json(json, phrases[k]);
+  }
+  json += "]}";
+  return json;
+}
+
+std::string cards_of_database(const unsigned char* bytes, std::size_t size) {
+  Database database = read_database(bytes, size);
+  if (database.refusal != DatabaseRefusal::none) return {};
+  return deck_of_database(database);
+}
+
+std::string handheld_forms_json() {
+  std::string json = "{";
+  for (char32_t c : characters_with_handheld_form()) {
+    if (json.size() > 1) json += ",";
+    json += "\"" + std::to_string(static_cast<unsigned long>(c)) + "\":";
+    append_json(json, handheld_form(c));
+  }
+  return json + "}";
+}

@@ -1,0 +1,34 @@
+#ifndef QUIBMAKE_WEB_DECK_IMPORT_H
+#define QUIBMAKE_WEB_DECK_IMPORT_H
+
+#include <cstddef>
+#include <string>
+
+#include "cards/deck.h"
+#include "pdb/reader.h"
+
+// The page's offer to import a deck, and the quiz it imports, from the
+// shared deck reader (src/cards/).
+
+// How many cards the offer shows before it is imported.
+constexpr std::size_t OFFERED_CARDS = 5;
+
+// What the offer and the summary after the import show, as JSON: the
+// number of cards, the first few as question and answer, the separators as
+// read ("tab", "newline" or the characters), the database name, the
+// question file's name for it, and what the import changed, one phrase
+// each:
+// {"cards":2,"first":[["q","a"],...],"field_separator":"tab",
+//  "card_separator":"newline","name":"Capitals","file_name":"Capitals.txt",
+//  "changes":["HTML removed from 2 cards"]}
+std::string deck_offer_json(const Deck& deck);
+
+// Every character that has an obvious handheld form and that form, as
+// JSON, for the button that replaces them: {"8199":"\u00a0",...}, keyed by
+// code point (cards/handheld_forms.h).
+std::string handheld_forms_json();
+
+// The deck that "Save cards" gives for the quiz's database (cards/deck_writer.h).
+std::string cards_of_database(const unsigned char* bytes, std::size_t size);
+
+#endif
