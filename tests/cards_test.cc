@@ -42,17 +42,6 @@ const std::string HELP =
     "\n"
     "Exit status: 0 when a question file was written, 1 otherwise.\n";
 
-// The help and the version: lines end in CR LF on Windows.
-std::string program_text(const std::string& text) {
-  if (!UNDER_WINE) return text;
-  std::string lines;
-  for (char c : text) {
-    if (c == '\n') lines += '\r';
-    lines += c;
-  }
-  return lines;
-}
-
 const std::string NO_SUCH_FILE = UNDER_WINE ? "File not found." : std::strerror(ENOENT);
 
 const Program QUIBCARDS{QUIBCARDS_PROGRAM, false};

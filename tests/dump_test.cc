@@ -46,18 +46,6 @@ const std::string HELP =
     "be written as it stands or nothing was written.\n";
 const std::string USAGE = "Usage: quibdump [--cards] [-o FILE] DATABASE\n";
 
-// The help and the version on standard output: lines end in CR LF on
-// Windows, as a console program's texts do there.
-std::string program_text(const std::string& text) {
-  if (!UNDER_WINE) return text;
-  std::string lines;
-  for (char c : text) {
-    if (c == '\n') lines += '\r';
-    lines += c;
-  }
-  return lines;
-}
-
 // The system's words for why a file cannot be opened, as Windows (Wine)
 // and the C library give them.
 const std::string NO_SUCH_FILE = UNDER_WINE ? "File not found." : std::strerror(ENOENT);

@@ -1048,43 +1048,10 @@ void become_nobody() {
   setenv("TMPDIR", "/tmp", 1);
 }
 
-// A copy of the program that the user nobody can run: the build folder may
-// sit where only root can enter, as a clone in /root or in a `mktemp -d`
-// folder does.
-class ProgramCopy {
- public:
-  ProgramCopy() {
-    char pattern[] = "/tmp/quibmake-program-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    folder_ = pattern;
-    std::string copy = folder_ + "/quibmake";
-    std::ifstream in(QUIBMAKE_PROGRAM, std::ios::binary);
-    std::ofstream out(copy, std::ios::binary);
-    out << in.rdbuf();
-    out.close();
-    if (in && out && chmod(copy.c_str(), 0755) == 0 && chmod(folder_.c_str(), 0755) == 0)
-      path_ = copy;
-  }
-  ~ProgramCopy() {
-    if (folder_.empty()) return;
-    std::remove((folder_ + "/quibmake").c_str());
-    rmdir(folder_.c_str());
-  }
-  ProgramCopy(const ProgramCopy&) = delete;
-  ProgramCopy& operator=(const ProgramCopy&) = delete;
-
-  // Empty where the copy could not be made.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string folder_;
-  std::string path_;
-};
-
 // A rename would replace a read-only database without asking, and a folder
 // that takes no new file leaves nowhere to write one.
 TEST_F(EndToEnd, ReadOnlyDatabaseAndFolderAreRefused) {
-  ProgramCopy copy;
+  ReachableCopy copy(QUIBMAKE_PROGRAM);
   ASSERT_FALSE(copy.path().empty()) << "could not copy the program where nobody can run it";
   const Program reachable{copy.path().c_str(), true};
   auto run_as_nobody = [&](const char* question_file) {

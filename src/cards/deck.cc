@@ -107,17 +107,11 @@ bool has_text(const SourcedText& field) {
   return false;
 }
 
-std::string utf8_of(const std::u32string& text) {
-  std::string utf8;
-  for (char32_t c : text) append_utf8(utf8, c);
-  return utf8;
-}
-
 void note_dropped(DeckChanges& changes, const std::vector<std::u32string>& names,
                   std::size_t column) {
   ++changes.dropped_fields;
   if (column >= names.size()) return;
-  std::string name = utf8_of(one_line_trimmed(names[column]));
+  std::string name = utf8_from_utf32(one_line_trimmed(names[column]));
   if (name.empty()) return;
   if (std::find(changes.dropped_columns.begin(), changes.dropped_columns.end(), name) ==
       changes.dropped_columns.end())

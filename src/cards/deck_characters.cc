@@ -3,6 +3,7 @@
 #include "cards/composition.h"
 #include "display/handheld_characters.h"
 #include "display/utf16_detection.h"
+#include "io/utf8.h"
 
 namespace {
 
@@ -17,48 +18,13 @@ bool starts_with(std::string_view bytes, std::string_view start) {
   return bytes.substr(0, start.size()) == start;
 }
 
-// The length of the well-formed UTF-8 sequence at `k`, 0 when there is
-// none; `code` gets its character.
-std::size_t utf8_sequence(std::string_view bytes, std::size_t k, char32_t& code) {
-  unsigned char first = static_cast<unsigned char>(bytes[k]);
-  if (first < 0x80) {
-    code = first;
-    return 1;
-  }
-  std::size_t length;
-  char32_t lowest;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2;
-    lowest = 0x80;
-    code = first & 0x1F;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3;
-    lowest = 0x800;
-    code = first & 0x0F;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4;
-    lowest = 0x10000;
-    code = first & 0x07;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - k < length) return 0;
-  for (std::size_t n = 1; n < length; ++n) {
-    unsigned char next = static_cast<unsigned char>(bytes[k + n]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (code < lowest || code > 0x10FFFF || surrogate) return 0;
-  return length;
-}
-
 // The characters of well-formed UTF-8, or false.
 bool read_utf8(std::string_view bytes, std::u32string& characters) {
   characters.reserve(bytes.size());
   for (std::size_t k = 0; k < bytes.size();) {
     char32_t code;
-    std::size_t length = utf8_sequence(bytes, k, code);
+    std::size_t length = utf8_character(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size(), k, code);
     if (length == 0) return false;
     characters += code;
     k += length;

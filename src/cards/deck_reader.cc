@@ -210,6 +210,14 @@ std::vector<DeckRecord> plain_records(const std::u32string& deck, std::size_t st
   return records;
 }
 
+// Whether fields may be enclosed in double quotes as RFC 4180 has them: a
+// card a line and one character between the fields (CSV, and Anki's
+// tab-separated export, which quotes a field that holds a line break).
+bool has_quoted_fields(const DeckLayout& layout) {
+  return layout.card_separator == U"\n" && layout.field_separator.size() == 1 &&
+         layout.field_separator != U"\n";
+}
+
 }  // namespace
 
 DeckHeaders read_headers(const std::u32string& deck) {
@@ -222,11 +230,6 @@ DeckHeaders read_headers(const std::u32string& deck) {
   }
   headers.cards_start = place;
   return headers;
-}
-
-bool has_quoted_fields(const DeckLayout& layout) {
-  return layout.card_separator == U"\n" && layout.field_separator.size() == 1 &&
-         layout.field_separator != U"\n";
 }
 
 std::vector<DeckRecord> read_records(const std::u32string& deck, std::size_t start,

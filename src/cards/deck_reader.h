@@ -34,11 +34,6 @@ struct DeckLayout {
   std::u32string card_separator = U"\n";
 };
 
-// Whether fields may be enclosed in double quotes as RFC 4180 has them: a
-// card a line and one character between the fields (CSV, and Anki's
-// tab-separated export, which quotes a field that holds a line break).
-bool has_quoted_fields(const DeckLayout& layout);
-
 // A card as the deck holds it: its fields as they stand, the quotes of a
 // quoted field taken off and each doubled quote in it made one.
 struct DeckRecord {

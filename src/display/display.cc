@@ -112,3 +112,10 @@ std::string utf8_from_utf16(std::u16string_view text) {
   }
   return utf8;
 }
+
+std::string utf8_from_utf32(std::u32string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (char32_t code : text) append_utf8(utf8, code);
+  return utf8;
+}

@@ -41,4 +41,7 @@ void append_utf8(std::string& utf8, char32_t code);
 // UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD.
 std::string utf8_from_utf16(std::u16string_view text);
 
+// UTF-8 of characters.
+std::string utf8_from_utf32(std::u32string_view text);
+
 #endif

@@ -1,16 +1,9 @@
 #include "dump/command_line.h"
 
 #include "dump/messages.h"
+#include "io/path_name.h"
 
 namespace {
-
-// Whether the argument is the option, of ASCII letters, on any host.
-bool is(PathView argument, std::string_view option) {
-  if (argument.size() != option.size()) return false;
-  for (std::size_t k = 0; k < option.size(); ++k)
-    if (argument[k] != static_cast<PathChar>(option[k])) return false;
-  return true;
-}
 
 DumpArguments wrong_usage(std::string problem) {
   DumpArguments arguments;
@@ -22,13 +15,13 @@ DumpArguments wrong_usage(std::string problem) {
 
 DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
   for (int k = 1; k < argc; ++k) {
-    if (is(argv[k], "--")) break;
-    if (is(argv[k], "-o")) {
+    if (is_option(argv[k], "--")) break;
+    if (is_option(argv[k], "-o")) {
       ++k;  // its file, whatever it is called
       continue;
     }
-    if (is(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, false, {}};
-    if (is(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, false, {}};
+    if (is_option(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, false, {}};
+    if (is_option(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, false, {}};
   }
 
   DumpArguments parsed;
@@ -37,17 +30,17 @@ DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
   bool output_given = false;
   for (int k = 1; k < argc; ++k) {
     PathView argument = argv[k];
-    if (!options_end && is(argument, "--")) {
+    if (!options_end && is_option(argument, "--")) {
       options_end = true;
-    } else if (!options_end && is(argument, "-o")) {
+    } else if (!options_end && is_option(argument, "-o")) {
       if (output_given) return wrong_usage("-o is given twice");
       if (k + 1 == argc) return wrong_usage("-o needs a file");
       output_given = true;
       parsed.output = argv[++k];
       // "-" is standard output, as for most tools; ./- is a file of that
       // name.
-      parsed.to_file = !is(parsed.output, "-");
-    } else if (!options_end && is(argument, "--cards")) {
+      parsed.to_file = !is_option(parsed.output, "-");
+    } else if (!options_end && is_option(argument, "--cards")) {
       parsed.cards = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cards/deck_writer.h"
 #include "dump/command_line.h"
@@ -11,6 +10,7 @@
 #include "dump/question_text.h"
 #include "io/reading_file.h"
 #include "io/replacement.h"
+#include "io/whole_file.h"
 #include "pdb/reader.h"
 
 namespace {
@@ -21,33 +21,6 @@ constexpr int FAILURE = 1;
 // Far more than any Quibbo database holds (quibmake's largest is 1.6 MB),
 // and little enough to hold in memory on a 32-bit system.
 constexpr std::size_t MAX_DATABASE_SIZE = 64 * 1024 * 1024;
-constexpr std::size_t READ_SIZE = 64 * 1024;
-
-enum class Loaded { whole, read_failed, too_large };
-
-// A file whose size is known is judged by it before a byte is read. One
-// that grows while it is read, or tells no size (/proc/self/pagemap tells
-// 0 and never ends), is refused once it passes the limit. The buffer is
-// reserved once, for the limit and one block, so that it is never copied
-// into a larger one (which would hold twice as much for a moment); the
-// system gives it memory only as it is filled.
-Loaded load_database(FileSystem& files, ReadingHandle file,
-                     std::vector<unsigned char>& bytes) {
-  FileIdentity identity;
-  if (files.identify(file, identity) && identity.size > MAX_DATABASE_SIZE)
-    return Loaded::too_large;
-  bytes.reserve(MAX_DATABASE_SIZE + READ_SIZE);
-  for (;;) {
-    std::size_t used = bytes.size();
-    if (used > MAX_DATABASE_SIZE) return Loaded::too_large;
-    bytes.resize(used + READ_SIZE);
-    long got = files.read_block(file, bytes.data() + used, READ_SIZE);
-    if (got < 0) return Loaded::read_failed;
-    bytes.resize(used + static_cast<std::size_t>(got));
-    if (got == 0) return Loaded::whole;
-  }
-}
-
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
 
 // What failed, and the system's reason for it.
@@ -91,20 +64,21 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(arguments.output, "the output file is the database itself"));
     return FAILURE;
   }
-  std::vector<unsigned char> bytes;
-  Loaded loaded = load_database(files, file.handle(), bytes);
+  std::string bytes;
+  FileLoad loaded = load_whole_file(files, file.handle(), MAX_DATABASE_SIZE, bytes);
   std::string read_failure = files.failure_reason();
   file.close();
-  if (loaded == Loaded::read_failed) {
+  if (loaded == FileLoad::read_failed) {
     print(standard_error, message(path, failed("cannot be read", read_failure)));
     return FAILURE;
   }
-  if (loaded == Loaded::too_large) {
+  if (loaded == FileLoad::too_large) {
     print(standard_error, message(path, "larger than any Quibbo database (64 MiB)"));
     return FAILURE;
   }
 
-  Database database = read_database(bytes.data(), bytes.size());
+  Database database =
+      read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (database.refusal != DatabaseRefusal::none) {
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;

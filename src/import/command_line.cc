@@ -1,15 +1,9 @@
 #include "import/command_line.h"
 
 #include "display/shown_text.h"
+#include "io/path_name.h"
 
 namespace {
-
-bool is(PathView argument, std::string_view option) {
-  if (argument.size() != option.size()) return false;
-  for (std::size_t k = 0; k < option.size(); ++k)
-    if (argument[k] != static_cast<PathChar>(option[k])) return false;
-  return true;
-}
 
 ImportArguments wrong_usage(std::string problem) {
   ImportArguments arguments;
@@ -18,25 +12,25 @@ ImportArguments wrong_usage(std::string problem) {
 }
 
 bool takes_value(PathView argument) {
-  return is(argument, "-o") || is(argument, "--field-separator") ||
-         is(argument, "--card-separator");
+  return is_option(argument, "-o") || is_option(argument, "--field-separator") ||
+         is_option(argument, "--card-separator");
 }
 
 }  // namespace
 
 ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
   for (int k = 1; k < argc; ++k) {
-    if (is(argv[k], "--")) break;
+    if (is_option(argv[k], "--")) break;
     if (takes_value(argv[k])) {
       ++k;  // its value, whatever it is
       continue;
     }
-    if (is(argv[k], "--help")) {
+    if (is_option(argv[k], "--help")) {
       ImportArguments help;
       help.command = ImportCommand::help;
       return help;
     }
-    if (is(argv[k], "--version")) {
+    if (is_option(argv[k], "--version")) {
       ImportArguments version;
       version.command = ImportCommand::version;
       return version;
@@ -51,30 +45,31 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
   bool options_end = false;
   for (int k = 1; k < argc; ++k) {
     PathView argument = argv[k];
-    if (!options_end && is(argument, "--")) {
+    if (!options_end && is_option(argument, "--")) {
       options_end = true;
     } else if (!options_end && takes_value(argument)) {
       std::string option = path_text(argument);
       if (k + 1 == argc)
-        return wrong_usage(option + (is(argument, "-o") ? " needs a file" : " needs a separator"));
+        return wrong_usage(option +
+                           (is_option(argument, "-o") ? " needs a file" : " needs a separator"));
       PathView value = argv[++k];
-      bool& given = is(argument, "-o")                  ? output_given
-                    : is(argument, "--field-separator") ? field_given
-                                                        : card_given;
+      bool& given = is_option(argument, "-o")                  ? output_given
+                    : is_option(argument, "--field-separator") ? field_given
+                                                               : card_given;
       if (given) return wrong_usage(option + " is given twice");
       given = true;
-      if (is(argument, "-o")) {
+      if (is_option(argument, "-o")) {
         parsed.output = value;
         // "-" is standard output, as for quibdump; ./- is a file of that
         // name.
-        parsed.to_file = !is(value, "-");
+        parsed.to_file = !is_option(value, "-");
       } else {
         std::string separator = path_text(value);
         if (separator.empty()) return wrong_usage(option + " needs a separator");
-        (is(argument, "--field-separator") ? parsed.field_separator : parsed.card_separator) =
-            separator;
+        (is_option(argument, "--field-separator") ? parsed.field_separator
+                                                  : parsed.card_separator) = separator;
       }
-    } else if (!options_end && is(argument, "--replace")) {
+    } else if (!options_end && is_option(argument, "--replace")) {
       parsed.replace = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));

@@ -80,9 +80,8 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
 }
 
 std::string summary_message(PathView deck, const Deck& read) {
-  std::string name;
-  for (char32_t c : read.name) append_utf8(name, c);
-  std::string text = card_count(read.cards.size()) + " for the database " + shown(name);
+  std::string text =
+      card_count(read.cards.size()) + " for the database " + shown(utf8_from_utf32(read.name));
   for (const std::string& phrase : change_phrases(read.changes)) text += "; " + shown(phrase);
   return import_message(deck, text);
 }

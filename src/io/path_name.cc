@@ -58,3 +58,10 @@ bool equal_but_for_case(PathView first, PathView second) {
       return false;
   return in_first == first.size() && in_second == second.size();
 }
+
+bool is_option(PathView argument, std::string_view option) {
+  if (argument.size() != option.size()) return false;
+  for (std::size_t k = 0; k < option.size(); ++k)
+    if (argument[k] != static_cast<PathChar>(option[k])) return false;
+  return true;
+}

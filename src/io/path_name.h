@@ -2,6 +2,7 @@
 #define QUIBMAKE_IO_PATH_NAME_H
 
 #include <cstddef>
+#include <string_view>
 
 #include "io/file_system.h"
 #include "os/platform.h"
@@ -23,5 +24,9 @@ std::size_t file_name_start(PathView path, PathSeparators separators = HOST_SEPA
 // is wide characters): as a file system that ignores case compares them.
 // Units that are no well-formed character compare as they stand.
 bool equal_but_for_case(PathView first, PathView second);
+
+// Whether a command line's argument is the option `option`, of ASCII
+// letters, on any host.
+bool is_option(PathView argument, std::string_view option);
 
 #endif

@@ -8,11 +8,15 @@ constexpr std::size_t READ_SIZE = 64 * 1024;
 
 FileLoad load_whole_file(FileSystem& files, ReadingHandle file, std::size_t most,
                          std::string& bytes) {
+  // A file that grows while it is read, or tells no size (/proc/self/pagemap
+  // tells 0 and never ends), is refused once it passes the limit. One that
+  // tells no size gets the limit and one block reserved at once, so that it
+  // is never copied into a larger buffer (which would hold twice as much for
+  // a moment); the system gives the buffer memory only as it is filled.
   FileIdentity identity;
-  if (files.identify(file, identity)) {
-    if (identity.size > most) return FileLoad::too_large;
-    bytes.reserve(static_cast<std::size_t>(identity.size) + READ_SIZE);
-  }
+  bool sized = files.identify(file, identity) && identity.size > 0;
+  if (sized && identity.size > most) return FileLoad::too_large;
+  bytes.reserve((sized ? static_cast<std::size_t>(identity.size) : most) + READ_SIZE);
   for (;;) {
     std::size_t used = bytes.size();
     if (used > most) return FileLoad::too_large;

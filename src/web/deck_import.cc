@@ -31,9 +31,7 @@ void append_json(std::string& json, const std::string& text) {
 }
 
 void append_json(std::string& json, const std::u32string& text) {
-  std::string utf8;
-  for (char32_t c : text) append_utf8(utf8, c);
-  append_json(json, utf8);
+  append_json(json, utf8_from_utf32(text));
 }
 
 }  // namespace
@@ -51,10 +49,9 @@ std::string deck_offer_json(const Deck& deck) {
   append_json(json, typed_of_separator(deck.layout.field_separator));
   json += ",\"card_separator\":";
   append_json(json, typed_of_separator(deck.layout.card_separator));
+  std::string name = utf8_from_utf32(deck.name);
   json += ",\"name\":";
-  append_json(json, deck.name);
-  std::string name;
-  for (char32_t c : deck.name) append_utf8(name, c);
+  append_json(json, name);
   json += ",\"file_name\":";
   append_json(json, question_file_name(name));
   json += ",\"changes\":[";

@@ -19,6 +19,16 @@ std::string without_console_line_ends(const std::string& text) {
   return lines;
 }
 
+std::string program_text(const std::string& text) {
+  if (!UNDER_WINE) return text;
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
 std::string wine_prefix() {
   if (!UNDER_WINE) return "";
   if (const char* prefix = std::getenv("WINEPREFIX")) return prefix;

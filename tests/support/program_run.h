@@ -52,6 +52,11 @@ struct Finished {
 // every line with CR LF: the text with a line feed alone in their place.
 std::string without_console_line_ends(const std::string& text);
 
+// The help and the version as quibdump and quibcards write them to
+// standard output: lines end in CR LF on Windows, as a console program's
+// texts do there.
+std::string program_text(const std::string& text);
+
 // Wine gives a program whose standard output is a terminal a console, and
 // draws on the terminal what the program writes there, with escape
 // sequences of its own: the cursor hidden and shown around each write, a
