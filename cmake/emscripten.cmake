@@ -2,9 +2,10 @@
 # followed through its links, stands in the folder that holds
 # cmake/Modules/Platform/Emscripten.cmake, in Debian's package as in the
 # emsdk.
+include(${CMAKE_CURRENT_LIST_DIR}/missing_compiler.cmake)
 find_program(quibmake_emcc emcc NO_CACHE)
 if(NOT quibmake_emcc)
-  message(FATAL_ERROR "emcc not found: install emscripten, or put emcc on the PATH")
+  quibmake_missing_compiler("emcc not found: install emscripten, or put emcc on the PATH")
 endif()
 file(REAL_PATH ${quibmake_emcc} quibmake_emcc)
 get_filename_component(quibmake_emscripten_root ${quibmake_emcc} DIRECTORY)

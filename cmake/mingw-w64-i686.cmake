@@ -3,7 +3,13 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-find_program(CMAKE_CXX_COMPILER NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++ REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/missing_compiler.cmake)
+find_program(quibmake_mingw_cxx NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++ NO_CACHE)
+if(NOT quibmake_mingw_cxx)
+  quibmake_missing_compiler(
+    "i686-w64-mingw32-g++ not found: install g++-mingw-w64-i686, or put it on the PATH")
+endif()
+set(CMAKE_CXX_COMPILER ${quibmake_mingw_cxx})
 find_program(CMAKE_RC_COMPILER NAMES i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

@@ -34,6 +34,8 @@ function(quibmake_install_gzipped source destination)
   get_filename_component(source ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
   get_filename_component(name ${source} NAME)
   set(compressed ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
+  # Ninja makes an output's folder itself; Make does not.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/gzipped)
   add_custom_command(OUTPUT ${compressed}
     COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${source} ${compressed}
     DEPENDS ${source}
@@ -66,13 +68,17 @@ set(CPACK_STRIP_FILES ON)
 if(quibmake_platform_package)
   include(${quibmake_platform_package})
 elseif(WIN32)
-  # The zip is read on Windows: its README is one for Windows users, and it
-  # and the licence have CR LF line ends, which every Notepad shows.
+  # The zip is read on Windows: its README is one for Windows users, and it,
+  # the licence and the example have CR LF line ends, which every Notepad
+  # shows. The README starts with UTF-8's byte order mark, by which older
+  # Notepads know UTF-8 from their ANSI code page.
   configure_file(doc/windows/README.txt ${PROJECT_BINARY_DIR}/zip/README.txt
     @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(examples/capitals.txt ${PROJECT_BINARY_DIR}/zip/capitals.txt
+    @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
-                examples/capitals.txt
+                ${PROJECT_BINARY_DIR}/zip/capitals.txt
           DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)

@@ -50,7 +50,26 @@ endif()
 if(BUILD_TESTING AND QUIBMAKE_PAGE)
   find_program(QUIBMAKE_NODE node)
   find_program(QUIBMAKE_CHROMIUM chromium)
-  if(page_built_here AND QUIBMAKE_NODE AND QUIBMAKE_CHROMIUM)
+  find_program(QUIBMAKE_NPM npm)
+  set(page_missing "")
+  if(NOT page_built_here)
+    list(APPEND page_missing emscripten)
+  endif()
+  if(NOT QUIBMAKE_CHROMIUM)
+    list(APPEND page_missing chromium)
+  endif()
+  if(NOT QUIBMAKE_NODE)
+    list(APPEND page_missing nodejs)
+  endif()
+  if(NOT QUIBMAKE_NPM)
+    list(APPEND page_missing npm)
+  endif()
+  if(page_missing)
+    list(JOIN page_missing ", " missing_names)
+    list(JOIN page_missing " " page_missing)
+    quibmake_skipped_test(
+      "Web.page skipped: ${missing_names} not installed; apt-get install ${page_missing}")
+  else()
     # puppeteer-core as the lock file pins it, installed once where it is
     # missing, so that the test command sets up everything it needs; into
     # the build folder, so that the tests leave the sources as they were.
@@ -59,28 +78,38 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
       COPYONLY)
     configure_file(${PROJECT_SOURCE_DIR}/tests/web/package-lock.json
       ${page_test_dir}/package-lock.json COPYONLY)
-    find_program(QUIBMAKE_NPM npm)
-    if(QUIBMAKE_NPM)
-      add_test(NAME Web.install_puppeteer
-        COMMAND sh -c "test -d node_modules/puppeteer-core || '${QUIBMAKE_NPM}' ci --no-audit --no-fund"
-        WORKING_DIRECTORY ${page_test_dir})
-      set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
+    add_test(NAME Web.install_puppeteer
+      COMMAND sh -c "test -d node_modules/puppeteer-core || '${QUIBMAKE_NPM}' ci --no-audit --no-fund"
+      WORKING_DIRECTORY ${page_test_dir})
+    set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
+    # One part for each test in page_test.js, the last one taking any that
+    # follow, so that each ends within seconds and the test command shows
+    # progress; each alone, so that the browser's keys and timings are not
+    # those of a machine busy with valgrind and Wine. Under the POSIX
+    # locale, which a fresh machine starts with, Chromium drops a file name
+    # that is not ASCII, so the test gives it a UTF-8 locale of its own.
+    set(page_test_js ${PROJECT_SOURCE_DIR}/tests/web/page_test.js)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_test_js})
+    file(READ ${page_test_js} page_test_text)
+    string(REGEX MATCHALL "\ntest\\(" page_tests "${page_test_text}")
+    list(LENGTH page_tests page_test_count)
+    if(page_test_count LESS 1)
+      set(page_test_count 1)
     endif()
-    add_test(NAME Web.page
-      COMMAND ${QUIBMAKE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${page_file}
-              $<TARGET_FILE:quibmake>)
-    # Alone, so that the browser's keys and timings are not those of a
-    # machine busy with valgrind and Wine.
-    set_tests_properties(Web.page PROPERTIES
-      SKIP_RETURN_CODE 77
-      RUN_SERIAL ON
-      TIMEOUT 600
-      FIXTURES_REQUIRED puppeteer
-      ENVIRONMENT "QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM};NODE_PATH=${page_test_dir}/node_modules")
-  else()
-    add_test(NAME Web.skipped
-      COMMAND ${CMAKE_COMMAND} -E echo
-              "Page test skipped: it needs emcc, node and chromium")
-    set_tests_properties(Web.skipped PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+    foreach(number RANGE 1 ${page_test_count})
+      if(number EQUAL page_test_count)
+        set(part ${number}-)
+      else()
+        set(part ${number}-${number})
+      endif()
+      add_test(NAME Web.page.${part}
+        COMMAND ${QUIBMAKE_NODE} ${page_test_js} ${page_file} $<TARGET_FILE:quibmake> ${part})
+      set_tests_properties(Web.page.${part} PROPERTIES
+        SKIP_RETURN_CODE 77
+        RUN_SERIAL ON
+        TIMEOUT 600
+        FIXTURES_REQUIRED puppeteer
+        ENVIRONMENT "QUIBMAKE_CHROMIUM=${QUIBMAKE_CHROMIUM};NODE_PATH=${page_test_dir}/node_modules;LC_ALL=C.UTF-8")
+    endforeach()
   endif()
 endif()

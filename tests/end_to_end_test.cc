@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,11 +61,23 @@ class EndToEnd : public ProgramFolder {
   }
 };
 
+// QUIBMAKE_CASES_PART=K/N takes every Nth case from the Kth (counted from
+// 0): the run under valgrind is split so, into tests of a few seconds each.
+bool case_in_part(std::size_t index) {
+  const char* part = std::getenv("QUIBMAKE_CASES_PART");
+  unsigned first = 0;
+  unsigned every = 1;
+  if (part == nullptr || std::sscanf(part, "%u/%u", &first, &every) != 2 || every == 0)
+    return true;
+  return index % every == first;
+}
+
 // Each case runs twice: with no database beside the question file, and
 // with an old one, which a refusal must leave as it was. Nothing but the
 // two files is ever left in the folder.
 TEST_F(EndToEnd, Cases) {
   for (const Case& c : CASES) {
+    if (!case_in_part(static_cast<std::size_t>(&c - CASES))) continue;
     for (bool old_database : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (old_database ? ", old database" : ""));
       write_file("quiz.txt", c.question_file);
@@ -302,9 +315,21 @@ std::string path_of_length(std::size_t length) {
 // Paths longer than the 199 bytes that older builds held work, and so do
 // bytes from 0x80 up. Wine does not hold a program to MAX_PATH, so under
 // Wine this shows only that long paths pass through the "\\?\" form whole.
+// Wine opens a file through its prefix's dosdevices/z: link, which puts the
+// prefix's path before the whole path: there the longest path is the
+// longest that the system's PATH_MAX leaves room for after the prefix,
+// with room for the temporary file's name, which may be the longer one.
 TEST_F(EndToEnd, PathsOfAnyLengthAndByte) {
+  std::size_t longest = 4000;
+  if (UNDER_WINE) {
+    const std::size_t temporary_name_room = 32;
+    const std::size_t before = wine_prefix().size() + std::strlen("/dosdevices/z:") +
+                               path("").size() + temporary_name_room;
+    longest = std::min(longest, std::size_t{PATH_MAX - 1} - before);
+  }
   std::vector<std::string> names;
-  for (std::size_t length : {1, 199, 200, 250, 4000})
+  for (std::size_t length : {std::size_t{1}, std::size_t{199}, std::size_t{200},
+                             std::size_t{250}, longest})
     names.push_back(path_of_length(length));
   if (!UNDER_WINE) {
     std::string high;
@@ -1018,6 +1043,9 @@ TEST_F(ReadOnlyForEveryone, RefusedForRootToo) {
 void become_nobody() {
   if (geteuid() != 0) return;
   if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+  // A wrapper such as valgrind keeps files of its own in TMPDIR, which may
+  // be a folder that only root can write; nobody's program copy is in /tmp.
+  setenv("TMPDIR", "/tmp", 1);
 }
 
 // A rename would replace a read-only database without asking, and a folder
@@ -1038,12 +1066,16 @@ TEST_F(EndToEnd, ReadOnlyDatabaseAndFolderAreRefused) {
   EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 
-  ASSERT_EQ(mkdir(path("locked").c_str(), 0555), 0);
-  ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
+  // The question file goes in before the folder is locked, which any user
+  // can set up for a folder of their own.
+  ASSERT_EQ(mkdir(path("locked").c_str(), 0755), 0);
   write_file("locked/quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
   result = run_as_nobody("locked/quiz.txt");
   EXPECT_EQ(result.output, START + "Could not open output file\n");
   EXPECT_EQ(listing("locked"), std::vector<std::string>{"quiz.txt"});
+  // So that the folder can be removed by a user who is not root.
+  ASSERT_EQ(chmod(path("locked").c_str(), 0755), 0);
 }
 
 // A closed pipe on standard output must not end the program by SIGPIPE:

@@ -14,7 +14,9 @@ trap 'rm -rf "$work"' EXIT
 set -- "$work"/*.deb
 [ -f "$1" ] || { echo "CPack made no .deb"; exit 1; }
 status=0
-lintian --no-override --display-info --fail-on error,warning "$1" >"$work/report" 2>&1 ||
+# lintian leaves files of its own in TMPDIR: here, in the folder removed
+# at the end.
+TMPDIR="$work" lintian --no-override --display-info --fail-on error,warning "$1" >"$work/report" 2>&1 ||
   status=$?
 # lintian notes that it runs as root, as the tests do; that note is no tag.
 grep -v 'running with root privileges' "$work/report" || true

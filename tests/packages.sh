@@ -76,7 +76,7 @@ if [ -n "$windows" ]; then
   unzipped=$(echo "$work"/unzipped/*)
   # Every line of the texts ends in CR LF, the last one too, and no line
   # feed stands alone, or older Notepads show one long line.
-  for text in README.txt LICENSE.txt; do
+  for text in README.txt LICENSE.txt capitals.txt; do
     [ -f "$unzipped/$text" ] || continue
     if LC_ALL=C awk '!/\r$/ { exit 1 }' "$unzipped/$text" &&
        [ "$(tail -c 2 "$unzipped/$text" | od -An -tx1 | tr -d ' ')" = 0d0a ]; then
@@ -89,6 +89,18 @@ if [ -n "$windows" ]; then
     if grep -q "Version $version" "$unzipped/README.txt"; then echo "README.txt names version $version"
     else echo "README.txt does not name version $version"; status=1; fi
   fi
+  # A text that is not ASCII starts with UTF-8's byte order mark, or older
+  # Notepads read it in their ANSI code page.
+  for text in README.txt LICENSE.txt capitals.txt; do
+    [ -f "$unzipped/$text" ] || continue
+    if ! LC_ALL=C grep -q '[^ -~[:space:]]' "$unzipped/$text"; then
+      echo "$text is ASCII"
+    elif [ "$(head -c 3 "$unzipped/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ]; then
+      echo "$text starts with UTF-8's byte order mark"
+    else
+      echo "$text is neither ASCII nor marked as UTF-8"; status=1
+    fi
+  done
   # The version resource, whose strings are UTF-16: each key and its value
   # end in a zero character, and the value starts on a 4-byte boundary.
   for program in quibmake.exe quibdump.exe quibcards.exe; do

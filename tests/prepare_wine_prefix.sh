@@ -8,12 +8,16 @@ if ! command -v wine >/dev/null 2>&1; then
   echo "Windows tests skipped: Wine is not installed"
   exit 77
 fi
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's server keeps its socket in a new folder under TMPDIR where there is
+# no /run/user/UID, and leaves it there: in the prefix, it leaves nothing in
+# /tmp. Every Wine program of the tests looks for it there too.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+  TMPDIR="$prefix/tmp" LC_ALL=C.UTF-8
 if [ "$2" = stop ]; then
   wineserver -k 2>/dev/null
   exit 0
 fi
-mkdir -p "$prefix"
+mkdir -p "$prefix/tmp"
 wineboot -i >/dev/null 2>&1
 # wineboot returns before the prefix is settled; wait for its server.
 wineserver -w

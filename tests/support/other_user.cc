@@ -28,6 +28,9 @@ bool give_default_acl(const std::string& path) {
 void become(uid_t user, gid_t group, const std::vector<gid_t>& groups) {
   if (setgroups(groups.size(), groups.data()) != 0 || setgid(group) != 0 || setuid(user) != 0)
     _exit(126);
+  // A wrapper such as valgrind keeps files of its own in TMPDIR, which may
+  // be a folder that only root can write; the program's copy is in /tmp.
+  setenv("TMPDIR", "/tmp", 1);
 }
 
 ReachableCopy::ReachableCopy(const char* program) {

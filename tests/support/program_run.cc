@@ -29,6 +29,16 @@ std::string program_text(const std::string& text) {
   return lines;
 }
 
+std::string wine_prefix() {
+  if (!UNDER_WINE) return "";
+  if (const char* prefix = std::getenv("WINEPREFIX")) return prefix;
+#ifdef QUIBMAKE_WINE_PREFIX
+  return QUIBMAKE_WINE_PREFIX;
+#else
+  return std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.wine";
+#endif
+}
+
 void exec_program(const char* program, const std::vector<std::string>& arguments) {
   std::vector<std::string> command{program};
   if (const char* wrapper = std::getenv("QUIBMAKE_WRAPPER")) {
@@ -39,16 +49,18 @@ void exec_program(const char* program, const std::vector<std::string>& arguments
   }
   if (UNDER_WINE) {
     command.insert(command.begin(), "wine");
-#ifdef QUIBMAKE_WINE_PREFIX
-    setenv("WINEPREFIX", QUIBMAKE_WINE_PREFIX, 0);
-#endif
+    const std::string prefix = wine_prefix();
+    setenv("WINEPREFIX", prefix.c_str(), 1);
+    // Where prepare_wine_prefix.sh started the Wine server.
+    setenv("TMPDIR", (prefix + "/tmp").c_str(), 1);
     // Wine's own messages would mix with the program's standard error; a
     // test that watches some of them names them in QUIBMAKE_WINEDEBUG.
     const char* channels = std::getenv("QUIBMAKE_WINEDEBUG");
     setenv("WINEDEBUG", channels != nullptr ? channels : "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    // Wine reads the arguments in the locale's character set.
-    setenv("LANG", "C.UTF-8", 1);
+    // Wine reads the arguments in the locale's character set, and LC_ALL
+    // wins over any other locale setting.
+    setenv("LC_ALL", "C.UTF-8", 1);
   }
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

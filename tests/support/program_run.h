@@ -23,6 +23,9 @@ constexpr bool UNDER_WINE = true;
 constexpr bool UNDER_WINE = false;
 #endif
 
+// Under Wine: the Wine prefix that the programs run in. Empty elsewhere.
+std::string wine_prefix();
+
 // A program under test.
 struct Program {
   const char* path;

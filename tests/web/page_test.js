@@ -9,7 +9,12 @@
 // data: or blob: address fails the run. It prints the page's timings on
 // the largest quiz.
 //
-//   node page_test.js PAGE QUIBMAKE
+//   node page_test.js PAGE QUIBMAKE [FIRST-LAST]
+//
+// FIRST-LAST runs only the tests numbered FIRST to LAST in this file (from
+// 1; "5-" runs the rest) and the last one, which checks the requests and
+// errors of those that ran: the test command runs the file in parts of a
+// few seconds each, so that it shows progress as it goes.
 //
 // Exits with 77 (skipped) when puppeteer-core (npm ci) or Chromium is
 // missing.
@@ -19,7 +24,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
-const { test, before, after } = require("node:test");
+const nodeTest = require("node:test");
+const { before, after } = nodeTest;
 const assert = require("node:assert/strict");
 
 const SKIPPED = 77;
@@ -36,10 +42,25 @@ if (!fs.existsSync(CHROMIUM)) {
   console.log(`page test skipped: ${CHROMIUM} not found`);
   process.exit(SKIPPED);
 }
-const [builtPage, nativeQuibmake] = process.argv.slice(2);
-if (!builtPage || !fs.existsSync(builtPage) || !nativeQuibmake || !fs.existsSync(nativeQuibmake)) {
-  console.error(`usage: node page_test.js PAGE QUIBMAKE (given ${builtPage} and ${nativeQuibmake})`);
+const [builtPage, nativeQuibmake, partGiven = "1-"] = process.argv.slice(2);
+const part = /^([1-9][0-9]*)-([0-9]*)$/.exec(partGiven);
+if (!builtPage || !fs.existsSync(builtPage) || !nativeQuibmake || !fs.existsSync(nativeQuibmake) ||
+    !part) {
+  console.error(`usage: node page_test.js PAGE QUIBMAKE [FIRST-LAST] (given ${process.argv.slice(2)})`);
   process.exit(2);
+}
+
+// Whether a test is in the part is known only once every test is
+// registered, since the last one always runs.
+let registered = 0;
+function test(name, ...optionsAndBody) {
+  const number = ++registered;
+  const body = optionsAndBody.pop();
+  nodeTest.test(name, ...optionsAndBody, (t) => {
+    const inPart = number >= Number(part[1]) && (part[2] === "" || number <= Number(part[2]));
+    if (!inPart && number !== registered) return t.skip("not in this part");
+    return body(t);
+  });
 }
 
 // ---- Expected bytes -------------------------------------------------------
