@@ -5,11 +5,10 @@
 
 #include "cards/deck_writer.h"
 #include "dump/command_line.h"
-#include "io/same_file.h"
 #include "dump/messages.h"
 #include "dump/question_text.h"
 #include "io/reading_file.h"
-#include "io/replacement.h"
+#include "io/guarded_output.h"
 #include "io/whole_file.h"
 #include "pdb/reader.h"
 
@@ -44,22 +43,13 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     return FAILURE;
   }
   // The question file takes the place of the old one only once it is
-  // whole; a device or a pipe takes it as a stream. The temporary file is
-  // made before the database is read, so that it can tell whether the two
-  // folders are one; a failure to make it is told once the database is
-  // known to be sound.
-  std::optional<Replacement> replacement;
-  std::string create_failure;
-  if (arguments.to_file) {
-    replacement.emplace(files, arguments.output, DeviceOutput::written_as_stream);
-    if (!replacement->is_open()) create_failure = files.failure_reason();
-  }
-  // Replacing the database would throw away the very file being read, also
-  // where -o names it in another letter case or through another spelling
-  // of its folder.
-  if (arguments.to_file &&
-      would_replace_open_file(files, file.handle(), path, arguments.output, *replacement)) {
-    replacement.reset();
+  // whole; a device or a pipe takes it as a stream. Replacing the database
+  // would throw away the very file being read, also where -o names it in
+  // another letter case or through another spelling of its folder.
+  std::optional<GuardedOutput> output;
+  if (arguments.to_file) output.emplace(files, arguments.output, DeviceOutput::written_as_stream);
+  if (output && output->would_replace(file.handle(), path)) {
+    output.reset();
     file.close();
     print(standard_error, message(arguments.output, "the output file is the database itself"));
     return FAILURE;
@@ -89,13 +79,8 @@ int dump(const DumpArguments& arguments, FileSystem& files,
 
   int status = SUCCESS;
   if (arguments.to_file) {
-    bool written = replacement->is_open() &&
-                   replacement->write(dumped.text.data(), dumped.text.size()) &&
-                   replacement->commit();
-    if (!written) {
-      std::string reason = replacement->is_open() || create_failure.empty()
-                               ? files.failure_reason()
-                               : create_failure;
+    std::string reason;
+    if (!output->write_whole(dumped.text, reason)) {
       print(standard_error, message(arguments.output, failed("cannot be written", reason)));
       status = FAILURE;
     }

@@ -9,8 +9,7 @@
 #include "import/command_line.h"
 #include "import/messages.h"
 #include "io/reading_file.h"
-#include "io/replacement.h"
-#include "io/same_file.h"
+#include "io/guarded_output.h"
 #include "io/whole_file.h"
 
 namespace {
@@ -40,18 +39,11 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, import_message(path, failed("cannot be opened", files.failure_reason())));
     return FAILURE;
   }
-  // The temporary file is made before the deck is read, so that it can tell
-  // whether the deck's folder and the output's are one however each is
-  // spelt; a failure to make it is told once the deck is known to convert.
-  std::optional<Replacement> replacement;
-  std::string create_failure;
-  if (arguments.to_file) {
-    replacement.emplace(files, arguments.output);
-    if (!replacement->is_open()) create_failure = files.failure_reason();
-  }
-  if (arguments.to_file &&
-      would_replace_open_file(files, file.handle(), path, arguments.output, *replacement)) {
-    replacement.reset();
+  // The output is made before the deck is read; see GuardedOutput.
+  std::optional<GuardedOutput> output;
+  if (arguments.to_file) output.emplace(files, arguments.output, DeviceOutput::refused);
+  if (output && output->would_replace(file.handle(), path)) {
+    output.reset();
     file.close();
     print(standard_error, import_message(arguments.output, "the output file is the deck itself"));
     return FAILURE;
@@ -83,13 +75,8 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   }
 
   if (arguments.to_file) {
-    bool written = replacement->is_open() &&
-                   replacement->write(quiz.bytes.data(), quiz.bytes.size()) &&
-                   replacement->commit();
-    if (!written) {
-      std::string reason = replacement->is_open() || create_failure.empty()
-                               ? files.failure_reason()
-                               : create_failure;
+    std::string reason;
+    if (!output->write_whole(quiz.bytes, reason)) {
       print(standard_error, import_message(arguments.output, failed("cannot be written", reason)));
       return FAILURE;
     }
