@@ -7,7 +7,7 @@
 
 #include "convert/opening.h"
 #include "questions/reader.h"
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
 
 namespace {
 

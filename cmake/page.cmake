@@ -22,10 +22,7 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
 if(EMSCRIPTEN)
-  # The copies and fills that the compiler writes out itself become
-  # WebAssembly's memory.copy and memory.fill, which every browser of today
-  # has; the line searches take 16 bytes a step (byte_search.cc).
-  target_compile_options(quibmake_core PUBLIC -mbulk-memory)
+  # The line searches take 16 bytes a step (byte_search.cc).
   set(page_template ${PROJECT_SOURCE_DIR}/src/web/page.html)
   set(page_calls
     _malloc _free

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "convert/opening.h"
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
 
 namespace {
 

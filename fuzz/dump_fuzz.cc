@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "convert/opening.h"
-#include "dump/dump.h"
-#include "quiz_limits.h"
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
 #include "pdb/reader.h"
+#include "questions/limits.h"
+#include "quibdump/quibdump.h"
 #include "support/string_stream.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "cards/character_references.h"
 
-#include "display/handheld_characters.h"
+#include "text/handheld_characters.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "cards/field_text.h"
 #include "cards/separators.h"
 #include "cards/words.h"
-#include "display/display.h"
-#include "quiz_limits.h"
+#include "questions/limits.h"
+#include "text/utf8.h"
 
 namespace {
 

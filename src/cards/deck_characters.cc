@@ -1,9 +1,9 @@
 #include "cards/deck_characters.h"
 
-#include "cards/composition.h"
-#include "display/handheld_characters.h"
-#include "display/utf16_detection.h"
-#include "io/utf8.h"
+#include "text/composition.h"
+#include "text/handheld_characters.h"
+#include "text/utf16_detection.h"
+#include "text/utf8.h"
 
 namespace {
 

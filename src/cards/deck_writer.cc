@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "display/display.h"
-#include "display/handheld_characters.h"
+#include "text/handheld_characters.h"
+#include "text/utf8.h"
 
 namespace {
 

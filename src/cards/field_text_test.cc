@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/display.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "cards/quiz_of_deck.h"
 
-#include "cards/handheld_forms.h"
-#include "display/display.h"
-#include "display/handheld_characters.h"
-#include "quiz_limits.h"
+#include "questions/limits.h"
+#include "text/handheld_characters.h"
+#include "text/handheld_forms.h"
+#include "text/utf8.h"
 
 namespace {
 

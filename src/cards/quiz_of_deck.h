@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/deck.h"
-#include "quiz_limits.h"
+#include "questions/limits.h"
 
 // The quiz a deck becomes: the database name, then each card's question
 // line and answer line.

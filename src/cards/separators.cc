@@ -2,7 +2,7 @@
 
 #include "cards/deck_characters.h"
 #include "cards/words.h"
-#include "display/display.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "convert/progress_lines.h"
 #include "convert/texts.h"
-#include "quiz_limits.h"
 #include "pdb/layout.h"
 #include "pdb/writer.h"
+#include "questions/limits.h"
 #include "questions/question_lines.h"
 
 static_assert(MAX_NAME_LENGTH < NAME_FIELD_SIZE,

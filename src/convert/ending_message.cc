@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "convert/texts.h"
-#include "quiz_limits.h"
+#include "questions/limits.h"
 
 void print_ending_message(Console& console, const ConversionOutcome& outcome) {
   switch (outcome.ending) {

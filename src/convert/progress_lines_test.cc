@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "display/display.h"
 
-#include "display/handheld_characters.h"
-#include "io/utf8.h"
+#include "text/handheld_characters.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -75,47 +75,4 @@ std::u16string console_characters(std::u16string_view text) {
     if (is_c0_control(character) || (character >= DELETE && character <= 0x9F))
       character = u'?';
   return shown;
-}
-
-void append_utf8(std::string& utf8, char32_t code) {
-  if (code < 0x80) {
-    utf8 += static_cast<char>(code);
-  } else if (code < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (code >> 6));
-    utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (code >> 12));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (code >> 18));
-    utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-std::string utf8_from_utf16(std::u16string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    char32_t code = text[k];
-    bool high = code >= 0xD800 && code <= 0xDBFF;
-    bool low = code >= 0xDC00 && code <= 0xDFFF;
-    if (high && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[k + 1] - 0xDC00);
-      ++k;
-    } else if (high || low) {
-      code = REPLACEMENT;
-    }
-    append_utf8(utf8, code);
-  }
-  return utf8;
-}
-
-std::string utf8_from_utf32(std::u32string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (char32_t code : text) append_utf8(utf8, code);
-  return utf8;
 }

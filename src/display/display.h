@@ -35,13 +35,4 @@ std::u16string handheld_characters(const unsigned char* bytes, std::size_t size)
 // U+009F become '?'.
 std::u16string console_characters(std::u16string_view text);
 
-// The UTF-8 of one character, added to `utf8`.
-void append_utf8(std::string& utf8, char32_t code);
-
-// UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD.
-std::string utf8_from_utf16(std::u16string_view text);
-
-// UTF-8 of characters.
-std::string utf8_from_utf32(std::u32string_view text);
-
 #endif

@@ -1,5 +1,6 @@
 #include "display/display.h"
 #include "display/shown_text.h"
+#include "text/utf8.h"
 
 #include <string>
 

@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include "display/display.h"
-#include "os/platform.h"
+#include "os/platform/platform.h"
+#include "text/utf8.h"
 
 namespace {
 

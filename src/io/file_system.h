@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "os/platform.h"
+#include "os/platform/platform.h"
 
 // Every disk access of the conversion goes through this seam: the program
 // runs on the operating system's files, the tests and the page on files in
 // memory, which can also fail any call on purpose or change between the
 // two passes.
 
-// A path in the operating system's own form (PathChar, os/platform.h):
+// A path in the operating system's own form (PathChar, os/platform/platform.h):
 // bytes on POSIX systems, UTF-16 on Windows. Nothing above the seam
 // converts it.
 using Path = std::basic_string<PathChar>;

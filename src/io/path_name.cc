@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "io/case_folding.h"
-#include "io/utf8.h"
+#include "text/case_folding.h"
+#include "text/utf8.h"
 
 namespace {
 

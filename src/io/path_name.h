@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "io/file_system.h"
-#include "os/platform.h"
+#include "os/platform/platform.h"
 
 // Which characters end a folder in a path: '/' alone, or as on Windows also
 // '\' and the colon of a leading drive letter (C:quiz.txt).

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "io/memory_file_system.h"
 #include "io/reading_file.h"
-#include "memory/memory_file_system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "os/platform.h"
+#include "os/platform/platform.h"
 
 // Standard output's one buffer, for the platforms' own files: texts
 // collected in a fixed block and handed to the system when it fills or

@@ -10,7 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/dos_stack.cmake)
 # compile option it comes after the build type's -O2 or -O3, and wins.
 add_compile_options(-Os)
 
-set(quibmake_platform_header os/platform_dos.h)
+set(quibmake_platform_header os/platform/dos.h)
 set(quibmake_os_sources
   ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
   ${CMAKE_CURRENT_LIST_DIR}/os_dos.cc
@@ -62,8 +62,8 @@ function(quibmake_platform_program target)
   # argument, for the test that every moment of a run leaves a whole
   # database and no other file. Its own DOS layer counts the calls.
   add_library(${target}_break_os STATIC ${quibmake_os_sources}
-    ${PROJECT_SOURCE_DIR}/src/io/standard_output.cc)
-  target_link_libraries(${target}_break_os PUBLIC quibmake_core)
+    ${PROJECT_SOURCE_DIR}/src/quibmake/standard_output.cc)
+  target_link_libraries(${target}_break_os PUBLIC quibmake_convert)
   add_executable(${target}_break ${sources})
   target_link_libraries(${target}_break PRIVATE ${target}_break_os)
   target_compile_definitions(${target}_break_os PRIVATE QUIBMAKE_BREAK_TEST)

@@ -1,5 +1,5 @@
 # A POSIX system: Linux, the BSDs, macOS.
-set(quibmake_platform_header os/platform_posix.h)
+set(quibmake_platform_header os/platform/posix.h)
 set(quibmake_os_sources
   ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
   ${CMAKE_CURRENT_LIST_DIR}/os_posix.cc)

@@ -1,5 +1,5 @@
 # 32-bit Windows console programs (cmake/mingw-w64-i686.cmake).
-set(quibmake_platform_header os/platform_windows.h)
+set(quibmake_platform_header os/platform/windows.h)
 set(quibmake_os_sources
   ${CMAKE_CURRENT_LIST_DIR}/buffered_writer.cc
   ${CMAKE_CURRENT_LIST_DIR}/os_windows.cc)

@@ -4,7 +4,7 @@
 # says of it. Each platform NAME has its own src/os/platform_NAME.cmake,
 # which sets:
 #   quibmake_platform_header    its values for the layers above, as
-#                               os/platform.h lists them
+#                               os/platform/platform.h lists them
 #   quibmake_os_sources         its calls: files, standard streams, the wait
 #   quibmake_os_test_sources    its unit tests, run natively (may be empty)
 #   quibmake_platform_programs  the programs it builds, of quibmake,
@@ -29,9 +29,7 @@ set(QUIBMAKE_PLATFORM ${QUIBMAKE_PLATFORM} CACHE STRING
   "The platform the programs are built for: one of src/os/platform_NAME.cmake")
 
 # The platforms' rules that are plain text, not calls to a system, such as
-# Windows' path rules: every build compiles them, so that the tests on any
-# host test them.
-set(quibmake_os_text_rules_sources ${CMAKE_CURRENT_LIST_DIR}/windows_path.cc)
+# Windows' path rules, are tested on any host.
 # DOS's byte functions and the splitting of its command tail are compiled
 # into the DOS program itself (platform_dos.cmake) and into the unit tests.
 set(quibmake_os_text_rules_tests

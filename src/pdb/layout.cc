@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "quiz_limits.h"
+#include "questions/limits.h"
 
 DatabaseHeader fill_database_header(const unsigned char* name,
                                     std::size_t name_length, int record_count) {

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "io/replacement.h"
-#include "os/platform.h"
-#include "quiz_limits.h"
+#include "os/platform/platform.h"
 #include "pdb/layout.h"
+#include "questions/limits.h"
 
 // Writes the database front to back, every number most significant byte
 // first whatever the host. The bytes are composed in place in one block of

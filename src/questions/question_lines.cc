@@ -1,6 +1,6 @@
 #include "questions/question_lines.h"
 
-#include "quiz_limits.h"
+#include "questions/limits.h"
 
 NameLine QuestionLines::read_name_line() {
   NameLine name;

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "io/file_system.h"
-#include "quiz_limits.h"
+#include "questions/limits.h"
 #include "questions/reader.h"
 
 // The lines of a question file as the conversion meets them: the name line

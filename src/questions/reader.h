@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "io/file_system.h"
-#include "os/platform.h"
-#include "quiz_limits.h"
+#include "os/platform/platform.h"
+#include "questions/limits.h"
 
 // One line of the decoded text. The bytes stay in the reader's block and
 // are valid until the next read.

@@ -1,6 +1,6 @@
-#include "dump/system_stream.h"
-#include "import/import.h"
 #include "os/os.h"
+#include "quibcards/quibcards.h"
+#include "tools/system_stream.h"
 
 int run_program(int argc, PathChar** argv) {
   SystemStream standard_output(StandardStream::output);

@@ -1,6 +1,6 @@
-#include "dump/dump.h"
-#include "dump/system_stream.h"
 #include "os/os.h"
+#include "quibdump/quibdump.h"
+#include "tools/system_stream.h"
 
 int run_program(int argc, PathChar** argv) {
   // A closed standard output is no place for the question file: writing

@@ -1,8 +1,8 @@
 #include "convert/opening.h"
 #include "convert/texts.h"
-#include "io/files_showing_output.h"
-#include "io/standard_output.h"
+#include "quibmake/files_showing_output.h"
 #include "os/os.h"
+#include "quibmake/standard_output.h"
 
 int run_program(int argc, PathChar** argv) {
   // The program's whole state: the console it prints to and the files,

@@ -3,10 +3,10 @@
 
 #include "cards/deck_detection.h"
 #include "cards/deck_writer.h"
-#include "cards/handheld_forms.h"
 #include "cards/separators.h"
 #include "cards/summary.h"
-#include "display/display.h"
+#include "text/handheld_forms.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pdb/reader.h"
-#include "quiz_limits.h"
+#include "questions/limits.h"
 #include "web/page.h"
 #include "web/page_opening.h"
 #include "web/preview.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "convert/opening.h"
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
 #include "web/page_console.h"
 #include "web/page_files.h"
 #include "web/page_text.h"

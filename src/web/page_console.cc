@@ -1,6 +1,7 @@
 #include "web/page_console.h"
 
 #include "display/display.h"
+#include "text/utf8.h"
 
 void PageConsole::write(const char* bytes, std::size_t size) { text.append(bytes, size); }
 

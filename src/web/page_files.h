@@ -4,7 +4,7 @@
 #include <string>
 
 #include "io/file_system.h"
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
 
 // The page's files: the question file that the user chose and the database
 // made from it, kept in two folders of their own in memory. The conversion

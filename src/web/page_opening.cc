@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "convert/output_path.h"
-#include "display/utf16_detection.h"
-#include "dump/messages.h"
-#include "dump/question_text.h"
 #include "io/path_name.h"
+#include "pdb/question_text.h"
+#include "pdb/database_texts.h"
 #include "pdb/reader.h"
+#include "text/utf16_detection.h"
+#include "tools/tool_messages.h"
 #include "web/page_text.h"
 
 namespace {
@@ -50,7 +51,7 @@ PageOpening open_database(std::string_view file_name, std::string_view bytes) {
       read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (database.refusal != DatabaseRefusal::none) {
     opening.opened_as = OpenedAs::refused_database;
-    opening.messages.push_back(message(file_name, refusal_text(database)));
+    opening.messages.push_back(tool_message("quibdump", file_name, refusal_text(database)));
     return opening;
   }
   QuestionText dumped = question_text(database);
@@ -59,7 +60,7 @@ PageOpening open_database(std::string_view file_name, std::string_view bytes) {
   opening.text = text_of_handheld_bytes(dumped.text);
   opening.question_file = std::move(dumped.text);
   for (const UnwritablePart& part : dumped.unwritable)
-    opening.messages.push_back(message(file_name, unwritable_text(part)));
+    opening.messages.push_back(tool_message("quibdump", file_name, unwritable_text(part)));
   return opening;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz_limits.h"
+#include "questions/limits.h"
 
 // How the page reads a file that is opened in it.
 enum class OpenedAs {

@@ -13,9 +13,10 @@
 
 #include "display/display.h"
 #include "pdb/reader.h"
+#include "questions/limits.h"
 #include "questions/reader.h"
-#include "quiz_limits.h"
 #include "support/database_bytes.h"
+#include "text/utf8.h"
 #include "web/page_opening.h"
 #include "web/preview.h"
 

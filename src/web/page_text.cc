@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "display/display.h"
-#include "display/handheld_characters.h"
-#include "io/utf8.h"
+#include "text/handheld_characters.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "web/preview.h"
 
 #include "display/display.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "memory/memory_file_system.h"
+#include "io/memory_file_system.h"
+#include "questions/limits.h"
 #include "questions/reader.h"
-#include "quiz_limits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "dump/dump.h"
+#include "tools/output_stream.h"
 
 // quibdump's standard output or standard error, kept in memory.
 struct StringStream final : OutputStream {

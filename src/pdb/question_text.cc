@@ -1,0 +1,90 @@
+#include "pdb/question_text.h"
+
+#include <cassert>
+
+#include "questions/limits.h"
+
+namespace {
+
+constexpr char LINE_FEED = '\n';
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char END_OF_TEXT = '\x1A';
+constexpr char BLANK = ' ';
+constexpr char ZERO = '\0';
+
+// Appends the bytes, a line feed or 0x1A as a blank; true when there was
+// one.
+bool append_blanked(std::string& out, const unsigned char* bytes, std::size_t size) {
+  bool blanked = false;
+  for (std::size_t k = 0; k < size; ++k) {
+    char byte = static_cast<char>(bytes[k]);
+    if (byte == LINE_FEED || byte == END_OF_TEXT) {
+      byte = BLANK;
+      blanked = true;
+    }
+    out += byte;
+  }
+  return blanked;
+}
+
+// A line feed that reads back after `bytes`: the reader drops a carriage
+// return right before a line feed, so a text that ends in one gets a
+// second.
+void append_line_feed(std::string& out, const unsigned char* bytes, std::size_t size) {
+  if (size > 0 && bytes[size - 1] == CARRIAGE_RETURN) out += CARRIAGE_RETURN;
+  out += LINE_FEED;
+}
+
+// The name keeps the line feed it ends with. One without a line feed was
+// cut by a zero byte in its line, and is cut the same way here; when no
+// record follows it can simply be the last line.
+void append_name(QuestionText& dumped, DatabaseText name, bool records_follow) {
+  bool line_feed_last = name.length > 0 && name.bytes[name.length - 1] == LINE_FEED;
+  std::size_t before_line_feed = line_feed_last ? name.length - 1 : name.length;
+  if (append_blanked(dumped.text, name.bytes, before_line_feed))
+    dumped.unwritable.push_back({Unwritable::name_blanked, 0, 0, 0});
+  if (line_feed_last) {
+    append_line_feed(dumped.text, name.bytes, before_line_feed);
+  } else if (records_follow) {
+    dumped.text += ZERO;
+    dumped.text += LINE_FEED;
+  }
+  if (name.length == 0)
+    dumped.unwritable.push_back({Unwritable::name_empty, 0, 0, 0});
+  else if (name.length > MAX_NAME_LENGTH)
+    dumped.unwritable.push_back({Unwritable::name_too_long, 0, 0, name.length});
+}
+
+// A line ended by a line feed holds at most MAX_LINE_DATA bytes; a longer
+// text, up to MAX_TEXT_LENGTH, is the last line or is ended by a zero byte
+// before its line feed. A text longer still goes out whole, and quibmake
+// refuses its line as too long.
+void append_record(QuestionText& dumped, DatabaseText text, int number, bool last) {
+  if (append_blanked(dumped.text, text.bytes, text.length))
+    dumped.unwritable.push_back({Unwritable::text_blanked, number, 0, 0});
+  if (text.length <= MAX_LINE_DATA) {
+    append_line_feed(dumped.text, text.bytes, text.length);
+  } else if (text.length <= MAX_TEXT_LENGTH) {
+    if (!last) {
+      dumped.text += ZERO;
+      dumped.text += LINE_FEED;
+    }
+  } else {
+    dumped.text += LINE_FEED;
+    dumped.unwritable.push_back({Unwritable::text_too_long, number, 0, text.length});
+  }
+}
+
+}  // namespace
+
+QuestionText question_text(const Database& database) {
+  assert(database.refusal == DatabaseRefusal::none);
+  QuestionText dumped;
+  int count = record_count(database);
+  append_name(dumped, database_name(database), count > 0);
+  for (int k = 0; k < count; ++k)
+    append_record(dumped, record_text(database, k), k + 1, k + 1 == count);
+  if (count > MAX_RECORDS)
+    dumped.unwritable.push_back({Unwritable::too_many_records, MAX_RECORDS + 1, count, 0});
+  return dumped;
+}

@@ -1,0 +1,43 @@
+#ifndef QUIBMAKE_PDB_QUESTION_TEXT_H
+#define QUIBMAKE_PDB_QUESTION_TEXT_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "pdb/reader.h"
+
+// What of a database no question file can give back as it stands. Each is
+// still written, in its place, so that questions and answers stay paired.
+enum class Unwritable {
+  // A line feed or 0x1A would end the line or the text: written as a blank.
+  name_blanked,
+  text_blanked,
+  // Written as they stand, so that quibmake refuses them with its own
+  // message.
+  name_empty,
+  name_too_long,
+  text_too_long,
+  too_many_records,
+};
+
+struct UnwritablePart {
+  Unwritable kind = Unwritable::name_blanked;
+  // The record, counted from 1; 0 for the name. For too_many_records the
+  // first record past the limit, and last_record the last one.
+  int record = 0;
+  int last_record = 0;
+  // The text's length, for text_too_long.
+  std::size_t length = 0;
+};
+
+struct QuestionText {
+  std::string text;
+  std::vector<UnwritablePart> unwritable;
+};
+
+// The question file that quibmake turns back into the same database: the
+// very bytes for every database that quibmake writes.
+QuestionText question_text(const Database& database);
+
+#endif

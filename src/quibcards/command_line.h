@@ -1,0 +1,33 @@
+#ifndef QUIBMAKE_QUIBCARDS_COMMAND_LINE_H
+#define QUIBMAKE_QUIBCARDS_COMMAND_LINE_H
+
+#include <string>
+
+#include "io/file_system.h"
+
+enum class ImportCommand { import, help, version, wrong_usage };
+
+struct ImportArguments {
+  ImportCommand command = ImportCommand::wrong_usage;
+  PathView deck;
+  // -o FILE: the question file goes to `output`, else (and for -o -) to
+  // standard output.
+  bool to_file = false;
+  PathView output;
+  // --replace: characters with an obvious handheld form take it.
+  bool replace = false;
+  // --field-separator S and --card-separator S, in UTF-8; empty where not
+  // given.
+  std::string field_separator;
+  std::string card_separator;
+  // What is wrong, for wrong_usage.
+  std::string problem;
+};
+
+// quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]
+// DECK, options before or after the deck, and anything after "--" the
+// deck. --help and --version win over the rest. The arguments are argv[1]
+// to argv[argc - 1]; they must outlive the result.
+ImportArguments parse_import_arguments(int argc, const PathChar* const* argv);
+
+#endif

@@ -1,0 +1,84 @@
+#include "quibcards/messages.h"
+
+#include <cstdio>
+
+#include "cards/summary.h"
+#include "display/display.h"
+#include "display/shown_text.h"
+#include "questions/limits.h"
+#include "text/utf8.h"
+#include "tools/tool_messages.h"
+
+namespace {
+
+std::string code_point(char32_t character) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+  return text;
+}
+
+std::string place(PathView deck, DeckPosition position) {
+  std::string text = shown_path(deck, TerminalCharset::other);
+  if (position.line > 0)
+    text += ":" + std::to_string(position.line) + ":" + std::to_string(position.column);
+  return text;
+}
+
+std::string side(int card, const char* which) {
+  return "card " + std::to_string(card) + "'s " + which;
+}
+
+// Text from the deck, with no byte that could steer a terminal.
+std::string shown(const std::string& utf8) {
+  return terminal_text(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), false,
+                       TerminalCharset::other);
+}
+
+}  // namespace
+
+std::string import_message(std::string_view text) { return tool_message("quibcards", text); }
+
+std::string import_message(PathView deck, std::string_view text) {
+  return tool_message("quibcards", deck, text);
+}
+
+std::string problem_message(PathView deck, const QuizProblem& problem) {
+  std::string where = place(deck, problem.position) + ": ";
+  switch (problem.kind) {
+    case QuizProblemKind::outside_character:
+      return import_message(where + (problem.position.line == 0 ? "the name holds " : "") +
+                            code_point(problem.character) +
+                            ", which is not among the handheld's characters");
+    case QuizProblemKind::cutting_character:
+      return import_message(where + (problem.position.line == 0 ? "the name holds " : "") +
+                            code_point(problem.character) +
+                            ", which would end the question file's text");
+    case QuizProblemKind::question_too_long:
+    case QuizProblemKind::answer_too_long: {
+      bool question = problem.kind == QuizProblemKind::question_too_long;
+      return import_message(where + side(problem.card, question ? "question" : "answer") + " has " +
+                            std::to_string(problem.length) + " characters, more than the " +
+                            std::to_string(problem.limit) + " that quibmake takes");
+    }
+    case QuizProblemKind::too_many_cards: {
+      int last = static_cast<int>(problem.length);
+      std::string cards = problem.card == last ? "card " + std::to_string(last) + " is"
+                                               : "cards " + std::to_string(problem.card) + " to " +
+                                                     std::to_string(last) + " are";
+      return import_message(where + cards + " past the " + std::to_string(MAX_CARDS) +
+                            " that quibmake takes");
+    }
+    case QuizProblemKind::question_empty:
+      return import_message(where + side(problem.card, "question") + " is empty");
+    case QuizProblemKind::answer_empty:
+      return import_message(where + side(problem.card, "answer") + " is empty");
+  }
+  return {};
+}
+
+std::string summary_message(PathView deck, const Deck& read) {
+  std::string text =
+      card_count(read.cards.size()) + " for the database " + shown(utf8_from_utf32(read.name));
+  for (const std::string& phrase : change_phrases(read.changes)) text += "; " + shown(phrase);
+  return import_message(deck, text);
+}

@@ -1,0 +1,48 @@
+#ifndef QUIBMAKE_QUIBCARDS_MESSAGES_H
+#define QUIBMAKE_QUIBCARDS_MESSAGES_H
+
+#include <string>
+#include <string_view>
+
+#include "cards/deck.h"
+#include "cards/quiz_of_deck.h"
+#include "io/file_system.h"
+#include "version.h"
+
+// Every text that quibcards prints.
+
+constexpr std::string_view IMPORT_HELP_TEXT =
+    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n"
+    "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
+    "separated, CSV, or as the separators say), into a question file for\n"
+    "quibmake, written to standard output or to FILE.\n"
+    "\n"
+    "  -o FILE                write to FILE, which is replaced only by a whole question file\n"
+    "  --replace              replace the characters that have an obvious handheld form\n"
+    "  --field-separator S    S stands between question and answer\n"
+    "  --card-separator S     S stands between cards\n"
+    "  --help                 show this help and end\n"
+    "  --version              show the version and end\n"
+    "\n"
+    "A separator is a word, tab or newline, or characters as they stand, where\n"
+    "\\t is a tab and \\n a line feed (\\n\\n: a blank line).\n"
+    "\n"
+    "Exit status: 0 when a question file was written, 1 otherwise.\n";
+constexpr std::string_view IMPORT_VERSION_TEXT = "quibcards " QUIBMAKE_VERSION "\n";
+constexpr std::string_view IMPORT_USAGE_LINE =
+    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n";
+
+// "quibcards: " and what follows, with a line feed: each message is one
+// line.
+std::string import_message(std::string_view text);
+// "quibcards: DECK: " and what follows.
+std::string import_message(PathView deck, std::string_view text);
+
+// A problem of the quiz, at its line and column of the deck.
+std::string problem_message(PathView deck, const QuizProblem& problem);
+
+// What the deck became: the cards, the database name and what reading it
+// changed, as one line.
+std::string summary_message(PathView deck, const Deck& read);
+
+#endif

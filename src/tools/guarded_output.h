@@ -1,0 +1,35 @@
+#ifndef QUIBMAKE_TOOLS_GUARDED_OUTPUT_H
+#define QUIBMAKE_TOOLS_GUARDED_OUTPUT_H
+
+#include <string>
+#include <string_view>
+
+#include "io/file_system.h"
+#include "io/replacement.h"
+
+// The output file of quibdump -o and quibcards -o: its replacement is made
+// before the input is read, so that its temporary file, found through the
+// input's folder, tells that the two folders are one however each is spelt.
+// A failure to make it is told only when the output is written, after
+// whatever the input itself gives to say.
+class GuardedOutput {
+ public:
+  GuardedOutput(FileSystem& files, PathView path, DeviceOutput devices);
+  GuardedOutput(const GuardedOutput&) = delete;
+  GuardedOutput& operator=(const GuardedOutput&) = delete;
+
+  // Whether replacing the output would throw away the input open as
+  // `input`, which was opened from `input_path`.
+  bool would_replace(ReadingHandle input, PathView input_path);
+  // Writes the bytes and puts them in the output's place. False when it
+  // could not, with the system's reason in `failure`.
+  bool write_whole(std::string_view bytes, std::string& failure);
+
+ private:
+  FileSystem& files_;
+  PathView path_;
+  Replacement replacement_;
+  std::string create_failure_;
+};
+
+#endif
