@@ -2,10 +2,11 @@
 # one line each:
 #   quibmake_install_program(quibmake)
 #   quibmake_install_man_page(doc/quibmake.1)
-# On Windows the package is a folder with the programs, a README for
-# Windows users, the licence and the example; elsewhere the files go to the
-# usual places and the .deb carries what Debian asks of a package: a
-# copyright file, a changelog and compressed man pages.
+# What a platform's package holds, and where the programs go in it, its
+# platform_NAME.cmake says: quibmake_platform_install_layout (fhs: the
+# usual places, with man pages; flat: the package's top folder, no man
+# page) and the macro quibmake_platform_package(), which sets the
+# generators and adds what the package holds beside the programs.
 
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -17,10 +18,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # instructions, against 0.1 million for the C library). The Windows
 # toolchain file links everything statically.
 function(quibmake_install_program target)
-  if(QUIBMAKE_STATIC_RUNTIME AND NOT WIN32)
+  if(QUIBMAKE_STATIC_RUNTIME)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
-  if(WIN32)
+  if(quibmake_platform_install_layout STREQUAL "flat")
     install(TARGETS ${target} RUNTIME DESTINATION .)
   else()
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -46,9 +47,9 @@ function(quibmake_install_gzipped source destination)
 endfunction()
 
 # A man page, named for its section (quibmake.1), with the project's
-# version in place of @PROJECT_VERSION@; none on Windows.
+# version in place of @PROJECT_VERSION@; none in a flat package.
 function(quibmake_install_man_page page)
-  if(NOT WIN32)
+  if(NOT quibmake_platform_install_layout STREQUAL "flat")
     string(REGEX MATCH "[^.]+$" section ${page})
     get_filename_component(name ${page} NAME)
     configure_file(${page} ${PROJECT_BINARY_DIR}/man/${name} @ONLY)
@@ -63,59 +64,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Converts a text file of questions and answers into a Quibbo database for Palm OS")
 set(CPACK_STRIP_FILES ON)
 
-# A platform that makes a package of its own names the file that says how
-# (src/os/platform_NAME.cmake).
-if(quibmake_platform_package)
-  include(${quibmake_platform_package})
-elseif(WIN32)
-  # The zip is read on Windows: its README is one for Windows users, and it,
-  # the licence and the example have CR LF line ends, which every Notepad
-  # shows. The README starts with UTF-8's byte order mark, by which older
-  # Notepads know UTF-8 from their ANSI code page.
-  configure_file(doc/windows/README.txt ${PROJECT_BINARY_DIR}/zip/README.txt
-    @ONLY NEWLINE_STYLE CRLF)
-  configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  configure_file(examples/capitals.txt ${PROJECT_BINARY_DIR}/zip/capitals.txt
-    @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
-                ${PROJECT_BINARY_DIR}/zip/capitals.txt
-          DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win32)
-else()
-  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES examples/capitals.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-  quibmake_install_gzipped(doc/changelog ${CMAKE_INSTALL_DOCDIR})
-
-  # The copyright file in Debian's machine-readable form, with the text of
-  # the project's LICENSE (Expat is Debian's name for the MIT license).
-  file(STRINGS LICENSE license_lines)
-  list(SUBLIST license_lines 4 -1 license_lines)
-  set(license_text "")
-  foreach(line IN LISTS license_lines)
-    if(line STREQUAL "")
-      string(APPEND license_text " .\n")
-    else()
-      string(APPEND license_text " ${line}\n")
-    endif()
-  endforeach()
-  file(WRITE ${PROJECT_BINARY_DIR}/copyright
-    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-    "Upstream-Name: quibmake\n"
-    "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n"
-    "\n"
-    "Files: *\n"
-    "Copyright: 2026 quibmake developers\n"
-    "License: Expat\n"
-    "${license_text}")
-  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-  set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+quibmake_platform_package()
 set(CPACK_PACKAGE_DESCRIPTION "\
 quibmake reads a plain text file whose first line names the database and
 whose further lines alternate, a question and then its answer, and writes

@@ -18,29 +18,20 @@ if(QUIBMAKE_PAGE_FILE)
 elseif(QUIBMAKE_PAGE)
   find_program(QUIBMAKE_EMCC emcc)
   if(QUIBMAKE_EMCC)
-    include(ExternalProject)
     set(page_dir ${PROJECT_BINARY_DIR}/web)
     set(page_file ${page_dir}/quibmake.html)
     set(page_built_here ON)
-    ExternalProject_Add(quibmake_page_build
-      SOURCE_DIR ${PROJECT_SOURCE_DIR}
-      BINARY_DIR ${page_dir}
-      CMAKE_ARGS
-        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/emscripten.cmake
-        -DCMAKE_BUILD_TYPE=Release
-        -DBUILD_TESTING=OFF
+    quibmake_nested_build(quibmake_page_build web emscripten.cmake
       BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
                     ${CMAKE_COMMAND} --build <BINARY_DIR>
-      INSTALL_COMMAND ""
-      BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${page_file})
+      BYPRODUCTS ${page_file})
   else()
     message(STATUS "emcc not found: the page quibmake.html is neither built, tested nor packaged")
   endif()
 endif()
 
 if(page_file)
-  if(WIN32)
+  if(quibmake_platform_install_layout STREQUAL "flat")
     install(FILES ${page_file} DESTINATION .)
   else()
     install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/quibmake)

@@ -1,6 +1,6 @@
 # The project's version, as project() gives it, into the files that carry
 # it: version.h for the programs' --version texts, and on Windows the
-# version resource and the manifests. The banner's "Version 1.0" line is
+# version resource and the manifests (src/os/platform_windows.cmake). The banner's "Version 1.0" line is
 # one of quibmake's fixed texts and does not follow it.
 
 set(quibmake_generated_dir ${PROJECT_BINARY_DIR}/generated)
@@ -18,12 +18,3 @@ list(JOIN version_numbers "," QUIBMAKE_VERSION_COMMAS)
 list(JOIN version_numbers "." QUIBMAKE_VERSION_DOTS)
 
 configure_file(cmake/version.h.in ${quibmake_generated_dir}/version.h @ONLY)
-if(WIN32)
-  configure_file(cmake/version_info.rc.in ${quibmake_generated_dir}/version_info.rc @ONLY)
-  configure_file(src/quibmake/quibmake.manifest.in
-    ${quibmake_generated_dir}/quibmake.manifest @ONLY)
-  configure_file(src/quibdump/quibdump.manifest.in
-    ${quibmake_generated_dir}/quibdump.manifest @ONLY)
-  configure_file(src/quibcards/quibcards.manifest.in
-    ${quibmake_generated_dir}/quibcards.manifest @ONLY)
-endif()

@@ -1,3 +1,45 @@
+# The DOS program tested from a native build (QUIBMAKE_TEST_PLATFORMS):
+# built with GCC -m16 in build-folder/dos, and the DOS cases run against it
+# under DOSBox.
+if(quibmake_testing_platform)
+  include(${CMAKE_CURRENT_LIST_DIR}/dos_stack.cmake)
+  # -m16 needs the 32-bit headers that g++-multilib brings.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-m16 -march=i386")
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  check_cxx_source_compiles("#include <string>\nint f() { return 0; }" QUIBMAKE_HAVE_M16)
+  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT QUIBMAKE_HAVE_M16)
+    quibmake_skipped_test(
+      "DOS tests skipped: g++-multilib not installed, so g++ -m16 cannot build; apt-get install g++-multilib")
+    return()
+  endif()
+  find_program(QUIBMAKE_DOSBOX dosbox)
+  if(NOT QUIBMAKE_DOSBOX)
+    quibmake_skipped_test("DOS tests under DOSBox skipped: dosbox not installed; apt-get install dosbox")
+  endif()
+  set(dos_dir ${PROJECT_BINARY_DIR}/dos)
+  quibmake_nested_build(quibmake_dos dos dos.cmake
+    ARGS -DQUIBMAKE_PAGE=OFF
+    BYPRODUCTS ${dos_dir}/QUIBMAKE.COM ${dos_dir}/STACKCHK.COM ${dos_dir}/BREAKCHK.COM)
+  # A run that DOSBox does not end is cut off by the test itself first.
+  quibmake_program_tests(SUFFIX _dos PREFIX "Dos."
+    PROGRAMS quibmake=${dos_dir}/QUIBMAKE.COM
+    TESTS quibmake=tests/dos_test.cc
+    DEFINITIONS
+      QUIBMAKE_DOS_PROGRAM="${dos_dir}/QUIBMAKE.COM"
+      QUIBMAKE_DOS_STACK_PROGRAM="${dos_dir}/STACKCHK.COM"
+      QUIBMAKE_DOS_BREAK_PROGRAM="${dos_dir}/BREAKCHK.COM"
+      QUIBMAKE_DOS_STACK_RESERVE=${QUIBMAKE_DOS_STACK_RESERVE}
+    DEPENDS quibmake_dos
+    PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  add_test(NAME Dos.zip_package
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/dos_package.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+            ${PROJECT_VERSION} ${dos_dir})
+  return()
+endif()
+
 # DOS, in real mode on a 386 or later (cmake/dos.cmake): QUIBMAKE.COM, from
 # the same sources as the other builds and the DOS layer: os_dos.cc (every
 # int 21h call), entry_dos.cc and dos_start.S (start-up), dos_runtime.cc
@@ -45,7 +87,7 @@ endfunction()
 # QUIBMAKE.COM, and two more for the tests: STACKCHK.COM, the same program
 # that also prints, at its end, how deep its stack went, for the test that
 # the stack set aside holds it, and BREAKCHK.COM.
-function(quibmake_platform_program target)
+function(quibmake_platform_program target description)
   quibmake_dos_program(${target} QUIBMAKE)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/QUIBMAKE.COM ${quibmake_dos_zip}/QUIBMAKE.COM
@@ -73,4 +115,22 @@ endfunction()
 
 # What CPack makes: cmake/packaging.cmake takes it from here.
 set(quibmake_dos_zip ${PROJECT_BINARY_DIR}/zip)
-set(quibmake_platform_package ${CMAKE_CURRENT_LIST_DIR}/platform_dos_package.cmake)
+set(quibmake_platform_install_layout flat)
+macro(quibmake_platform_package)
+  # The DOS zip, quibmake-VERSION-dos.zip: the program, a README for DOS
+  # users, the licence and the example, under 8.3 names at the zip's top,
+  # their lines ending in CR LF as DOS editors write them. CPack packs the
+  # folder that holds them as it stands, in place of what the build installs
+  # (an ELF program and a man page, which DOS has no use for).
+  configure_file(${PROJECT_SOURCE_DIR}/doc/dos/README.txt ${quibmake_dos_zip}/README.TXT
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${quibmake_dos_zip}/LICENSE.TXT
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/examples/capitals.txt ${quibmake_dos_zip}/CAPITALS.TXT
+    @ONLY NEWLINE_STYLE CRLF)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME quibmake-${PROJECT_VERSION}-dos)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "")
+  set(CPACK_INSTALLED_DIRECTORIES "${quibmake_dos_zip};.")
+endmacro()

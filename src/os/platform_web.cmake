@@ -5,7 +5,7 @@ set(quibmake_platform_header os/platform/web.h)
 set(quibmake_os_sources "")
 set(quibmake_platform_programs "")
 
-function(quibmake_platform_program target)
+function(quibmake_platform_program target description)
 endfunction()
 
 # The copies and fills that the compiler writes out itself become

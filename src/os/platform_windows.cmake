@@ -1,3 +1,74 @@
+# The Windows programs tested from a native build (QUIBMAKE_TEST_PLATFORMS):
+# cross-built with mingw-w64 in build-folder/windows, and the same
+# end-to-end cases run against them under Wine.
+if(quibmake_testing_platform)
+  find_program(QUIBMAKE_MINGW_CXX NAMES i686-w64-mingw32-g++-win32 i686-w64-mingw32-g++)
+  find_program(QUIBMAKE_MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump)
+  if(NOT QUIBMAKE_MINGW_CXX OR NOT QUIBMAKE_MINGW_OBJDUMP)
+    quibmake_skipped_test(
+      "Windows tests skipped: g++-mingw-w64-i686 not installed; apt-get install g++-mingw-w64-i686")
+    return()
+  endif()
+  set(windows_dir ${PROJECT_BINARY_DIR}/windows)
+  set(windows_program ${windows_dir}/quibmake.exe)
+  quibmake_nested_build(quibmake_windows windows mingw-w64-i686.cmake
+    ARGS -DQUIBMAKE_PAGE=OFF -DQUIBMAKE_PAGE_FILE=${page_file}
+    BYPRODUCTS ${windows_program} ${windows_dir}/quibdump.exe ${windows_dir}/quibcards.exe)
+  if(page_built_here)
+    add_dependencies(quibmake_windows quibmake_page_build)
+  endif()
+
+  quibmake_program_tests(SUFFIX _windows PREFIX "Windows."
+    PROGRAMS quibmake=${windows_program} quibdump=${windows_dir}/quibdump.exe
+             quibcards=${windows_dir}/quibcards.exe
+    DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
+    DEPENDS quibmake_windows
+    PROPERTIES FIXTURES_REQUIRED wine_prefix)
+
+  find_program(QUIBMAKE_WINE wine)
+  if(NOT QUIBMAKE_WINE)
+    quibmake_skipped_test(
+      "Windows tests under Wine skipped: Wine not installed; apt-get install wine wine32:i386")
+  endif()
+  add_test(NAME Windows.prepare_wine_prefix
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
+            ${PROJECT_BINARY_DIR}/wine-prefix)
+  set_tests_properties(Windows.prepare_wine_prefix PROPERTIES
+    FIXTURES_SETUP wine_prefix SKIP_RETURN_CODE 77)
+  add_test(NAME Windows.stop_wine_server
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
+            ${PROJECT_BINARY_DIR}/wine-prefix stop)
+  set_tests_properties(Windows.stop_wine_server PROPERTIES
+    FIXTURES_CLEANUP wine_prefix SKIP_RETURN_CODE 77)
+
+  add_test(NAME Windows.zip_package
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packages.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
+            ${PROJECT_VERSION} ${PROJECT_BINARY_DIR} ${windows_dir})
+  if(page_file)
+    set_tests_properties(Windows.zip_package PROPERTIES ENVIRONMENT QUIBMAKE_PAGE_PACKAGED=1)
+  endif()
+
+  add_test(NAME Windows.imports_only_system_dlls
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_imports.sh
+            ${QUIBMAKE_MINGW_OBJDUMP} ${windows_program})
+  add_test(NAME Windows.quibdump_imports_only_system_dlls
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_imports.sh
+            ${QUIBMAKE_MINGW_OBJDUMP} ${windows_dir}/quibdump.exe)
+  add_test(NAME Windows.quibcards_imports_only_system_dlls
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_imports.sh
+            ${QUIBMAKE_MINGW_OBJDUMP} ${windows_dir}/quibcards.exe)
+
+  # The embedded manifest, which lets Windows 10 and later take paths past
+  # MAX_PATH where the system allows them.
+  add_test(NAME Windows.long_path_aware_manifest
+    COMMAND grep -ac "<longPathAware[^>]*>true</longPathAware>" ${windows_program})
+  add_test(NAME Windows.quibdump_long_path_aware_manifest
+    COMMAND grep -ac "<longPathAware[^>]*>true</longPathAware>" ${windows_dir}/quibdump.exe)
+  add_test(NAME Windows.quibcards_long_path_aware_manifest
+    COMMAND grep -ac "<longPathAware[^>]*>true</longPathAware>" ${windows_dir}/quibcards.exe)
+  return()
+endif()
+
 # 32-bit Windows console programs (cmake/mingw-w64-i686.cmake).
 set(quibmake_platform_header os/platform/windows.h)
 set(quibmake_os_sources
@@ -8,13 +79,40 @@ set(quibmake_platform_programs quibmake quibdump quibcards)
 enable_language(RC)
 
 # wmain takes the arguments in UTF-16 (-municode); each program's resource
-# file gives its version and the manifest that declares it long-path aware.
-function(quibmake_platform_program target)
+# file, made from one template (windows_program.rc.in and its manifest),
+# gives its version, its description and the manifest that declares it
+# long-path aware.
+function(quibmake_platform_program target description)
+  set(program ${target})
+  set(resources ${quibmake_generated_dir}/${target})
+  configure_file(${PROJECT_SOURCE_DIR}/src/os/windows_program.manifest.in
+    ${resources}/${target}.manifest @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/src/os/windows_program.rc.in
+    ${resources}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE
-    ${PROJECT_SOURCE_DIR}/src/os/entry_windows.cc
-    ${PROJECT_SOURCE_DIR}/src/${target}/${target}.rc)
+    ${PROJECT_SOURCE_DIR}/src/os/entry_windows.cc ${resources}/${target}.rc)
   # windres tells no one what its resource file includes.
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/${target}/${target}.rc PROPERTIES
-    OBJECT_DEPENDS "${quibmake_generated_dir}/version_info.rc;${quibmake_generated_dir}/${target}.manifest")
+  set_source_files_properties(${resources}/${target}.rc PROPERTIES
+    OBJECT_DEPENDS ${resources}/${target}.manifest)
   target_link_options(${target} PRIVATE -municode)
 endfunction()
+
+# The package: a zip of the programs, a README for Windows users, the
+# licence and the example (cmake/packaging.cmake calls this).
+set(quibmake_platform_install_layout flat)
+macro(quibmake_platform_package)
+  # The zip is read on Windows: its README is one for Windows users, and it,
+  # the licence and the example have CR LF line ends, which every Notepad
+  # shows. The README starts with UTF-8's byte order mark, by which older
+  # Notepads know UTF-8 from their ANSI code page.
+  configure_file(doc/windows/README.txt ${PROJECT_BINARY_DIR}/zip/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(examples/capitals.txt ${PROJECT_BINARY_DIR}/zip/capitals.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
+                ${PROJECT_BINARY_DIR}/zip/capitals.txt
+          DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win32)
+endmacro()

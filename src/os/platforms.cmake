@@ -10,12 +10,21 @@
 #   quibmake_platform_programs  the programs it builds, of quibmake,
 #                               quibdump and quibcards; none for the page
 #                               alone
-# and may set
-#   quibmake_platform_package   a file that makes the platform's own
-#                               package (cmake/packaging.cmake includes it)
-# and defines quibmake_platform_program(TARGET), which gives each program
-# its entry point (which calls run_program) and anything else the platform
-# puts into a program: resources, link options, a conversion of the file.
+#   quibmake_platform_install_layout
+#                               fhs (the usual places, man pages) or flat
+#                               (the package's top folder)
+# and defines
+#   quibmake_platform_program(TARGET DESCRIPTION)
+#                               gives each program its entry point (which
+#                               calls run_program) and anything else the
+#                               platform puts into a program: resources,
+#                               link options, a conversion of the file
+#   quibmake_platform_package() what its package holds beside the programs,
+#                               and its generators (cmake/packaging.cmake)
+# A platform whose programs are tested from a native build (named in
+# QUIBMAKE_TEST_PLATFORMS) declares, in the same file, where
+# quibmake_testing_platform is set, the nested build that makes them and
+# their tests (quibmake_nested_build, quibmake_program_tests).
 if(NOT QUIBMAKE_PLATFORM)
   if(EMSCRIPTEN)
     set(QUIBMAKE_PLATFORM web)
