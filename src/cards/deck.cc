@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::u32string_view PASTED_NAME = U"Flashcards";
 // The name's characters before its line feed, each a byte of the handheld.
-constexpr std::size_t NAME_CHARACTERS = MAX_NAME_LENGTH - 1;
+constexpr std::size_t NAME_CHARACTERS = name_limit(true);
 
 std::u32string characters_of_utf8(std::string_view text) {
   return deck_characters(text).characters;

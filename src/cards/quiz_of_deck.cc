@@ -27,9 +27,8 @@ class QuizWriter {
     std::size_t length = file_.bytes.size() - before;
     DeckPosition start = text.empty() ? DeckPosition{} : deck_position(deck_, text.places[0]);
     if (text.empty()) file_.problems.push_back({empty, card_position(card), card, 0, 0, 0});
-    // Only the last line has no line feed to end it, and so quibmake's
-    // longer limit of a text.
-    std::size_t limit = last ? MAX_TEXT_LENGTH : MAX_LINE_DATA;
+    // Only the last line has no line feed to end it.
+    std::size_t limit = record_text_limit(!last);
     if (length > limit) file_.problems.push_back({too_long, start, card, 0, length, limit});
   }
 

@@ -55,16 +55,16 @@ void append_name(QuestionText& dumped, DatabaseText name, bool records_follow) {
     dumped.unwritable.push_back({Unwritable::name_too_long, 0, 0, name.length});
 }
 
-// A line ended by a line feed holds at most MAX_LINE_DATA bytes; a longer
-// text, up to MAX_TEXT_LENGTH, is the last line or is ended by a zero byte
-// before its line feed. A text longer still goes out whole, and quibmake
-// refuses its line as too long.
+// A text that a line ended by its line feed may hold goes out so; a longer
+// one, within the longer limit, is the last line or is ended by a zero
+// byte before its line feed. A text longer still goes out whole, and
+// quibmake refuses its line as too long.
 void append_record(QuestionText& dumped, DatabaseText text, int number, bool last) {
   if (append_blanked(dumped.text, text.bytes, text.length))
     dumped.unwritable.push_back({Unwritable::text_blanked, number, 0, 0});
-  if (text.length <= MAX_LINE_DATA) {
+  if (text.length <= record_text_limit(true)) {
     append_line_feed(dumped.text, text.bytes, text.length);
-  } else if (text.length <= MAX_TEXT_LENGTH) {
+  } else if (text.length <= record_text_limit(false)) {
     if (!last) {
       dumped.text += ZERO;
       dumped.text += LINE_FEED;

@@ -20,4 +20,19 @@ constexpr std::size_t MAX_TEXT_LENGTH = 499;
 // The most record lines one database takes.
 constexpr int MAX_RECORDS = 3000;
 
+// The most bytes of a record line's text. A line ended by a line feed holds
+// MAX_LINE_DATA; a last line without one, or a line cut short by a zero
+// byte before its line feed, escapes that test, but its text must still
+// fit a record.
+constexpr std::size_t record_text_limit(bool ended_by_line_feed) {
+  return ended_by_line_feed ? MAX_LINE_DATA : MAX_TEXT_LENGTH;
+}
+
+// The most bytes of the name line before its line feed, or of a name
+// without one: the line feed, where there is one, is stored with the name
+// and counts in MAX_NAME_LENGTH.
+constexpr std::size_t name_limit(bool ended_by_line_feed) {
+  return ended_by_line_feed ? MAX_NAME_LENGTH - 1 : MAX_NAME_LENGTH;
+}
+
 #endif

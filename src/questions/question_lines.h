@@ -79,11 +79,9 @@ inline RecordLine QuestionLines::next_record_line() {
   std::size_t length = line.length_before_zero;
   bool ends_in_line_feed = line.ends_in_line_feed && length == line.size;
   if (ends_in_line_feed) --length;
-  // Lines without a line feed, and those cut short by a zero byte, escape
-  // the line's own limit; their text must still fit a record.
-  std::size_t limit = ends_in_line_feed ? MAX_LINE_DATA : MAX_TEXT_LENGTH;
-  record.status = length <= limit ? RecordLineStatus::record_read
-                                  : RecordLineStatus::line_too_long;
+  record.status = length <= record_text_limit(ends_in_line_feed)
+                      ? RecordLineStatus::record_read
+                      : RecordLineStatus::line_too_long;
   record.text = line.bytes;
   record.length = length;
   return record;

@@ -2,84 +2,30 @@
 
 #include "display/shown_text.h"
 #include "io/path_name.h"
+#include "tools/options.h"
 
 namespace {
 
-ImportArguments wrong_usage(std::string problem) {
-  ImportArguments arguments;
-  arguments.problem = std::move(problem);
-  return arguments;
-}
-
-bool takes_value(PathView argument) {
-  return is_option(argument, "-o") || is_option(argument, "--field-separator") ||
-         is_option(argument, "--card-separator");
-}
+enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, RULES };
+constexpr OptionRule IMPORT_OPTIONS[RULES] = {{"-o", "a file"},
+                                              {"--replace", ""},
+                                              {"--field-separator", "a separator", false},
+                                              {"--card-separator", "a separator", false}};
 
 }  // namespace
 
 ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
-  for (int k = 1; k < argc; ++k) {
-    if (is_option(argv[k], "--")) break;
-    if (takes_value(argv[k])) {
-      ++k;  // its value, whatever it is
-      continue;
-    }
-    if (is_option(argv[k], "--help")) {
-      ImportArguments help;
-      help.command = ImportCommand::help;
-      return help;
-    }
-    if (is_option(argv[k], "--version")) {
-      ImportArguments version;
-      version.command = ImportCommand::version;
-      return version;
-    }
-  }
-
-  ImportArguments parsed;
-  bool output_given = false;
-  bool field_given = false;
-  bool card_given = false;
-  int decks = 0;
-  bool options_end = false;
-  for (int k = 1; k < argc; ++k) {
-    PathView argument = argv[k];
-    if (!options_end && is_option(argument, "--")) {
-      options_end = true;
-    } else if (!options_end && takes_value(argument)) {
-      std::string option = path_text(argument);
-      if (k + 1 == argc)
-        return wrong_usage(option +
-                           (is_option(argument, "-o") ? " needs a file" : " needs a separator"));
-      PathView value = argv[++k];
-      bool& given = is_option(argument, "-o")                  ? output_given
-                    : is_option(argument, "--field-separator") ? field_given
-                                                               : card_given;
-      if (given) return wrong_usage(option + " is given twice");
-      given = true;
-      if (is_option(argument, "-o")) {
-        parsed.output = value;
-        // "-" is standard output, as for quibdump; ./- is a file of that
-        // name.
-        parsed.to_file = !is_option(value, "-");
-      } else {
-        std::string separator = path_text(value);
-        if (separator.empty()) return wrong_usage(option + " needs a separator");
-        (is_option(argument, "--field-separator") ? parsed.field_separator
-                                                  : parsed.card_separator) = separator;
-      }
-    } else if (!options_end && is_option(argument, "--replace")) {
-      parsed.replace = true;
-    } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
-    } else {
-      ++decks;
-      parsed.deck = argument;
-    }
-  }
-  if (decks == 0) return wrong_usage("no deck given");
-  if (decks > 1) return wrong_usage("more than one deck given");
-  parsed.command = ImportCommand::import;
-  return parsed;
+  ToolArguments parsed = parse_tool_arguments(argc, argv, IMPORT_OPTIONS, RULES, "deck");
+  ImportArguments arguments;
+  arguments.command = parsed.command;
+  arguments.problem = std::move(parsed.problem);
+  if (parsed.command != ToolCommand::run) return arguments;
+  arguments.field_separator = path_text(parsed.values[FIELD_SEPARATOR]);
+  arguments.card_separator = path_text(parsed.values[CARD_SEPARATOR]);
+  arguments.deck = parsed.operand;
+  arguments.output = parsed.values[OUTPUT];
+  // "-" is standard output, as for quibdump; ./- is a file of that name.
+  arguments.to_file = parsed.given[OUTPUT] && !is_option(arguments.output, "-");
+  arguments.replace = parsed.given[REPLACE];
+  return arguments;
 }

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "io/file_system.h"
-
-enum class ImportCommand { import, help, version, wrong_usage };
+#include "tools/options.h"
 
 struct ImportArguments {
-  ImportCommand command = ImportCommand::wrong_usage;
+  ToolCommand command = ToolCommand::wrong_usage;
   PathView deck;
   // -o FILE: the question file goes to `output`, else (and for -o -) to
   // standard output.

@@ -6,55 +6,34 @@
 #include "cards/deck.h"
 #include "cards/quiz_of_deck.h"
 #include "display/shown_text.h"
-#include "io/reading_file.h"
-#include "io/whole_file.h"
 #include "quibcards/command_line.h"
 #include "quibcards/messages.h"
-#include "tools/guarded_output.h"
+#include "tools/guarded_input.h"
 #include "tools/tool_messages.h"
+#include "tools/tool_run.h"
 
 namespace {
 
-constexpr int SUCCESS = 0;
-constexpr int FAILURE = 1;
+constexpr int SUCCESS = TOOL_SUCCESS;
+constexpr int FAILURE = TOOL_FAILURE;
 
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
-
-std::string cannot_write_standard_output(const OutputStream& standard_output) {
-  return import_message(
-      failed("standard output cannot be written", standard_output.failure_reason()));
-}
 
 int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
                 OutputStream& standard_error) {
   PathView path = arguments.deck;
-  ReadingFile file(files, path);
-  if (!file.is_open()) {
-    print(standard_error, import_message(path, failed("cannot be opened", files.failure_reason())));
-    return FAILURE;
-  }
-  // The output is made before the deck is read; see GuardedOutput.
-  std::optional<GuardedOutput> output;
-  if (arguments.to_file) output.emplace(files, arguments.output, DeviceOutput::refused);
-  if (output && output->would_replace(file.handle(), path)) {
-    output.reset();
-    file.close();
-    print(standard_error, import_message(arguments.output, "the output file is the deck itself"));
-    return FAILURE;
-  }
-  std::string bytes;
-  FileLoad loaded = load_whole_file(files, file.handle(), MAX_DECK_BYTES, bytes);
-  std::string read_failure = files.failure_reason();
-  file.close();
-  if (loaded == FileLoad::read_failed) {
-    print(standard_error, import_message(path, failed("cannot be read", read_failure)));
-    return FAILURE;
-  }
-  if (loaded == FileLoad::too_large) {
+  GuardedInput input;
+  std::string too_large =
+      "larger than any deck that quibcards reads (" + mebibytes(MAX_DECK_BYTES) + ")";
+  if (read_guarded_input(files, path, arguments.to_file ? &arguments.output : nullptr,
+                         DeviceOutput::refused, MAX_DECK_BYTES, input) != InputRefusal::none) {
     print(standard_error,
-          import_message(path, "larger than any deck that quibcards reads (4 MiB)"));
+          refusal_message(input, path, arguments.output,
+                          {"quibcards", "the output file is the deck itself", too_large}));
     return FAILURE;
   }
+  const std::string& bytes = input.bytes;
+  std::optional<GuardedOutput>& output = input.output;
 
   DeckOptions options{arguments.field_separator, arguments.card_separator};
   Deck deck = read_deck(bytes, path_text(path), options);
@@ -75,7 +54,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
       return FAILURE;
     }
   } else if (!standard_output.write_question_file(quiz.bytes)) {
-    print(standard_error, cannot_write_standard_output(standard_output));
+    print(standard_error, cannot_write_standard_output("quibcards", standard_output));
     return FAILURE;
   }
   print(standard_error, summary_message(path, deck));
@@ -87,20 +66,10 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
 int run_quibcards(int argc, const PathChar* const* argv, FileSystem& files,
                   OutputStream& standard_output, OutputStream& standard_error) {
   ImportArguments arguments = parse_import_arguments(argc, argv);
-  switch (arguments.command) {
-    case ImportCommand::help:
-    case ImportCommand::version:
-      if (print(standard_output,
-                arguments.command == ImportCommand::help ? IMPORT_HELP_TEXT : IMPORT_VERSION_TEXT))
-        return SUCCESS;
-      print(standard_error, cannot_write_standard_output(standard_output));
-      return FAILURE;
-    case ImportCommand::wrong_usage:
-      print(standard_error, import_message(arguments.problem));
-      print(standard_error, IMPORT_USAGE_LINE);
-      return FAILURE;
-    case ImportCommand::import:
-      break;
-  }
+  if (arguments.command != ToolCommand::run)
+    return answer_command_line(
+        arguments.command, arguments.problem,
+        {"quibcards", IMPORT_HELP_TEXT, IMPORT_VERSION_TEXT, IMPORT_USAGE_LINE}, standard_output,
+        standard_error);
   return import_deck(arguments, files, standard_output, standard_error);
 }

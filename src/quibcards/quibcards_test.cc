@@ -7,27 +7,14 @@
 #include <vector>
 
 #include "io/memory_file_system.h"
-#include "support/string_stream.h"
+#include "support/tool_run.h"
 
 namespace {
 
-struct Imported {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
+using Imported = ToolRun;
 
 Imported import(MemoryFileSystem& files, std::initializer_list<const char*> arguments) {
-  std::vector<const char*> argv{"quibcards"};
-  argv.insert(argv.end(), arguments);
-  StringStream output;
-  StringStream errors;
-  Imported run;
-  run.status = run_quibcards(static_cast<int>(argv.size()), argv.data(), files, output, errors);
-  run.output = output.text;
-  run.errors = errors.text;
-  EXPECT_EQ(files.files_open(), 0);
-  return run;
+  return run_tool(run_quibcards, "quibcards", files, arguments);
 }
 
 const std::string DECK = "#html:true\n" + std::string(70000, 'q') + "\t<b>a</b>\n";

@@ -1,56 +1,25 @@
 #include "quibdump/command_line.h"
 
 #include "io/path_name.h"
-#include "quibdump/messages.h"
+#include "tools/options.h"
 
 namespace {
 
-DumpArguments wrong_usage(std::string problem) {
-  DumpArguments arguments;
-  arguments.problem = std::move(problem);
-  return arguments;
-}
+enum Rule { OUTPUT, CARDS, RULES };
+constexpr OptionRule DUMP_OPTIONS[RULES] = {{"-o", "a file"}, {"--cards", ""}};
 
 }  // namespace
 
 DumpArguments parse_arguments(int argc, const PathChar* const* argv) {
-  for (int k = 1; k < argc; ++k) {
-    if (is_option(argv[k], "--")) break;
-    if (is_option(argv[k], "-o")) {
-      ++k;  // its file, whatever it is called
-      continue;
-    }
-    if (is_option(argv[k], "--help")) return {DumpCommand::help, {}, false, {}, false, {}};
-    if (is_option(argv[k], "--version")) return {DumpCommand::version, {}, false, {}, false, {}};
-  }
-
-  DumpArguments parsed;
-  int databases = 0;
-  bool options_end = false;
-  bool output_given = false;
-  for (int k = 1; k < argc; ++k) {
-    PathView argument = argv[k];
-    if (!options_end && is_option(argument, "--")) {
-      options_end = true;
-    } else if (!options_end && is_option(argument, "-o")) {
-      if (output_given) return wrong_usage("-o is given twice");
-      if (k + 1 == argc) return wrong_usage("-o needs a file");
-      output_given = true;
-      parsed.output = argv[++k];
-      // "-" is standard output, as for most tools; ./- is a file of that
-      // name.
-      parsed.to_file = !is_option(parsed.output, "-");
-    } else if (!options_end && is_option(argument, "--cards")) {
-      parsed.cards = true;
-    } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
-    } else {
-      ++databases;
-      parsed.database = argument;
-    }
-  }
-  if (databases == 0) return wrong_usage("no database given");
-  if (databases > 1) return wrong_usage("more than one database given");
-  parsed.command = DumpCommand::dump;
-  return parsed;
+  ToolArguments parsed = parse_tool_arguments(argc, argv, DUMP_OPTIONS, RULES, "database");
+  DumpArguments arguments;
+  arguments.command = parsed.command;
+  arguments.problem = std::move(parsed.problem);
+  if (parsed.command != ToolCommand::run) return arguments;
+  arguments.database = parsed.operand;
+  arguments.output = parsed.values[OUTPUT];
+  // "-" is standard output, as for most tools; ./- is a file of that name.
+  arguments.to_file = parsed.given[OUTPUT] && !is_option(arguments.output, "-");
+  arguments.cards = parsed.given[CARDS];
+  return arguments;
 }

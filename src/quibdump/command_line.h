@@ -4,11 +4,10 @@
 #include <string>
 
 #include "io/file_system.h"
-
-enum class DumpCommand { dump, help, version, wrong_usage };
+#include "tools/options.h"
 
 struct DumpArguments {
-  DumpCommand command = DumpCommand::wrong_usage;
+  ToolCommand command = ToolCommand::wrong_usage;
   PathView database;
   // -o FILE: the question file goes to `output`, else (and for -o -) to
   // standard output.

@@ -4,62 +4,41 @@
 #include <string>
 
 #include "cards/deck_writer.h"
-#include "io/reading_file.h"
-#include "io/whole_file.h"
 #include "pdb/database_texts.h"
 #include "pdb/question_text.h"
 #include "pdb/reader.h"
 #include "quibdump/command_line.h"
 #include "quibdump/messages.h"
-#include "tools/guarded_output.h"
+#include "tools/guarded_input.h"
 #include "tools/tool_messages.h"
+#include "tools/tool_run.h"
 
 namespace {
 
-constexpr int SUCCESS = 0;
-constexpr int FAILURE = 1;
+constexpr int SUCCESS = TOOL_SUCCESS;
+constexpr int FAILURE = TOOL_FAILURE;
 
 // Far more than any Quibbo database holds (quibmake's largest is 1.6 MB),
 // and little enough to hold in memory on a 32-bit system.
 constexpr std::size_t MAX_DATABASE_SIZE = 64 * 1024 * 1024;
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
 
-std::string cannot_write_standard_output(const OutputStream& standard_output) {
-  return message(failed("standard output cannot be written", standard_output.failure_reason()));
-}
-
 int dump(const DumpArguments& arguments, FileSystem& files,
          OutputStream& standard_output, OutputStream& standard_error) {
   PathView path = arguments.database;
-  ReadingFile file(files, path);
-  if (!file.is_open()) {
-    print(standard_error, message(path, failed("cannot be opened", files.failure_reason())));
+  // A device or a pipe named by -o takes the question file as a stream.
+  GuardedInput input;
+  std::string too_large = "larger than any Quibbo database (" + mebibytes(MAX_DATABASE_SIZE) + ")";
+  if (read_guarded_input(files, path, arguments.to_file ? &arguments.output : nullptr,
+                         DeviceOutput::written_as_stream, MAX_DATABASE_SIZE,
+                         input) != InputRefusal::none) {
+    print(standard_error,
+          refusal_message(input, path, arguments.output,
+                          {"quibdump", "the output file is the database itself", too_large}));
     return FAILURE;
   }
-  // The question file takes the place of the old one only once it is
-  // whole; a device or a pipe takes it as a stream. Replacing the database
-  // would throw away the very file being read, also where -o names it in
-  // another letter case or through another spelling of its folder.
-  std::optional<GuardedOutput> output;
-  if (arguments.to_file) output.emplace(files, arguments.output, DeviceOutput::written_as_stream);
-  if (output && output->would_replace(file.handle(), path)) {
-    output.reset();
-    file.close();
-    print(standard_error, message(arguments.output, "the output file is the database itself"));
-    return FAILURE;
-  }
-  std::string bytes;
-  FileLoad loaded = load_whole_file(files, file.handle(), MAX_DATABASE_SIZE, bytes);
-  std::string read_failure = files.failure_reason();
-  file.close();
-  if (loaded == FileLoad::read_failed) {
-    print(standard_error, message(path, failed("cannot be read", read_failure)));
-    return FAILURE;
-  }
-  if (loaded == FileLoad::too_large) {
-    print(standard_error, message(path, "larger than any Quibbo database (64 MiB)"));
-    return FAILURE;
-  }
+  const std::string& bytes = input.bytes;
+  std::optional<GuardedOutput>& output = input.output;
 
   Database database =
       read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -80,7 +59,7 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     }
   } else if (!(arguments.cards ? standard_output.write_deck(dumped.text)
                                : standard_output.write_question_file(dumped.text))) {
-    print(standard_error, cannot_write_standard_output(standard_output));
+    print(standard_error, cannot_write_standard_output("quibdump", standard_output));
     status = FAILURE;
   }
   for (const UnwritablePart& part : dumped.unwritable) {
@@ -95,20 +74,9 @@ int dump(const DumpArguments& arguments, FileSystem& files,
 int run_quibdump(int argc, const PathChar* const* argv, FileSystem& files,
                  OutputStream& standard_output, OutputStream& standard_error) {
   DumpArguments arguments = parse_arguments(argc, argv);
-  switch (arguments.command) {
-    case DumpCommand::help:
-    case DumpCommand::version:
-      if (print(standard_output,
-                arguments.command == DumpCommand::help ? HELP_TEXT : VERSION_TEXT))
-        return SUCCESS;
-      print(standard_error, cannot_write_standard_output(standard_output));
-      return FAILURE;
-    case DumpCommand::wrong_usage:
-      print(standard_error, message(arguments.problem));
-      print(standard_error, USAGE_LINE);
-      return FAILURE;
-    case DumpCommand::dump:
-      break;
-  }
+  if (arguments.command != ToolCommand::run)
+    return answer_command_line(arguments.command, arguments.problem,
+                               {"quibdump", HELP_TEXT, VERSION_TEXT, USAGE_LINE},
+                               standard_output, standard_error);
   return dump(arguments, files, standard_output, standard_error);
 }

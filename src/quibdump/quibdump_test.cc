@@ -8,27 +8,14 @@
 
 #include "io/memory_file_system.h"
 #include "support/database_bytes.h"
-#include "support/string_stream.h"
+#include "support/tool_run.h"
 
 namespace {
 
-struct Dumped {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
+using Dumped = ToolRun;
 
 Dumped dump(MemoryFileSystem& files, std::initializer_list<const char*> arguments) {
-  std::vector<const char*> argv{"quibdump"};
-  argv.insert(argv.end(), arguments);
-  StringStream output;
-  StringStream errors;
-  Dumped run;
-  run.status = run_quibdump(static_cast<int>(argv.size()), argv.data(), files, output, errors);
-  run.output = output.text;
-  run.errors = errors.text;
-  EXPECT_EQ(files.files_open(), 0);
-  return run;
+  return run_tool(run_quibdump, "quibdump", files, arguments);
 }
 
 // Failures that the disk rarely shows: nothing is written, or the old

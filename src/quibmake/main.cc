@@ -1,7 +1,7 @@
 #include "convert/opening.h"
 #include "convert/texts.h"
-#include "quibmake/files_showing_output.h"
 #include "os/os.h"
+#include "quibmake/files_showing_output.h"
 #include "quibmake/standard_output.h"
 
 int run_program(int argc, PathChar** argv) {

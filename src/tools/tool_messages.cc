@@ -1,5 +1,7 @@
 #include "tools/tool_messages.h"
 
+#include <cassert>
+
 #include "display/shown_text.h"
 
 std::string tool_message(std::string_view program, std::string_view text) {
@@ -21,4 +23,10 @@ std::string failed(std::string_view what, const std::string& reason) {
   std::string text(what);
   if (!reason.empty()) text += ": " + reason;
   return text;
+}
+
+std::string mebibytes(std::size_t bytes) {
+  constexpr std::size_t MEBIBYTE = 1024 * 1024;
+  assert(bytes % MEBIBYTE == 0);
+  return std::to_string(bytes / MEBIBYTE) + " MiB";
 }

@@ -1,6 +1,7 @@
 #ifndef QUIBMAKE_TOOLS_TOOL_MESSAGES_H
 #define QUIBMAKE_TOOLS_TOOL_MESSAGES_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ std::string tool_message(std::string_view program, PathView path, std::string_vi
 
 // What failed, and the system's reason for it where it gave one.
 std::string failed(std::string_view what, const std::string& reason);
+
+// A size in whole mebibytes, as the messages state a limit: "4 MiB".
+std::string mebibytes(std::size_t bytes);
 
 #endif

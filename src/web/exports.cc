@@ -98,9 +98,9 @@ std::string names_for_script() {
   json += ",";
   append_names(json, "problem_fields", PROBLEM_FIELDS);
   // A name with its line feed: the bytes before it.
-  json += ",\"limits\":{\"name_bytes\":" + std::to_string(MAX_NAME_LENGTH - 1);
-  append_number(json, "line_bytes", MAX_LINE_DATA);
-  append_number(json, "text_bytes", MAX_TEXT_LENGTH);
+  json += ",\"limits\":{\"name_bytes\":" + std::to_string(name_limit(true));
+  append_number(json, "line_bytes", record_text_limit(true));
+  append_number(json, "text_bytes", record_text_limit(false));
   append_number(json, "records", static_cast<std::size_t>(MAX_RECORDS));
   append_number(json, "file_bytes", MAX_OPENED_TEXT_BYTES);
   json += "}}";

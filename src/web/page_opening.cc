@@ -4,8 +4,8 @@
 
 #include "convert/output_path.h"
 #include "io/path_name.h"
-#include "pdb/question_text.h"
 #include "pdb/database_texts.h"
+#include "pdb/question_text.h"
 #include "pdb/reader.h"
 #include "text/utf16_detection.h"
 #include "tools/tool_messages.h"

@@ -92,14 +92,10 @@ std::vector<CutLine> cut_lines(std::string_view bytes, std::size_t& text_end) {
   return lines;
 }
 
-// What the limits count of the name: a name with its line feed may hold
-// one byte less, since the line feed is stored with it.
-std::size_t name_limit(const CutLine& name) {
-  return name.ends_in_line_feed && !name.cut_by_zero ? MAX_NAME_LENGTH - 1 : MAX_NAME_LENGTH;
-}
-
-std::size_t record_limit(const CutLine& record) {
-  return record.ends_in_line_feed && !record.cut_by_zero ? MAX_LINE_DATA : MAX_TEXT_LENGTH;
+// A line cut short by a zero byte is not ended by its line feed: the
+// limits count the bytes before the zero.
+bool ended_by_line_feed(const CutLine& line) {
+  return line.ends_in_line_feed && !line.cut_by_zero;
 }
 
 void add(QuestionReport& report, ProblemKind kind, int line, std::size_t length = 0,
@@ -178,7 +174,8 @@ QuestionReport report_question_file(std::string_view bytes, const ConversionOutc
     // its first piece, which is the one refused.
     if (size.size >= 0) continue;
     size.size = static_cast<int>(lines[k].text_length);
-    size.limit = static_cast<int>(k == 0 ? name_limit(lines[k]) : record_limit(lines[k]));
+    bool ended = ended_by_line_feed(lines[k]);
+    size.limit = static_cast<int>(k == 0 ? name_limit(ended) : record_text_limit(ended));
   }
 
   const int record_lines = lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
@@ -187,14 +184,15 @@ QuestionReport report_question_file(std::string_view bytes, const ConversionOutc
       if (lines.empty() || lines[0].text_length == 0)
         add(report, ProblemKind::name_empty, 1);
       else
-        add(report, ProblemKind::name_too_long, 1, lines[0].text_length, name_limit(lines[0]));
+        add(report, ProblemKind::name_too_long, 1, lines[0].text_length,
+            name_limit(ended_by_line_feed(lines[0])));
       break;
     case ConversionEnding::line_too_long:
       if (outcome.record_line <= record_lines) {
         const CutLine& line = lines[static_cast<std::size_t>(outcome.record_line)];
-        bool ended = line.ends_in_line_feed && !line.cut_by_zero;
+        bool ended = ended_by_line_feed(line);
         add(report, ended ? ProblemKind::line_too_long : ProblemKind::text_too_long,
-            line.editor_line, line.text_length, record_limit(line));
+            line.editor_line, line.text_length, record_text_limit(ended));
       }
       break;
     case ConversionEnding::too_many_records:
