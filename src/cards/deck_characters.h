@@ -17,7 +17,7 @@ struct DeckCharacters {
 
 // A deck's characters from its bytes, read as the page reads any file:
 // UTF-16 where its byte order mark says so or its zero bytes are UTF-16's
-// (display/utf16_detection.h), UTF-8 where the bytes are
+// (text/utf16_detection.h), UTF-8 where the bytes are
 // well-formed UTF-8 (a mark or not), and otherwise the handheld's own
 // characters, as a spreadsheet on Windows saves them. CR LF and a lone CR
 // end a line as a line feed does.

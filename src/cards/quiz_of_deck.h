@@ -55,7 +55,7 @@ struct QuizFile {
 };
 
 // The question file for quibmake. With `replace`, a character that has an
-// obvious handheld form (cards/handheld_forms.h) takes it.
+// obvious handheld form (text/handheld_forms.h) takes it.
 QuizFile quiz_file(const Deck& deck, bool replace);
 
 // The most cards one quiz holds: two record lines each.

@@ -25,7 +25,7 @@ std::string terminal_text(const unsigned char* bytes, std::size_t size, bool kee
                           TerminalCharset charset);
 
 // The name line's bytes in the characters that the handheld shows for
-// them, as display/handheld_characters.h gives them, but where the
+// them, as text/handheld_characters.h gives them, but where the
 // character cannot be shown: U+FFFD for the five bytes that Windows-1252
 // leaves undefined, and '?' for every byte below 0x20 but the tab and the
 // line feed, and 0x7F.

@@ -25,7 +25,7 @@ std::string deck_offer_json(const Deck& deck);
 
 // Every character that has an obvious handheld form and that form, as
 // JSON, for the button that replaces them: {"8199":"\u00a0",...}, keyed by
-// code point (cards/handheld_forms.h).
+// code point (text/handheld_forms.h).
 std::string handheld_forms_json();
 
 // The deck that "Save cards" gives for the quiz's database (cards/deck_writer.h).

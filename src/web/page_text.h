@@ -6,7 +6,7 @@
 #include <vector>
 
 // The editor's text and the question file's bytes, both ways, through the
-// handheld's one table (display/handheld_characters.h). The editor's text
+// handheld's one table (text/handheld_characters.h). The editor's text
 // comes and goes as UTF-8, its lines ended by a line feed, as a textarea
 // holds them.
 
