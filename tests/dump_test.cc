@@ -730,6 +730,7 @@ TEST_F(DumpSameFile, NameInAnotherLetterCaseIsRefused) {
   expect_refused("quiz.pdb", names);
   // Letters of any script, as a file system that ignores case folds them.
   expect_refused("\xC3\xA4.pdb", {"\xC3\x84.pdb", "\xC3\x84.PDB"});
+  expect_refused("\xC4\x81.pdb", {"\xC4\x80.pdb"});
 
   ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
   Finished elsewhere = quibdump({"-o", "lessons/QUIZ.PDB", "quiz.pdb"});
@@ -765,6 +766,9 @@ TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
   EXPECT_EQ(listing("stick"), std::vector<std::string>{"quiz.pdb"});
   expect_refused("stick/\xC3\xA4.pdb", {"stick/\xC3\x84.pdb", "stick/\xC3\x84.PDB"});
   EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "\xC3\xA4.pdb"}));
+  expect_refused("stick/\xC4\x81.pdb", {"stick/\xC4\x80.pdb", "stick/\xC4\x80.PDB"});
+  EXPECT_EQ(listing("stick"),
+            (std::vector<std::string>{"quiz.pdb", "\xC3\xA4.pdb", "\xC4\x81.pdb"}));
   ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
   expect_refused("stick/sub/quiz.pdb",
                  {"stick/SUB/quiz.pdb", "stick/Sub/QUIZ.pdb", path("stick/SUB/Quiz.pdb")});
