@@ -315,6 +315,52 @@ TEST_F(UnderDosBox, TemporaryAndAsideNamesThatAreTaken) {
             (std::vector<std::string>{"quiz.$00", "quiz.pdb", "quiz.txt", "quiz.~00"}));
 }
 
+// Every numbered name taken but one, for the temporary file and for the
+// aside name each: both digits of the number count. The files that stand
+// under the names tried keep their bytes.
+TEST_F(UnderDosBox, AllButOneOfTheNumberedNamesTaken) {
+  const struct {
+    unsigned temporary_free;
+    unsigned aside_free;
+  } cases[] = {{1, 1}, {57, 64}};
+  auto numbered = [](char mark, unsigned number) {
+    return std::string("QUIZ.") + mark + char('0' + number / 10) + char('0' + number % 10);
+  };
+  std::vector<int> numbers;
+  for (const auto& c : cases) {
+    std::string folder = case_folder("T" + std::to_string(numbers.size()));
+    write_file("c/" + folder + "/quiz.txt", "N\nq\na");
+    write_file("c/" + folder + "/quiz.pdb", OLD_DATABASE);
+    for (unsigned number = 0; number < 100; ++number) {
+      if (number != c.temporary_free)
+        write_file("c/" + folder + "/" + numbered('$', number), "own " + numbered('$', number));
+      if (number != c.aside_free)
+        write_file("c/" + folder + "/" + numbered('~', number), "own " + numbered('~', number));
+    }
+    numbers.push_back(add_run(folder, "quiz.txt"));
+  }
+  ASSERT_TRUE(start_dosbox(30));
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const auto& c = cases[k];
+    std::string folder = "T" + std::to_string(k);
+    SCOPED_TRACE(numbered('$', c.temporary_free) + " and " + numbered('~', c.aside_free));
+    EXPECT_EQ(output(numbers[k]),
+              dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+    EXPECT_EQ(file_in(folder, "quiz.pdb"), database("N\n", {"q", "a"}));
+    std::vector<std::string> names{"quiz.pdb", "quiz.txt"};
+    for (unsigned number = 0; number < 100; ++number) {
+      for (char mark : {'$', '~'}) {
+        if (number == (mark == '$' ? c.temporary_free : c.aside_free)) continue;
+        std::string name = numbered(mark, number);
+        EXPECT_EQ(file_in(folder, name), "own " + name);
+        names.push_back(lower(name));
+      }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names_in(folder), names);
+  }
+}
+
 // An old database that DOS does not open for writing (here one that the
 // host keeps immutable) is refused before anything is written.
 TEST_F(UnderDosBox, OldDatabaseThatCannotBeOpenedForWriting) {
