@@ -467,6 +467,75 @@ TEST_F(UnderDosBox, CtrlCAtEveryStepLeavesAWholeDatabase) {
             dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
 }
 
+// A call of DOS as CALLLOG.COM logs it: the registers as the call was
+// made, then AX and the carry flag as DOS gave them back.
+struct DosCall {
+  unsigned ax, bx, cx, dx, si, di;
+  unsigned result;
+  bool failed;
+  unsigned function() const { return ax >> 8; }
+};
+
+std::vector<DosCall> dos_calls(const std::string& log) {
+  std::vector<DosCall> calls;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    DosCall call{};
+    char arrow = 0;
+    int failed = 0;
+    std::istringstream fields(line);
+    fields >> std::hex >> call.ax >> call.bx >> call.cx >> call.dx >> call.si >> call.di >> arrow >>
+        call.result >> failed;
+    EXPECT_TRUE(fields && arrow == '>') << line;
+    call.failed = failed != 0;
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// What the program asks of DOS over an old database, with standard input
+// redirected: the new database is flushed (68h) before it is closed and
+// renamed into place, and the wait reads one byte.
+TEST_F(UnderDosBox, WhatTheProgramAsksOfDos) {
+  ASSERT_TRUE(shell("cp " + in_quotes(QUIBMAKE_DOS_LOG_PROGRAM) + " " +
+                    in_quotes(path("c/CALLLOG.COM"))));
+  std::string folder = case_folder("T0");
+  write_file("c/T0/quiz.txt", "N\nq\na");
+  write_file("c/T0/quiz.pdb", OLD_DATABASE);
+  write_file("c/T0/KEYS.TXT", "yes\r\n");
+  int number = add_run(folder, "C:\\OUT\\CALLS.LOG quiz.txt", "KEYS.TXT", "C:\\CALLLOG.COM");
+  ASSERT_TRUE(start_dosbox(30));
+  EXPECT_EQ(output(number), dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+  EXPECT_EQ(file_in(folder, "quiz.pdb"), database("N\n", {"q", "a"}));
+  std::vector<DosCall> calls = dos_calls(read_file("c/OUT/CALLS.LOG").value_or(""));
+
+  auto first = [&](std::size_t from, auto holds) {
+    std::size_t k = from;
+    while (k < calls.size() && !holds(calls[k])) ++k;
+    return k;
+  };
+  std::size_t created = first(0, [](const DosCall& c) { return c.function() == 0x5B && !c.failed; });
+  ASSERT_LT(created, calls.size()) << "no temporary file made with 5Bh";
+  unsigned handle = calls[created].result;
+  std::size_t flushed =
+      first(created, [&](const DosCall& c) { return c.function() == 0x68 && c.bx == handle; });
+  std::size_t closed =
+      first(created, [&](const DosCall& c) { return c.function() == 0x3E && c.bx == handle; });
+  std::size_t renamed = first(created, [](const DosCall& c) { return c.function() == 0x56; });
+  std::size_t written_after = first(
+      flushed, [&](const DosCall& c) { return c.function() == 0x40 && c.bx == handle; });
+  EXPECT_LT(flushed, closed) << "the new database is flushed before it is closed";
+  EXPECT_LT(closed, renamed) << "and closed before any rename";
+  EXPECT_LT(renamed, calls.size());
+  EXPECT_GE(written_after, closed) << "nothing is written to it after its flush";
+
+  std::size_t wait = calls.size();
+  for (std::size_t k = 0; k < calls.size(); ++k)
+    if (calls[k].function() == 0x3F && calls[k].bx == 0) wait = k;
+  ASSERT_LT(wait, calls.size()) << "no read of standard input";
+  EXPECT_EQ(calls[wait].cx, 1u) << "the wait reads one byte of redirected input";
+}
+
 // The largest file that is accepted converts to the same bytes, over an
 // old database.
 TEST_F(UnderDosBox, LargestFile) {
