@@ -290,8 +290,7 @@ class CardsOnExfat : public Cards {
   void SetUp() override {
     Cards::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::exfat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();

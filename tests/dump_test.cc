@@ -745,8 +745,7 @@ class DumpOnExfat : public DumpSameFile {
   void SetUp() override {
     DumpSameFile::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::exfat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
@@ -783,8 +782,7 @@ class DumpSameFileOnFat : public DumpSameFile {
   void SetUp() override {
     DumpSameFile::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::fat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
@@ -811,8 +809,7 @@ class DumpOnFat : public Dump {
   void SetUp() override {
     Dump::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::fat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();

@@ -260,8 +260,7 @@ class OnExfat : public SameFileGuard {
   void SetUp() override {
     SameFileGuard::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::exfat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
@@ -829,8 +828,7 @@ class OnFat : public EndToEnd {
   void SetUp() override {
     EndToEnd::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::fat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
