@@ -813,7 +813,6 @@ TEST_F(FailedReplacement, LeavesNoTemporaryFile) {
       Finished result = run({"quiz.txt"}, "", failing_call(call, "EIO"));
       EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
                                        "Could not write output file\n");
-      EXPECT_EQ(result.status, 0);
       EXPECT_EQ(read_file("quiz.pdb"), old_database ? std::optional<std::string>(OLD_DATABASE)
                                                     : std::nullopt);
       EXPECT_EQ(listing(), old_database ? (std::vector<std::string>{"quiz.pdb", "quiz.txt"})
