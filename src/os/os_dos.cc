@@ -98,10 +98,12 @@ void put_hex(char* text, std::uint16_t value) {
 // the carry flag as DOS gave them back.
 void log_call(const Registers& before, const Registers& after, bool done) {
   char line[] = "0000 0000 0000 0000 0000 0000 > 0000 0\r\n";
-  const std::uint16_t values[] = {before.ax, before.bx, before.cx, before.dx,
-                                  before.si, before.di, after.ax};
-  for (int k = 0; k < 7; ++k) put_hex(line + 5 * k + (k == 6 ? 2 : 0), values[k]);
-  line[37] = done ? '0' : '1';
+  constexpr std::size_t RESULT_AT = 32;
+  constexpr std::size_t CARRY_AT = 37;
+  const std::uint16_t made[] = {before.ax, before.bx, before.cx, before.dx, before.si, before.di};
+  for (std::size_t k = 0; k < 6; ++k) put_hex(line + 5 * k, made[k]);
+  put_hex(line + RESULT_AT, after.ax);
+  line[CARRY_AT] = done ? '0' : '1';
   Registers r;
   r.ax = 0x4000;
   r.bx = call_log;
