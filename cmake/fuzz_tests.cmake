@@ -49,10 +49,10 @@ if(BUILD_TESTING AND GTest_FOUND AND QUIBMAKE_FUZZ_TESTS AND NOT QUIBMAKE_FUZZ)
     while(fuzzers)
       list(POP_FRONT fuzzers name corpus target)
       # New inputs go to the build folder; the corpus in the project stays.
-      file(MAKE_DIRECTORY ${fuzz_dir}/${name}-found)
+      file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz-found/${name})
       add_test(NAME Fuzz.briefly.${name}
         COMMAND ${fuzz_dir}/${target} -max_total_time=${QUIBMAKE_BRIEF_FUZZ_SECONDS}
-                -max_len=16384 ${fuzz_dir}/${name}-found ${PROJECT_SOURCE_DIR}/${corpus})
+                -max_len=16384 ${PROJECT_BINARY_DIR}/fuzz-found/${name} ${PROJECT_SOURCE_DIR}/${corpus})
     endwhile()
   else()
     quibmake_skipped_test(
