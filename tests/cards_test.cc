@@ -166,6 +166,13 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
        "quibcards: cloze.tsv:2:1: card 2's answer is empty\n"
        "quibcards: cloze.tsv: 2 cards for the database cloze; "
        "1 cloze turned into questions\n"},
+      {"cards separated by blank lines, an odd run of them before the last",
+       "blanks.txt",
+       {"--card-separator", "\\n\\n"},
+       "q1\ta1\n\n\nq2\t\n",
+       "blanks\r\nq1\r\na1\r\nq2\r\n\r\n",
+       "quibcards: blanks.txt:4:1: card 2's answer is empty\n"
+       "quibcards: blanks.txt: 2 cards for the database blanks\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,8 +290,7 @@ class CardsOnExfat : public Cards {
   void SetUp() override {
     Cards::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::exfat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();

@@ -315,6 +315,52 @@ TEST_F(UnderDosBox, TemporaryAndAsideNamesThatAreTaken) {
             (std::vector<std::string>{"quiz.$00", "quiz.pdb", "quiz.txt", "quiz.~00"}));
 }
 
+// Every numbered name taken but one, for the temporary file and for the
+// aside name each: both digits of the number count. The files that stand
+// under the names tried keep their bytes.
+TEST_F(UnderDosBox, AllButOneOfTheNumberedNamesTaken) {
+  const struct {
+    unsigned temporary_free;
+    unsigned aside_free;
+  } cases[] = {{1, 1}, {57, 64}};
+  auto numbered = [](char mark, unsigned number) {
+    return std::string("QUIZ.") + mark + char('0' + number / 10) + char('0' + number % 10);
+  };
+  std::vector<int> numbers;
+  for (const auto& c : cases) {
+    std::string folder = case_folder("T" + std::to_string(numbers.size()));
+    write_file("c/" + folder + "/quiz.txt", "N\nq\na");
+    write_file("c/" + folder + "/quiz.pdb", OLD_DATABASE);
+    for (unsigned number = 0; number < 100; ++number) {
+      if (number != c.temporary_free)
+        write_file("c/" + folder + "/" + numbered('$', number), "own " + numbered('$', number));
+      if (number != c.aside_free)
+        write_file("c/" + folder + "/" + numbered('~', number), "own " + numbered('~', number));
+    }
+    numbers.push_back(add_run(folder, "quiz.txt"));
+  }
+  ASSERT_TRUE(start_dosbox(30));
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const auto& c = cases[k];
+    std::string folder = "T" + std::to_string(k);
+    SCOPED_TRACE(numbered('$', c.temporary_free) + " and " + numbered('~', c.aside_free));
+    EXPECT_EQ(output(numbers[k]),
+              dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+    EXPECT_EQ(file_in(folder, "quiz.pdb"), database("N\n", {"q", "a"}));
+    std::vector<std::string> names{"quiz.pdb", "quiz.txt"};
+    for (unsigned number = 0; number < 100; ++number) {
+      for (char mark : {'$', '~'}) {
+        if (number == (mark == '$' ? c.temporary_free : c.aside_free)) continue;
+        std::string name = numbered(mark, number);
+        EXPECT_EQ(file_in(folder, name), "own " + name);
+        names.push_back(lower(name));
+      }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names_in(folder), names);
+  }
+}
+
 // An old database that DOS does not open for writing (here one that the
 // host keeps immutable) is refused before anything is written.
 TEST_F(UnderDosBox, OldDatabaseThatCannotBeOpenedForWriting) {
@@ -419,6 +465,75 @@ TEST_F(UnderDosBox, CtrlCAtEveryStepLeavesAWholeDatabase) {
   EXPECT_GT(first_whole_run, 0);
   EXPECT_EQ(output(MOST_CALLS - 1),
             dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+}
+
+// A call of DOS as CALLLOG.COM logs it: the registers as the call was
+// made, then AX and the carry flag as DOS gave them back.
+struct DosCall {
+  unsigned ax, bx, cx, dx, si, di;
+  unsigned result;
+  bool failed;
+  unsigned function() const { return ax >> 8; }
+};
+
+std::vector<DosCall> dos_calls(const std::string& log) {
+  std::vector<DosCall> calls;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    DosCall call{};
+    char arrow = 0;
+    int failed = 0;
+    std::istringstream fields(line);
+    fields >> std::hex >> call.ax >> call.bx >> call.cx >> call.dx >> call.si >> call.di >> arrow >>
+        call.result >> failed;
+    EXPECT_TRUE(fields && arrow == '>') << line;
+    call.failed = failed != 0;
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// What the program asks of DOS over an old database, with standard input
+// redirected: the new database is flushed (68h) before it is closed and
+// renamed into place, and the wait reads one byte.
+TEST_F(UnderDosBox, WhatTheProgramAsksOfDos) {
+  ASSERT_TRUE(shell("cp " + in_quotes(QUIBMAKE_DOS_LOG_PROGRAM) + " " +
+                    in_quotes(path("c/CALLLOG.COM"))));
+  std::string folder = case_folder("T0");
+  write_file("c/T0/quiz.txt", "N\nq\na");
+  write_file("c/T0/quiz.pdb", OLD_DATABASE);
+  write_file("c/T0/KEYS.TXT", "yes\r\n");
+  int number = add_run(folder, "C:\\OUT\\CALLS.LOG quiz.txt", "KEYS.TXT", "C:\\CALLLOG.COM");
+  ASSERT_TRUE(start_dosbox(30));
+  EXPECT_EQ(output(number), dos_lines(START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"));
+  EXPECT_EQ(file_in(folder, "quiz.pdb"), database("N\n", {"q", "a"}));
+  std::vector<DosCall> calls = dos_calls(read_file("c/OUT/CALLS.LOG").value_or(""));
+
+  auto first = [&](std::size_t from, auto holds) {
+    std::size_t k = from;
+    while (k < calls.size() && !holds(calls[k])) ++k;
+    return k;
+  };
+  std::size_t created = first(0, [](const DosCall& c) { return c.function() == 0x5B && !c.failed; });
+  ASSERT_LT(created, calls.size()) << "no temporary file made with 5Bh";
+  unsigned handle = calls[created].result;
+  std::size_t flushed =
+      first(created, [&](const DosCall& c) { return c.function() == 0x68 && c.bx == handle; });
+  std::size_t closed =
+      first(created, [&](const DosCall& c) { return c.function() == 0x3E && c.bx == handle; });
+  std::size_t renamed = first(created, [](const DosCall& c) { return c.function() == 0x56; });
+  std::size_t written_after = first(
+      flushed, [&](const DosCall& c) { return c.function() == 0x40 && c.bx == handle; });
+  EXPECT_LT(flushed, closed) << "the new database is flushed before it is closed";
+  EXPECT_LT(closed, renamed) << "and closed before any rename";
+  EXPECT_LT(renamed, calls.size());
+  EXPECT_GE(written_after, closed) << "nothing is written to it after its flush";
+
+  std::size_t wait = calls.size();
+  for (std::size_t k = 0; k < calls.size(); ++k)
+    if (calls[k].function() == 0x3F && calls[k].bx == 0) wait = k;
+  ASSERT_LT(wait, calls.size()) << "no read of standard input";
+  EXPECT_EQ(calls[wait].cx, 1u) << "the wait reads one byte of redirected input";
 }
 
 // The largest file that is accepted converts to the same bytes, over an

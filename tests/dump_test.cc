@@ -730,6 +730,7 @@ TEST_F(DumpSameFile, NameInAnotherLetterCaseIsRefused) {
   expect_refused("quiz.pdb", names);
   // Letters of any script, as a file system that ignores case folds them.
   expect_refused("\xC3\xA4.pdb", {"\xC3\x84.pdb", "\xC3\x84.PDB"});
+  expect_refused("\xC4\x81.pdb", {"\xC4\x80.pdb"});
 
   ASSERT_EQ(mkdir(path("lessons").c_str(), 0755), 0);
   Finished elsewhere = quibdump({"-o", "lessons/QUIZ.PDB", "quiz.pdb"});
@@ -744,8 +745,7 @@ class DumpOnExfat : public DumpSameFile {
   void SetUp() override {
     DumpSameFile::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::exfat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
@@ -765,6 +765,9 @@ TEST_F(DumpOnExfat, NameInAnotherLetterCaseIsRefused) {
   EXPECT_EQ(listing("stick"), std::vector<std::string>{"quiz.pdb"});
   expect_refused("stick/\xC3\xA4.pdb", {"stick/\xC3\x84.pdb", "stick/\xC3\x84.PDB"});
   EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "\xC3\xA4.pdb"}));
+  expect_refused("stick/\xC4\x81.pdb", {"stick/\xC4\x80.pdb", "stick/\xC4\x80.PDB"});
+  EXPECT_EQ(listing("stick"),
+            (std::vector<std::string>{"quiz.pdb", "\xC3\xA4.pdb", "\xC4\x81.pdb"}));
   ASSERT_EQ(mkdir(path("stick/sub").c_str(), 0755), 0);
   expect_refused("stick/sub/quiz.pdb",
                  {"stick/SUB/quiz.pdb", "stick/Sub/QUIZ.pdb", path("stick/SUB/Quiz.pdb")});
@@ -779,8 +782,7 @@ class DumpSameFileOnFat : public DumpSameFile {
   void SetUp() override {
     DumpSameFile::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::fat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
@@ -807,8 +809,7 @@ class DumpOnFat : public Dump {
   void SetUp() override {
     Dump::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::fat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();

@@ -260,8 +260,7 @@ class OnExfat : public SameFileGuard {
   void SetUp() override {
     SameFileGuard::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::exfat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::exfat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();
@@ -800,14 +799,35 @@ TEST_F(ModeNotStored, FchmodFailingOnTheFileSystem) {
   }
 }
 
+// The new database's flush or its rename failing: the old database stays
+// as it was, or none stands, and the temporary file is gone.
+class FailedReplacement : public ModeNotStored {};
+
+TEST_F(FailedReplacement, LeavesNoTemporaryFile) {
+  write_file("quiz.txt", "N\nq\na");
+  for (const char* call : {"fsync", "renameat"}) {
+    for (bool old_database : {false, true}) {
+      SCOPED_TRACE(std::string(call) + (old_database ? " over an old database" : ""));
+      std::remove(path("quiz.pdb").c_str());
+      if (old_database) write_file("quiz.pdb", OLD_DATABASE);
+      Finished result = run({"quiz.txt"}, "", failing_call(call, "EIO"));
+      EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                       "Could not write output file\n");
+      EXPECT_EQ(read_file("quiz.pdb"), old_database ? std::optional<std::string>(OLD_DATABASE)
+                                                    : std::nullopt);
+      EXPECT_EQ(listing(), old_database ? (std::vector<std::string>{"quiz.pdb", "quiz.txt"})
+                                        : (std::vector<std::string>{"quiz.txt"}));
+    }
+  }
+}
+
 // FAT on a USB stick, through fusefat, which keeps no permission bits.
 class OnFat : public EndToEnd {
  public:
   void SetUp() override {
     EndToEnd::SetUp();
     if (IsSkipped()) return;
-    std::string why = stick_.mount(MountedImage::Kind::fat, folder_, "stick");
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!stick_.mount(MountedImage::Kind::fat, folder_, "stick")) return;
   }
   void TearDown() override {
     stick_.unmount();

@@ -8,6 +8,13 @@
 
 namespace {
 
+template <typename Text>
+Text repeated(const Text& text, int times) {
+  Text whole;
+  for (int k = 0; k < times; ++k) whole += text;
+  return whole;
+}
+
 TEST(DeckCharacters, ReadAsThePageReadsAFile) {
   const struct {
     const char* what;
@@ -23,6 +30,18 @@ TEST(DeckCharacters, ReadAsThePageReadsAFile) {
        std::string("\xFE\xFF\xD8\x3D\xDE\x00\xDC\x00\0x\0", 11), U"\U0001F600\uFFFDx\uFFFD",
        DeckEncoding::utf16},
       {"UTF-16 without its mark", std::string("q\0\t\0a\0\n\0", 8), U"q\ta\n", DeckEncoding::utf16},
+      // UTF-16 without a mark where more than half of one parity's bytes
+      // are zero, and fewer than one in ten of the other's.
+      {"six zeros in eleven pairs", std::string("a\0b\0c\0d\0e\0f\0ghijklmnop", 22),
+       U"abcdef\u6867\u6a69\u6c6b\u6e6d\u706f", DeckEncoding::utf16},
+      {"five zeros in ten pairs", std::string("a\0b\0c\0d\0e\0fghijklmno", 20),
+       std::u32string(U"a\0b\0c\0d\0e\0fghijklmno", 20), DeckEncoding::utf8},
+      {"one zero of the other parity in eleven pairs",
+       std::string(2, '\0') + repeated(std::string("a\0", 2), 10),
+       std::u32string(1, U'\0') + std::u32string(10, U'a'), DeckEncoding::utf16},
+      {"two zeros of the other parity in twenty pairs",
+       std::string(4, '\0') + repeated(std::string("a\0", 2), 18),
+       std::u32string(4, U'\0') + repeated(std::u32string(U"a\0", 2), 18), DeckEncoding::utf8},
       {"the handheld's characters", "caf\xE9\t\x80\x85", U"caf\u00e9\t\u20ac\u2026",
        DeckEncoding::handheld},
       {"line ends", "a\r\nb\rc\n\r\n", U"a\nb\nc\n\n", DeckEncoding::utf8},

@@ -67,12 +67,24 @@ const struct {
      "No cloze {{c1:here}}\nanswer",
      "3 cards; HTML removed from 1 card; 1 field of further columns dropped (Back Extra); "
      "2 clozes turned into questions"},
+    {"a cloze without its number is none",
+     "n.tsv",
+     {},
+     "{{c::Paris}} is a capital\tanswer\n",
+     "n\n{{c::Paris}} is a capital\nanswer",
+     "1 card"},
     {"a Quizlet export with custom separators",
      "quizlet.txt",
      {" - ", ";"},
      "dog - der Hund;cat - die Katze; ;house - das Haus - n.",
      "quizlet\ndog\nder Hund\ncat\ndie Katze\nhouse\ndas Haus",
      "3 cards; 1 field of further columns dropped"},
+    {"a field separator of several characters at a card's end",
+     "ends.txt",
+     {" - ", ""},
+     "q1 - a1\nq2 - \n",
+     "ends\nq1\na1\nq2\n",
+     "2 cards"},
     {"cards separated by blank lines, escapes typed",
      "vocab.txt",
      {"\\t", "\\n\\n"},
@@ -112,6 +124,18 @@ const struct {
      "\"line one\nline two\"\tanswer\n\"unclosed\tstays\nq\ta\n",
      "anki\nline one line two\nanswer\n\"unclosed\nstays\nq\na",
      "3 cards; 1 field with line breaks joined"},
+    {"a quote that opens a field followed only by doubled quotes stands as it is",
+     "d.tsv",
+     {},
+     "\"a\"\"b\tc\nq\ta\n",
+     "d\n\"a\"\"b\nc\nq\na",
+     "2 cards"},
+    {"[sound: broken by a line break in quotes is no media",
+     "m.tsv",
+     {},
+     "\"q [sound:a\nb] x\"\tanswer\n",
+     "m\nq [sound:a b] x\nanswer",
+     "1 card; 1 field with line breaks joined"},
     {"HTML where a field holds it, without the header",
      "plain.tsv",
      {},
@@ -246,6 +270,15 @@ TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
   EXPECT_EQ(full.problems[0].card, MAX_CARDS + 1);
   EXPECT_EQ(full.problems[0].position.line, MAX_CARDS + 1);
   EXPECT_EQ(full.problems[0].length, std::size_t(MAX_CARDS + 2));
+
+  // As many cards as a quiz holds are no problem; one more is.
+  for (int count : {MAX_CARDS, MAX_CARDS + 1}) {
+    SCOPED_TRACE(count);
+    std::string cards;
+    for (int k = 0; k < count; ++k) cards += "q\ta\n";
+    QuizFile file = quiz_file(read_deck(cards, "m.tsv", {}), false);
+    ASSERT_EQ(file.problems.size(), count > MAX_CARDS ? 1u : 0u);
+  }
 }
 
 TEST(Deck, WhatLooksLikeADeck) {
@@ -262,6 +295,8 @@ TEST(Deck, WhatLooksLikeADeck) {
       {"#not a header\nq\n", "", false},
       {"q\ta\nr\tb\n\n\nname line\n", "", true},
       {"name\nq\ta\nr\n", "", false},
+      {"q\ta\nname line\n", "", false},
+      {"q\ta\nr\tb\nname line\n", "", true},
       {"", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(looks_like_deck(c.bytes, c.file_name), c.deck) << c.bytes;

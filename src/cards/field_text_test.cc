@@ -33,6 +33,8 @@ TEST(FieldText, HtmlBecomesOneLineOfText) {
       {U"pic <IMG SRC=\"a.jpg\"> and [sound:a.mp3][sound:b.ogg] sound", "pic and sound", 3},
       {U"&eacute;&euro;&hellip;&mdash;&#233;&#xE9;&#XE9;&#150;&Yuml;&szlig;",
        "\u00e9\u20ac\u2026\u2014\u00e9\u00e9\u00e9\u2013\u0178\u00df", 0},
+      // Windows-1252's numbers from 128 to 159, as browsers read them.
+      {U"&#128;&#x9F;&#127;", "\u20ac\u0178\x7F", 0},
       {U"a&nbsp;&nbsp;b&#160;c &amp;lt; &lt;b&gt; &quot;&apos;", "a b c &lt; <b> \"'", 0},
       {U"&foo; &#; &#x; &amp &#65", "&foo; &#; &#x; &amp &#65", 0},
       {U"&#0;&#xD800;&#1114112;", "\uFFFD\uFFFD\uFFFD", 0},

@@ -34,6 +34,12 @@ TEST(WouldReplaceOpenFile, SameFolderAndNameButForLetterCase) {
       {"\xC3\xA9.pdb", "\xC3\x89.pdb", true},
       {"\xCF\x89.pdb", "\xCE\xA9.PDB", true},
       {"\xE2\x84\xAA.pdb", "k.pdb", true},
+      // From U+0100 on, every other character is a capital: U+0100 and
+      // U+0101 are one, U+0101 and U+0102 two; U+0414 and U+0434 lie 32 apart.
+      {"\xC4\x81.pdb", "\xC4\x80.pdb", true},
+      {"\xC4\x81.pdb", "\xC4\x82.pdb", false},
+      {"\xC4\x83.pdb", "\xC4\x82.PDB", true},
+      {"\xD0\xB4.pdb", "\xD0\x94.pdb", true},
       // Bytes that are no UTF-8 fold as nothing: 0xC9 and 0xE9 are two.
       {"\xE9.pdb", "\xC9.pdb", false},
       {"\xC3\xA9.pdb", "\xC3\xA8.pdb", false},

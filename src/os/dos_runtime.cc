@@ -10,6 +10,7 @@
 #include <string>
 
 #include "os/dos_bytes.h"
+#include "os/dos_environment.h"
 #include "os/dos_runtime.h"
 
 extern "C" {
@@ -35,13 +36,11 @@ namespace {
 
 extern "C" unsigned char __psp[];
 
-// Where the PSP keeps the segment of the program's environment: strings
-// NAME=value, each ended by a zero byte, and a zero byte after the last.
+// Where the PSP keeps the segment of the program's environment.
 constexpr std::size_t ENVIRONMENT_SEGMENT_AT = 0x2C;
 constexpr std::uint32_t ENVIRONMENT_SIZE = 0x8000;
 // What getenv hands back: one value at a time, as the C library's may.
-constexpr std::size_t VALUE_SIZE = 256;
-char value_found[VALUE_SIZE];
+char value_found[ENVIRONMENT_VALUE_SIZE];
 
 // A byte of another segment, through FS, which the compiled code never
 // uses.
@@ -53,30 +52,14 @@ unsigned char far_byte(std::uint16_t segment, std::uint32_t offset) {
 
 }  // namespace
 
-// The environment lies in a segment of its own; the value found is copied
-// into the program's, where a pointer can reach it. A value longer than
-// VALUE_SIZE - 1 bytes counts as unset: no caller needs one.
+// The value found is copied into the program's segment, where a pointer
+// can reach it.
 extern "C" char* getenv(const char* name) {
   std::uint16_t segment = static_cast<std::uint16_t>(__psp[ENVIRONMENT_SEGMENT_AT] |
                                                      __psp[ENVIRONMENT_SEGMENT_AT + 1] << 8);
   if (segment == 0) return nullptr;
-  std::size_t length = dos::text_length(name);
-  for (std::uint32_t at = 0; at < ENVIRONMENT_SIZE && far_byte(segment, at) != 0;) {
-    std::size_t k = 0;
-    while (k < length && far_byte(segment, at + k) == static_cast<unsigned char>(name[k])) ++k;
-    bool found = k == length && far_byte(segment, at + k) == '=';
-    std::uint32_t next = at;
-    while (next < ENVIRONMENT_SIZE && far_byte(segment, next) != 0) ++next;
-    if (found) {
-      std::uint32_t value = at + static_cast<std::uint32_t>(length) + 1;
-      if (next - value >= VALUE_SIZE) return nullptr;
-      for (std::uint32_t c = value; c < next; ++c) value_found[c - value] = static_cast<char>(far_byte(segment, c));
-      value_found[next - value] = '\0';
-      return value_found;
-    }
-    at = next + 1;
-  }
-  return nullptr;
+  auto byte_at = [segment](std::uint32_t offset) { return far_byte(segment, offset); };
+  return environment_value(byte_at, ENVIRONMENT_SIZE, name, value_found) ? value_found : nullptr;
 }
 
 namespace {

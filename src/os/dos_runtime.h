@@ -15,6 +15,10 @@
 // program meets Ctrl-C, counted from 1; 0 for none.
 extern unsigned dos_calls_before_break;
 
+// CALLLOG.COM only: every later call of DOS, its registers and what DOS
+// gave back, as a line of the file made at `path`.
+void open_call_log(const char* path);
+
 // The destructors of static objects, last made first run, at the end.
 void run_static_destructors();
 

@@ -3,9 +3,11 @@
 // The program starts here on DOS, called by dos_start.S once the data is
 // zeroed: it runs the constructors of static objects, splits the command
 // tail into the arguments, runs the program and ends it with its status.
-// Built twice more for the tests: STACKCHK.COM (QUIBMAKE_MEASURE_STACK)
-// tells how deep its stack went, and BREAKCHK.COM (QUIBMAKE_BREAK_TEST)
-// meets Ctrl-C on entering the DOS call that its first argument counts.
+// Built three times more for the tests: STACKCHK.COM (QUIBMAKE_MEASURE_STACK)
+// tells how deep its stack went, BREAKCHK.COM (QUIBMAKE_BREAK_TEST) meets
+// Ctrl-C on entering the DOS call that its first argument counts, and
+// CALLLOG.COM (QUIBMAKE_CALL_LOG) logs every DOS call to the file that its
+// first argument names.
 
 #include <cstdint>
 
@@ -51,6 +53,19 @@ void print_deepest_stack() {
 }
 #endif
 
+#if defined(QUIBMAKE_BREAK_TEST) || defined(QUIBMAKE_CALL_LOG)
+// A test build's own first argument, taken out of the program's; null
+// where there is none.
+const char* test_argument(char**& arguments, int& count) {
+  if (count < 2) return nullptr;
+  const char* taken = arguments[1];
+  arguments[1] = arguments[0];
+  ++arguments;
+  --count;
+  return taken;
+}
+#endif
+
 }  // namespace
 
 void dos_main() {
@@ -68,17 +83,19 @@ void dos_main() {
   // BREAKCHK.COM N ...: Ctrl-C on entering the Nth DOS call after the
   // handlers are in place, the program's arguments after N.
   unsigned calls = 0;
-  if (count >= 2) {
-    for (const char* digit = arguments[1]; *digit >= '0' && *digit <= '9'; ++digit)
+  if (const char* digit = test_argument(arguments, count)) {
+    for (; *digit >= '0' && *digit <= '9'; ++digit)
       calls = calls * 10 + static_cast<unsigned>(*digit - '0');
-    arguments[1] = arguments[0];
-    ++arguments;
-    --count;
   }
   prepare_standard_streams();
   dos_calls_before_break = calls;
 #else
   prepare_standard_streams();
+#endif
+#ifdef QUIBMAKE_CALL_LOG
+  // CALLLOG.COM LOG ...: every DOS call after the handlers are in place
+  // logged to the file LOG, the program's arguments after LOG.
+  if (const char* log = test_argument(arguments, count)) open_call_log(log);
 #endif
   int status = run_program(count, arguments);
   run_static_destructors();

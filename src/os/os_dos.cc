@@ -69,13 +69,9 @@ struct Registers {
   std::uint16_t di = 0;
 };
 
-// One int 21h call. False where DOS set the carry flag; AX then holds the
-// error code.
-bool call_dos(Registers& r) {
-#ifdef QUIBMAKE_BREAK_TEST
-  // BREAKCHK.COM: Ctrl-C as DOS meets it on entering this call.
-  if (dos_calls_before_break > 0 && --dos_calls_before_break == 0) asm volatile("int $0x23");
-#endif
+// One int 21h call as it stands. False where DOS set the carry flag; AX
+// then holds the error code.
+bool int21(Registers& r) {
   std::uint8_t failed;
   asm volatile("int $0x21\n\tsetc %6"
                : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
@@ -88,6 +84,50 @@ bool call_dos(Registers& r) {
 // The offset of a pointer in the program's one segment.
 std::uint16_t offset_of(const void* pointer) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+#ifdef QUIBMAKE_CALL_LOG
+// CALLLOG.COM: the handle of the log; 0 while none is open.
+std::uint16_t call_log = 0;
+
+void put_hex(char* text, std::uint16_t value) {
+  for (int k = 3; k >= 0; --k, value >>= 4) text[k] = "0123456789ABCDEF"[value & 0xF];
+}
+
+// A line of the log: AX BX CX DX SI DI as the call was made, then AX and
+// the carry flag as DOS gave them back.
+void log_call(const Registers& before, const Registers& after, bool done) {
+  char line[] = "0000 0000 0000 0000 0000 0000 > 0000 0\r\n";
+  constexpr std::size_t RESULT_AT = 32;
+  constexpr std::size_t CARRY_AT = 37;
+  const std::uint16_t made[] = {before.ax, before.bx, before.cx, before.dx, before.si, before.di};
+  for (std::size_t k = 0; k < 6; ++k) put_hex(line + 5 * k, made[k]);
+  put_hex(line + RESULT_AT, after.ax);
+  line[CARRY_AT] = done ? '0' : '1';
+  Registers r;
+  r.ax = 0x4000;
+  r.bx = call_log;
+  r.cx = sizeof line - 1;
+  r.dx = offset_of(line);
+  int21(r);
+}
+#endif
+
+// One int 21h call of the program. False where DOS set the carry flag; AX
+// then holds the error code.
+bool call_dos(Registers& r) {
+#ifdef QUIBMAKE_BREAK_TEST
+  // BREAKCHK.COM: Ctrl-C as DOS meets it on entering this call.
+  if (dos_calls_before_break > 0 && --dos_calls_before_break == 0) asm volatile("int $0x23");
+#endif
+#ifdef QUIBMAKE_CALL_LOG
+  Registers before = r;
+  bool done = int21(r);
+  if (call_log != 0) log_call(before, r, done);
+  return done;
+#else
+  return int21(r);
+#endif
 }
 
 // A zero-terminated path of at most DOS_PATH_SIZE - 1 bytes.
@@ -737,6 +777,15 @@ void wait_for_key() {
     call_dos(r);
   }
 }
+
+#ifdef QUIBMAKE_CALL_LOG
+void open_call_log(const char* path) {
+  Registers r;
+  r.ax = 0x3C00;
+  r.dx = offset_of(path);
+  if (int21(r)) call_log = r.ax;
+}
+#endif
 
 void dos_exit(int status) {
   Registers r;

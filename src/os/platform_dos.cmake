@@ -22,7 +22,8 @@ if(quibmake_testing_platform)
   set(dos_dir ${PROJECT_BINARY_DIR}/dos)
   quibmake_nested_build(quibmake_dos dos dos.cmake
     ARGS -DQUIBMAKE_PAGE=OFF
-    BYPRODUCTS ${dos_dir}/QUIBMAKE.COM ${dos_dir}/STACKCHK.COM ${dos_dir}/BREAKCHK.COM)
+    BYPRODUCTS ${dos_dir}/QUIBMAKE.COM ${dos_dir}/STACKCHK.COM ${dos_dir}/BREAKCHK.COM
+               ${dos_dir}/CALLLOG.COM)
   # A run that DOSBox does not end is cut off by the test itself first.
   quibmake_program_tests(SUFFIX _dos PREFIX "Dos."
     PROGRAMS quibmake=${dos_dir}/QUIBMAKE.COM
@@ -31,6 +32,7 @@ if(quibmake_testing_platform)
       QUIBMAKE_DOS_PROGRAM="${dos_dir}/QUIBMAKE.COM"
       QUIBMAKE_DOS_STACK_PROGRAM="${dos_dir}/STACKCHK.COM"
       QUIBMAKE_DOS_BREAK_PROGRAM="${dos_dir}/BREAKCHK.COM"
+      QUIBMAKE_DOS_LOG_PROGRAM="${dos_dir}/CALLLOG.COM"
       QUIBMAKE_DOS_STACK_RESERVE=${QUIBMAKE_DOS_STACK_RESERVE}
     DEPENDS quibmake_dos
     PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
@@ -84,9 +86,22 @@ function(quibmake_dos_program target name)
     VERBATIM)
 endfunction()
 
-# QUIBMAKE.COM, and two more for the tests: STACKCHK.COM, the same program
-# that also prints, at its end, how deep its stack went, for the test that
-# the stack set aside holds it, and BREAKCHK.COM.
+# A test build of the program, NAME.COM, from its sources and a DOS layer
+# of its own, both compiled with DEFINITION.
+function(quibmake_dos_test_program target sources suffix name definition)
+  add_library(${target}_${suffix}_os STATIC ${quibmake_os_sources}
+    ${PROJECT_SOURCE_DIR}/src/quibmake/standard_output.cc)
+  target_link_libraries(${target}_${suffix}_os PUBLIC quibmake_convert)
+  target_compile_definitions(${target}_${suffix}_os PRIVATE ${definition})
+  add_executable(${target}_${suffix} ${sources})
+  target_link_libraries(${target}_${suffix} PRIVATE ${target}_${suffix}_os)
+  target_compile_definitions(${target}_${suffix} PRIVATE ${definition})
+  quibmake_dos_program(${target}_${suffix} ${name})
+endfunction()
+
+# QUIBMAKE.COM, and three more for the tests: STACKCHK.COM, the same
+# program that also prints, at its end, how deep its stack went, for the
+# test that the stack set aside holds it; BREAKCHK.COM and CALLLOG.COM.
 function(quibmake_platform_program target description)
   quibmake_dos_program(${target} QUIBMAKE)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -103,14 +118,13 @@ function(quibmake_platform_program target description)
   # BREAKCHK.COM: Ctrl-C on entering the Nth call of DOS, N its first
   # argument, for the test that every moment of a run leaves a whole
   # database and no other file. Its own DOS layer counts the calls.
-  add_library(${target}_break_os STATIC ${quibmake_os_sources}
-    ${PROJECT_SOURCE_DIR}/src/quibmake/standard_output.cc)
-  target_link_libraries(${target}_break_os PUBLIC quibmake_convert)
-  add_executable(${target}_break ${sources})
-  target_link_libraries(${target}_break PRIVATE ${target}_break_os)
-  target_compile_definitions(${target}_break_os PRIVATE QUIBMAKE_BREAK_TEST)
-  target_compile_definitions(${target}_break PRIVATE QUIBMAKE_BREAK_TEST)
-  quibmake_dos_program(${target}_break BREAKCHK)
+  quibmake_dos_test_program(${target} "${sources}" break BREAKCHK
+    QUIBMAKE_BREAK_TEST)
+  # CALLLOG.COM: every call of DOS, its registers and what DOS gave back,
+  # a line each in the file that its first argument names, for the tests
+  # of what the program asks of DOS.
+  quibmake_dos_test_program(${target} "${sources}" log CALLLOG
+    QUIBMAKE_CALL_LOG)
 endfunction()
 
 # What CPack makes: cmake/packaging.cmake takes it from here.

@@ -38,15 +38,17 @@ set(QUIBMAKE_PLATFORM ${QUIBMAKE_PLATFORM} CACHE STRING
   "The platform the programs are built for: one of src/os/platform_NAME.cmake")
 
 # The platforms' rules that are plain text, not calls to a system, such as
-# Windows' path rules, are tested on any host.
-# DOS's byte functions and the splitting of its command tail are compiled
-# into the DOS program itself (platform_dos.cmake) and into the unit tests.
+# Windows' path rules, are tested on any host. DOS's byte functions, the
+# splitting of its command tail and the scan of its environment are
+# compiled into the DOS program itself (platform_dos.cmake) and into the
+# unit tests.
 set(quibmake_os_text_rules_tests
   ${CMAKE_CURRENT_LIST_DIR}/windows_path_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/dos_bytes.cc
   ${CMAKE_CURRENT_LIST_DIR}/dos_bytes_test.cc
   ${CMAKE_CURRENT_LIST_DIR}/dos_command_tail.cc
-  ${CMAKE_CURRENT_LIST_DIR}/dos_command_tail_test.cc)
+  ${CMAKE_CURRENT_LIST_DIR}/dos_command_tail_test.cc
+  ${CMAKE_CURRENT_LIST_DIR}/dos_environment_test.cc)
 
 set(quibmake_platform_file ${CMAKE_CURRENT_LIST_DIR}/platform_${QUIBMAKE_PLATFORM}.cmake)
 if(NOT EXISTS ${quibmake_platform_file})

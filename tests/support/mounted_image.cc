@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 bool command_found(const std::string& name) {
@@ -30,10 +32,25 @@ std::string output_of(const std::string& command) {
   return text;
 }
 
+void skip(const std::string& why) { GTEST_SKIP() << why; }
+void fail(const std::string& why) { GTEST_FAIL() << why; }
+
 }  // namespace
 
-std::string MountedImage::mount(Kind kind, const std::string& folder,
-                                const std::string& mount_point) {
+bool MountedImage::mount(Kind kind, const std::string& folder, const std::string& mount_point) {
+  bool available = true;
+  std::string why = try_mount(kind, folder, mount_point, available);
+  if (why.empty()) return true;
+  if (available)
+    fail("the image could not be mounted: " + why);
+  else
+    skip(why);
+  return false;
+}
+
+std::string MountedImage::try_mount(Kind kind, const std::string& folder,
+                                    const std::string& mount_point, bool& available) {
+  available = false;
   if (geteuid() != 0) return "mounting an image needs root";
   if (access("/dev/fuse", R_OK | W_OK) != 0) return "no /dev/fuse: this kernel offers no FUSE";
   const char* maker = kind == Kind::exfat ? "mkfs.exfat" : "mkfs.vfat";
@@ -41,6 +58,9 @@ std::string MountedImage::mount(Kind kind, const std::string& folder,
   for (const char* tool : {maker, mounter})
     if (!command_found(tool)) return std::string(tool) + " not found";
   if (kind == Kind::exfat && !command_found("losetup")) return "losetup not found";
+  if (kind == Kind::exfat && access("/dev/loop-control", R_OK | W_OK) != 0)
+    return "no /dev/loop-control: this machine offers no loop devices";
+  available = true;
 
   const std::string image = folder + "/image";
   const std::string at = folder + "/" + mount_point;

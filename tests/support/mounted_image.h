@@ -17,13 +17,20 @@ class MountedImage {
   MountedImage& operator=(const MountedImage&) = delete;
   ~MountedImage() { unmount(); }
 
-  // Makes the image `folder`/image and mounts it at `folder`/`mount_point`.
-  // Empty when mounted; else why it could not be, for the test to report
-  // as skipped (not root, no FUSE in this kernel, a tool missing).
-  std::string mount(Kind kind, const std::string& folder, const std::string& mount_point);
+  // Makes the image `folder`/image and mounts it at `folder`/`mount_point`,
+  // for the test that runs: true when mounted. Else the test is skipped
+  // where this machine cannot mount one at all (not root, no FUSE in this
+  // kernel, a tool missing), and fails where it could and the mount
+  // failed, so that the tests on the image never turn into silent skips.
+  bool mount(Kind kind, const std::string& folder, const std::string& mount_point);
   void unmount();
 
  private:
+  // Why the image could not be mounted, empty when it was; `available`
+  // false where this machine offers no way to mount one.
+  std::string try_mount(Kind kind, const std::string& folder, const std::string& mount_point,
+                        bool& available);
+
   std::string mounted_at_;
   std::string loop_device_;
 };
