@@ -9,8 +9,8 @@
 // The program on the operating system: its start, its files, its standard
 // streams and the wait for a key. Each platform defines all of this in its
 // own files in src/os/ (os_posix.cc and entry_posix.cc, os_windows.cc and
-// entry_windows.cc), which keep its calls and its state; which files a
-// build takes, src/os/platforms.cmake says. What is shown of a path or a
+// entry_windows.cc, os_dos.cc and entry_dos.cc), which keep its calls and
+// its state; which files a build takes, its platform_NAME.cmake says. What is shown of a path or a
 // name on a terminal is decided above this, by the display rule: the
 // platform only tells whether a stream is a terminal and writes text there.
 

@@ -4,7 +4,7 @@
 // The values in which one platform differs from the next, for the layers
 // above the operating system: they use these names and never ask which
 // platform they are on. Each platform gives them in a header of its own,
-// os/platform_NAME.h, which the build names (src/os/platforms.cmake).
+// os/platform/NAME.h, which the build names (src/os/platforms.cmake).
 //
 // Every platform header gives:
 //   PathChar                 a path's character in the system's own form
