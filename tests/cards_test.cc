@@ -24,7 +24,8 @@
 namespace {
 
 const std::string USAGE =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n";
+    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "                 [--columns Q,A] DECK\n";
 const std::string HELP =
     USAGE +
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
@@ -35,6 +36,7 @@ const std::string HELP =
     "  --replace              replace the characters that have an obvious handheld form\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
+    "  --columns Q,A          the question's and the answer's column, by number or name\n"
     "  --help                 show this help and end\n"
     "  --version              show the version and end\n"
     "\n"
@@ -99,6 +101,9 @@ TEST_F(Cards, HelpVersionAndWrongUsage) {
       {{"a.tsv", "--field-separator"}, "--field-separator needs a separator"},
       {{"a.tsv", "--card-separator", ""}, "--card-separator needs a separator"},
       {{"-o", "x", "-o", "y", "a.tsv"}, "-o is given twice"},
+      {{"a.tsv", "--columns", "3"}, "--columns needs two columns, as Q,A"},
+      {{"a.tsv", "--columns", ",2"}, "--columns needs two columns, as Q,A"},
+      {{"--columns", "1,2", "--columns", "2,1", "a.tsv"}, "--columns is given twice"},
   };
   for (const auto& c : wrong) {
     SCOPED_TRACE(c.problem);
@@ -166,6 +171,29 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
        "quibcards: cloze.tsv:2:1: card 2's answer is empty\n"
        "quibcards: cloze.tsv: 2 cards for the database cloze; "
        "1 cloze turned into questions\n"},
+      {"an Anki header with a vim line and an unknown key, then a comment",
+       "spanish.txt",
+       {},
+       "# vim: set noet ts=20:\n#separator:tab\n#html:true\n#Name: Week 3\n"
+       "#deck:\"Spanish::Week 3\"\nhola\thello\n# review twice\n\"#1 rule?\"\talways\n",
+       "Week 3\r\nhola\r\nhello\r\n#1 rule?\r\nalways",
+       "quibcards: spanish.txt: 2 cards for the database Week 3; 1 comment skipped; "
+       "2 header lines skipped\n"},
+      {"a Quizlet export with & between fields and between cards",
+       "quizlet-export.txt",
+       {"--field-separator", "&", "--card-separator", "&"},
+       "der Hund&the dog&#1 die Katze&the cat&das Haus&the house&",
+       "quizlet-export\r\nder Hund\r\nthe dog\r\n#1 die Katze\r\nthe cat\r\ndas Haus\r\n"
+       "the house",
+       "quibcards: quizlet-export.txt: 3 cards for the database quizlet-export\n"},
+      {"a pipe-separated CSV of a dozen columns, two of them chosen",
+       "vocab.csv",
+       {"--columns", "3,2"},
+       "1|Haus|house|noun|n|H\xC3\xA4user|Das Haus ist alt.|A1|home|das|haus.mp3|de::a1\n"
+       "2|Baum|tree|noun|m|B\xC3\xA4ume|\"Der Baum; gr\xC3\xBCn|\"|A1|nature|der||de::a1\n",
+       "vocab\r\nhouse\r\nHaus\r\ntree\r\nBaum",
+       "quibcards: vocab.csv: 2 cards for the database vocab; "
+       "19 fields of further columns dropped\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +205,12 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
     EXPECT_EQ(cards.errors, c.errors);
     EXPECT_EQ(cards.status, 0);
   }
+  Finished unknown = quibcards({"--columns", "2,13", "vocab.csv"});
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_EQ(unknown.errors,
+            "quibcards: vocab.csv: no column 13 in the deck: --columns takes a number from 1 "
+            "or a name that #columns: gives\n");
+  EXPECT_EQ(unknown.status, 1);
   // -o - is standard output.
   Finished dashed = quibcards({"-o", "-", "cloze.tsv"});
   EXPECT_EQ(dashed.output, "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n");

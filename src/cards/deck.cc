@@ -56,20 +56,38 @@ std::u32string database_name(const DeckHeaders& headers, std::u32string_view fil
   return name;
 }
 
-DeckLayout layout_of(const DeckCharacters& text, const DeckHeaders& headers,
-                     std::u32string_view file_name, const DeckOptions& options) {
+// The deck's own layout: tab-separated, CSV, or as "#separator:" says, a
+// line that starts with '#' a comment as Anki reads it.
+DeckLayout own_layout(const DeckCharacters& text, const DeckHeaders& headers,
+                      std::u32string_view file_name) {
   DeckLayout layout;
-  if (!options.field_separator.empty())
-    layout.field_separator = separator_of_typed(options.field_separator);
-  else if (!headers.separator.empty())
+  layout.comments = true;
+  if (!headers.separator.empty())
     layout.field_separator = headers.separator;
   else if (ends_with_csv(file_name))
     layout.field_separator = std::u32string(1, csv_separator(text.characters, headers.cards_start));
+  return layout;
+}
+
+bool separators_chosen(const DeckOptions& options) {
+  return !options.field_separator.empty() || !options.card_separator.empty();
+}
+
+// The layout with the separators a user chose, in which no line is a
+// comment.
+DeckLayout chosen_layout(const DeckLayout& own, const DeckOptions& options) {
+  DeckLayout layout = own;
+  layout.comments = false;
+  if (!options.field_separator.empty())
+    layout.field_separator = separator_of_typed(options.field_separator);
   if (!options.card_separator.empty())
     layout.card_separator = separator_of_typed(options.card_separator);
-  if (layout.field_separator.empty()) layout.field_separator = U"\t";
-  if (layout.card_separator.empty()) layout.card_separator = U"\n";
   return layout;
+}
+
+bool same_separators(const DeckLayout& first, const DeckLayout& second) {
+  return first.field_separator == second.field_separator &&
+         first.card_separator == second.card_separator;
 }
 
 bool is_other_column(const DeckHeaders& headers, std::size_t column) {
@@ -101,6 +119,30 @@ Sides sides_of(const DeckHeaders& headers, const std::vector<std::u32string>& na
   return sides;
 }
 
+bool same_name(std::u32string_view first, std::u32string_view second) {
+  if (first.size() != second.size()) return false;
+  for (std::size_t k = 0; k < first.size(); ++k)
+    if (ascii_lower(first[k]) != ascii_lower(second[k])) return false;
+  return true;
+}
+
+// The column a user names by its number from 1 or by its "#columns:" name,
+// among the deck's `columns`; npos where the deck has none such.
+std::size_t chosen_column(const std::string& given, const std::vector<std::u32string>& names,
+                          std::size_t columns) {
+  std::u32string text = one_line_trimmed(characters_of_utf8(given));
+  std::size_t number = 0;
+  bool digits = !text.empty() && text.size() <= 6;
+  for (char32_t c : text) {
+    digits = digits && c >= U'0' && c <= U'9';
+    if (digits) number = number * 10 + (c - U'0');
+  }
+  if (digits) return number >= 1 && number <= columns ? number - 1 : std::u32string::npos;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (same_name(one_line_trimmed(names[k]), text)) return k;
+  return std::u32string::npos;
+}
+
 bool has_text(const SourcedText& field) {
   for (char32_t c : field.characters)
     if (c != U' ' && c != U'\t' && c != U'\n') return true;
@@ -119,8 +161,7 @@ void note_dropped(DeckChanges& changes, const std::vector<std::u32string>& names
 }
 
 Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
-             const std::vector<std::u32string>& names, DeckChanges& changes) {
-  Sides sides = sides_of(headers, names);
+             const std::vector<std::u32string>& names, Sides sides, DeckChanges& changes) {
   static const SourcedText none;
   const SourcedText& question =
       sides.question < record.fields.size() ? record.fields[sides.question] : none;
@@ -162,18 +203,39 @@ FieldHtml html_of(const DeckHeaders& headers) {
 
 }  // namespace
 
-Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options) {
+Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options,
+               const DeckChoices& choices) {
   Deck deck;
   deck.text = deck_characters(bytes);
   std::u32string name = characters_of_utf8(file_name);
-  DeckHeaders headers = read_headers(deck.text.characters);
-  deck.layout = layout_of(deck.text, headers, name, options);
+  DeckHeaders headers = read_headers(deck.text.characters, HeaderBlock::every_hash_line);
+  deck.layout = own_layout(deck.text, headers, name);
+  if (separators_chosen(options)) {
+    DeckLayout chosen = chosen_layout(deck.layout, options);
+    if (!choices.own_separators_unchosen || !same_separators(chosen, deck.layout)) {
+      // '#' may start a card in a layout of the user's own.
+      headers = read_headers(deck.text.characters, HeaderBlock::known_lines);
+      deck.layout = chosen_layout(own_layout(deck.text, headers, name), options);
+    }
+  }
+  deck.changes.skipped_headers = headers.skipped_lines;
   std::vector<std::u32string> names;
   if (headers.columns) names = split_line(*headers.columns, deck.layout);
   FieldHtml html = html_of(headers);
-  for (const DeckRecord& record :
-       read_records(deck.text.characters, headers.cards_start, deck.layout))
-    deck.cards.push_back(card_of(record, headers, html, names, deck.changes));
+  DeckRecords read = read_records(deck.text.characters, headers.cards_start, deck.layout);
+  deck.changes.comments = read.comments;
+  Sides sides = sides_of(headers, names);
+  if (!choices.question_column.empty() || !choices.answer_column.empty()) {
+    std::size_t columns = names.size();
+    for (const DeckRecord& record : read.records) columns = std::max(columns, record.fields.size());
+    sides.question = chosen_column(choices.question_column, names, columns);
+    sides.answer = chosen_column(choices.answer_column, names, columns);
+    if (sides.question == std::u32string::npos) deck.unknown_column = choices.question_column;
+    else if (sides.answer == std::u32string::npos) deck.unknown_column = choices.answer_column;
+    if (!deck.unknown_column.empty()) read.records.clear();
+  }
+  for (const DeckRecord& record : read.records)
+    deck.cards.push_back(card_of(record, headers, html, names, sides, deck.changes));
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;

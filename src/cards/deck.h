@@ -17,6 +17,18 @@ struct DeckOptions {
   std::string card_separator;
 };
 
+// What else a user picks.
+struct DeckChoices {
+  // The question's and the answer's column, each by its number from 1 or
+  // by the name "#columns:" gives it, in UTF-8; empty for what the deck
+  // says.
+  std::string question_column;
+  std::string answer_column;
+  // Whether separators that are the deck's own count as none chosen: the
+  // page's boxes show the deck's own until the user changes them.
+  bool own_separators_unchosen = false;
+};
+
 struct Card {
   SourcedText question;
   SourcedText answer;
@@ -39,6 +51,9 @@ struct DeckChanges {
   // gives their columns, in UTF-8, each once.
   int dropped_fields = 0;
   std::vector<std::string> dropped_columns;
+  // Lines skipped: comments, and header lines that Anki skips too.
+  int comments = 0;
+  int skipped_headers = 0;
 };
 
 struct Deck {
@@ -52,6 +67,9 @@ struct Deck {
   DeckChanges changes;
   // Where each line of the deck's characters begins, for deck_position.
   std::vector<std::size_t> line_starts;
+  // A column the options name that the deck does not have, as given;
+  // empty where both are found. The cards are then none.
+  std::string unknown_column;
 };
 
 // The largest deck that is read: far more than the cards of any quiz a
@@ -64,7 +82,8 @@ constexpr std::size_t MAX_DECK_BYTES = 4 * 1024 * 1024;
 // "#separator:" of comma or semicolon) or as the options separate it, with
 // Anki's header lines at its top. `file_name` is UTF-8, a path or a name
 // alone; empty for pasted text.
-Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options);
+Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options,
+               const DeckChoices& choices = {});
 
 // A place in the deck's characters as the line and the column an editor
 // shows, both counted from 1.

@@ -92,7 +92,7 @@ const struct {
      "plain,\"x\" and y\r\n"
      "\r\n"
      "\"\",empty question\r\n",
-     "words\nHello, world\na \"greeting\" on two lines\nplain\nx and y\n\nempty question",
+     "words\nHello, world\na \"greeting\" on two lines\nplain\n\"x\" and y\n\nempty question",
      "3 cards; 1 field with line breaks joined"},
     {"a semicolon CSV",
      "Vokabeln.CSV",
@@ -124,18 +124,64 @@ const struct {
      "#html:false\n<b>x</b>\t&amp;  a\t\n",
      "raw\n<b>x</b>\n&amp; a",
      "1 card"},
-    {"header lines only at the top, blanks trimmed and joined, empty sides kept",
+    {"a header line after a blank line is a comment, blanks trimmed and joined, empty sides kept",
      "t.tsv",
      {},
      "\n#html:true\n  q  one \t a\n\tonly answer\nonly question\n",
-     "t\n#html:true\n\nq one\na\n\nonly answer\nonly question\n",
-     "4 cards"},
-    {"a header line that Anki does not write is a card",
+     "t\nq one\na\n\nonly answer\nonly question\n",
+     "3 cards; 1 comment skipped"},
+    {"a header line that Anki does not know is skipped",
      "h.tsv",
      {},
-     "#question: why?\tbecause\n",
-     "h\n#question: why?\nbecause",
-     "1 card"},
+     "#question: why?\tbecause\nq\ta\n",
+     "h\nq\na",
+     "1 card; 1 header line skipped"},
+    {"a header in any case and blanks, a vim line, an unknown key and a rule in it, then comments",
+     "week.txt",
+     {},
+     "# vim: set noet ts=24:\n"
+     "#Separator: Comma\n"
+     "#name: Week 3\n"
+     "#--- week 3 ---\n"
+     "#HTML : false\n"
+     "#deck: \"Spanish::Week 3\"\n"
+     "#notetype:\"Basic\"\n"
+     "hola,hello\n"
+     "# a comment, \"not\na card\n"
+     "\"#1 rule?\",always\n"
+     "adi\u00f3s,goodbye\n",
+     "Week 3\nhola\nhello\na card\n\n#1 rule?\nalways\nadi\u00f3s\ngoodbye",
+     "4 cards; 1 comment skipped; 3 header lines skipped"},
+    {"a header line Anki skips does not end the header",
+     "x.tsv",
+     {},
+     "#---\n#separator:pipe\n#bogus\n#html:maybe\na|b\n",
+     "x\na\nb",
+     "1 card; 3 header lines skipped"},
+    {"in the separators a user chooses, '#' starts a card and the header is what Anki writes",
+     "nums.txt",
+     {",", "newline"},
+     "#deck:Nums\n#1,first\n#2: second,x\n",
+     "Nums\n#1\nfirst\n#2: second\nx",
+     "2 cards"},
+    {"quotes that open a field but do not close it are text",
+     "be.tsv",
+     {},
+     "\"To be\" verbs\tam, is, are\n\"quoted\"\t\"a\"\"b\"\n\"x\"\"\" y\t\"\"\"\"\n\"open\t\"\"\n",
+     "be\n\"To be\" verbs\nam, is, are\nquoted\na\"b\n\"x\"\"\" y\n\"\n\"open\n",
+     "4 cards"},
+    {"a Quizlet export with one separator for fields and cards",
+     "quizlet.txt",
+     {"&", "&"},
+     "dog&der Hund&cat&die Katze\n(f.)&house&&&",
+     "quizlet\ndog\nder Hund\ncat\ndie Katze (f.)\nhouse\n",
+     "3 cards; 1 field with line breaks joined"},
+    {"a pipe-separated CSV",
+     "pipes.csv",
+     {},
+     "\n# exported\nHaus|house|\"a|b\"\nBaum|\"tree, wood\"\n",
+     "pipes\nHaus\nhouse\nBaum\ntree, wood",
+     "2 cards; 1 comment skipped; 1 field of further columns dropped"},
 };
 
 TEST(Deck, EachFormatBecomesItsQuiz) {
@@ -168,6 +214,44 @@ TEST(Deck, TheNameComesFromTheDeckTheFileOrIsFlashcards) {
     SCOPED_TRACE(c.file_name);
     EXPECT_EQ(read_deck(c.deck, c.file_name, {}).name, c.name);
   }
+}
+
+// --columns, and the page's two lists, pick the question's and the
+// answer's column by number or by the name "#columns:" gives; the others
+// are dropped and counted.
+TEST(Deck, TheChosenColumnsAreTheQuestionAndTheAnswer) {
+  const std::string deck =
+      "#separator:tab\n#columns:Word\tMeaning\tExample\nHaus\thouse\tDas Haus\nBaum\ttree\n";
+  const struct {
+    const char* question;
+    const char* answer;
+    std::string quiz;
+    std::string unknown;
+  } cases[] = {
+      {"3", "1", "x\nDas Haus\nHaus\n\nBaum", ""},
+      {" example ", "WORD", "x\nDas Haus\nHaus\n\nBaum", ""},
+      {"2", "Meaning", "x\nhouse\nhouse\ntree\ntree", ""},
+      {"4", "1", "x", "4"},
+      {"0", "1", "x", "0"},
+      {"Word", "Back", "x", "Back"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    Deck read = read_deck(deck, "x.tsv", {}, {c.question, c.answer, false});
+    EXPECT_EQ(quiz_text(read), c.quiz);
+    EXPECT_EQ(read.unknown_column, c.unknown);
+  }
+  Deck picked = read_deck(deck, "x.tsv", {}, {"3", "1", false});
+  EXPECT_EQ(summary(picked), "2 cards; 2 fields of further columns dropped (Meaning)");
+}
+
+// The page's boxes show the deck's own separators: as long as the user
+// leaves them so, the deck reads as without them, comments and all.
+TEST(Deck, TheDecksOwnSeparatorsInThePageAreNoneChosen) {
+  const std::string deck = "q\ta\n#c\tx\n";
+  EXPECT_EQ(read_deck(deck, "x.tsv", {"tab", "newline"}, {"", "", true}).cards.size(), 1u);
+  EXPECT_EQ(read_deck(deck, "x.tsv", {"tab", "newline"}, {"", "", false}).cards.size(), 2u);
+  EXPECT_EQ(read_deck(deck, "x.tsv", {";", "newline"}, {"", "", true}).cards.size(), 2u);
 }
 
 TEST(Deck, ReportsTheSeparatorsItRead) {

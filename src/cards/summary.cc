@@ -14,6 +14,10 @@ std::string card_count(std::size_t cards) {
 
 std::vector<std::string> change_phrases(const DeckChanges& changes) {
   std::vector<std::string> phrases;
+  if (changes.comments > 0)
+    phrases.push_back(counted(changes.comments, "comment", "comments") + " skipped");
+  if (changes.skipped_headers > 0)
+    phrases.push_back(counted(changes.skipped_headers, "header line", "header lines") + " skipped");
   if (changes.html_cards > 0)
     phrases.push_back("HTML removed from " + counted(changes.html_cards, "card", "cards"));
   if (changes.media_dropped > 0)

@@ -7,7 +7,7 @@
 #include "cards/deck.h"
 
 // What reading a deck changed, one phrase each, in the order of the
-// rules: "HTML removed from 2 cards", "1 media reference dropped", "3
+// rules: "2 comments skipped", "1 header line skipped", "HTML removed from 2 cards", "1 media reference dropped", "3
 // fields with line breaks joined", "4 fields of further columns dropped
 // (Tags, Extra)", "1 cloze turned into a question". None where nothing
 // changed.

@@ -13,7 +13,7 @@ ImportArguments wrong_usage(std::string problem) {
 
 bool takes_value(PathView argument) {
   return is_option(argument, "-o") || is_option(argument, "--field-separator") ||
-         is_option(argument, "--card-separator");
+         is_option(argument, "--card-separator") || is_option(argument, "--columns");
 }
 
 }  // namespace
@@ -41,6 +41,7 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
   bool output_given = false;
   bool field_given = false;
   bool card_given = false;
+  bool columns_given = false;
   int decks = 0;
   bool options_end = false;
   for (int k = 1; k < argc; ++k) {
@@ -49,16 +50,27 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       options_end = true;
     } else if (!options_end && takes_value(argument)) {
       std::string option = path_text(argument);
-      if (k + 1 == argc)
-        return wrong_usage(option +
-                           (is_option(argument, "-o") ? " needs a file" : " needs a separator"));
+      bool columns = is_option(argument, "--columns");
+      const char* needs = is_option(argument, "-o") ? " needs a file"
+                          : columns                 ? " needs two columns, as Q,A"
+                                                    : " needs a separator";
+      if (k + 1 == argc) return wrong_usage(option + needs);
       PathView value = argv[++k];
       bool& given = is_option(argument, "-o")                  ? output_given
                     : is_option(argument, "--field-separator") ? field_given
+                    : columns                                  ? columns_given
                                                                : card_given;
       if (given) return wrong_usage(option + " is given twice");
       given = true;
-      if (is_option(argument, "-o")) {
+      if (columns) {
+        // Q ends at the first comma; a name of A may hold more.
+        std::string pair = path_text(value);
+        std::size_t comma = pair.find(',');
+        if (comma == std::string::npos || comma == 0 || comma + 1 == pair.size())
+          return wrong_usage(option + needs);
+        parsed.question_column = pair.substr(0, comma);
+        parsed.answer_column = pair.substr(comma + 1);
+      } else if (is_option(argument, "-o")) {
         parsed.output = value;
         // "-" is standard output, as for quibdump; ./- is a file of that
         // name.

@@ -63,7 +63,12 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   }
 
   DeckOptions options{arguments.field_separator, arguments.card_separator};
-  Deck deck = read_deck(bytes, path_text(path), options);
+  DeckChoices choices{arguments.question_column, arguments.answer_column, false};
+  Deck deck = read_deck(bytes, path_text(path), options, choices);
+  if (!deck.unknown_column.empty()) {
+    print(standard_error, unknown_column_message(path, deck.unknown_column));
+    return FAILURE;
+  }
   QuizFile quiz = quiz_file(deck, arguments.replace);
   for (const QuizProblem& problem : quiz.problems)
     print(standard_error, problem_message(path, problem));

@@ -79,6 +79,12 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
   return {};
 }
 
+std::string unknown_column_message(PathView deck, const std::string& column) {
+  return import_message(deck, "no column " + shown(column) +
+                                  " in the deck: --columns takes a number from 1 or a name "
+                                  "that #columns: gives");
+}
+
 std::string summary_message(PathView deck, const Deck& read) {
   std::string text =
       card_count(read.cards.size()) + " for the database " + shown(utf8_from_utf32(read.name));

@@ -12,7 +12,8 @@
 // Every text that quibcards prints.
 
 constexpr std::string_view IMPORT_HELP_TEXT =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n"
+    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "                 [--columns Q,A] DECK\n"
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
     "separated, CSV, or as the separators say), into a question file for\n"
     "quibmake, written to standard output or to FILE.\n"
@@ -21,6 +22,7 @@ constexpr std::string_view IMPORT_HELP_TEXT =
     "  --replace              replace the characters that have an obvious handheld form\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
+    "  --columns Q,A          the question's and the answer's column, by number or name\n"
     "  --help                 show this help and end\n"
     "  --version              show the version and end\n"
     "\n"
@@ -30,7 +32,8 @@ constexpr std::string_view IMPORT_HELP_TEXT =
     "Exit status: 0 when a question file was written, 1 otherwise.\n";
 constexpr std::string_view IMPORT_VERSION_TEXT = "quibcards " QUIBMAKE_VERSION "\n";
 constexpr std::string_view IMPORT_USAGE_LINE =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n";
+    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "                 [--columns Q,A] DECK\n";
 
 // "quibcards: " and what follows, with a line feed: each message is one
 // line.
@@ -40,6 +43,9 @@ std::string import_message(PathView deck, std::string_view text);
 
 // A problem of the quiz, at its line and column of the deck.
 std::string problem_message(PathView deck, const QuizProblem& problem);
+
+// A column of --columns that the deck does not have.
+std::string unknown_column_message(PathView deck, const std::string& column);
 
 // What the deck became: the cards, the database name and what reading it
 // changed, as one line.

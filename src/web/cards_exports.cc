@@ -35,13 +35,15 @@ EMSCRIPTEN_KEEPALIVE int quibmake_looks_like_deck(const char* file_name, const u
   return size <= MAX_DECK_BYTES && looks_like_deck(view(bytes, size), file_name) ? 1 : 0;
 }
 
-// Reads a deck with the separators typed ("" for what the deck says): the
-// offer as JSON (web/deck_import.h), and the quiz it imports.
+// Reads a deck with the separators typed ("" for what the deck says; the
+// deck's own as the boxes show them count as none chosen): the offer as
+// JSON (web/deck_import.h), and the quiz it imports.
 EMSCRIPTEN_KEEPALIVE const char* quibmake_read_deck(const char* file_name,
                                                     const unsigned char* bytes, std::size_t size,
                                                     const char* field_separator,
                                                     const char* card_separator) {
-  Deck deck = read_deck(view(bytes, size), file_name, {field_separator, card_separator});
+  Deck deck =
+      read_deck(view(bytes, size), file_name, {field_separator, card_separator}, {"", "", true});
   last_offer = deck_offer_json(deck);
   last_quiz_text = quiz_text(deck);
   return last_offer.c_str();
