@@ -59,9 +59,7 @@ HeaderLine take_header(std::u32string_view line, DeckHeaders& headers) {
   std::u32string_view raw_value = line.substr(colon + 1);
   std::u32string value = trimmed(raw_value);
   if (same_word(key, U"separator")) {
-    // "#separator: " names the blank that stands after the colon.
     std::u32string separator = separator_of_header(value);
-    if (separator.empty() && raw_value.size() == 1) separator = std::u32string(raw_value);
     if (separator.empty()) return HeaderLine::skipped;
     headers.separator = separator;
     return HeaderLine::taken;
