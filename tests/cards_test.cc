@@ -362,6 +362,7 @@ TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
   write_file("quiz.pdb", database("Capitals\n", {"Caf\xE9 \x80?", "a\tb", "\"quoted\" start",
                                                  "say \"hi\"", "last question"}));
   const std::string deck =
+      "#separator:tab\n#html:false\n#deck:Capitals\n"
       "Caf\xC3\xA9 \xE2\x82\xAC?\t\"a\tb\"\n\"\"\"quoted\"\" start\"\tsay \"hi\"\nlast "
       "question\t\n";
   Finished out = run(QUIBDUMP, {"--cards", "quiz.pdb"});
@@ -391,6 +392,7 @@ TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
 // it steers the screen; piped, it is its bytes.
 TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   write_file("quiz.pdb", database("N\n", {"caf\xE9 \x1B[2J", "\x80"}));
+  const std::string HEADER = "#separator:tab\n#html:false\n#deck:N\n";
   int terminal;
   int screen;
   ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
@@ -418,18 +420,24 @@ TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   close(terminal);
   // A Windows console draws the tab as blanks up to the next tab stop.
   EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, UNDER_WINE
-                                                         ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
-                                                         : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
-  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output, "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
+                                                         ? HEADER + "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
+                                                         : HEADER + "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
+  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output,
+            HEADER + "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
 }
 
-// A quiz saved as a deck and read back gives the same question and answer
-// lines; the name then comes from the deck's file name.
+// A quiz saved as a deck and read back gives the same question file, byte
+// for byte: its name from the header, and each line as it stands, where a
+// '#' would otherwise start a comment and HTML, references or blanks be
+// read.
 TEST_F(Cards, RoundTripThroughADeck) {
   const std::string lines =
       "What is the capital of France?\r\nParis\r\n"
       "Caf\xE9 cr\xE8me, \x80 3.50 \x85 \x93quoted\x94\r\nIt's \"fine\" & < ok >\r\n"
       "{c1} [sound] #not first\r\n1 < 2 > 0; a,b|c\r\n"
+      "#1 rule?\r\n  two  blanks \r\n"
+      "tags: x\r\n<b>kept</b> &amp; [sound:a.mp3]\r\n"
+      "\"quoted\" start\r\n\"\r\n"
       "q\r\na";
   write_file("quiz.txt", "Quiz\r\n" + lines);
   run(QUIBMAKE, {"quiz.txt"});
@@ -437,8 +445,8 @@ TEST_F(Cards, RoundTripThroughADeck) {
   Finished saved = run(QUIBDUMP, {"--cards", "-o", "Back.tsv", "quiz.pdb"});
   ASSERT_EQ(saved.status, 0) << saved.errors;
   Finished read = quibcards({"Back.tsv"});
-  EXPECT_EQ(read.output, "Back\r\n" + lines);
-  EXPECT_EQ(read.errors, "quibcards: Back.tsv: 4 cards for the database Back\n");
+  EXPECT_EQ(read.output, "Quiz\r\n" + lines);
+  EXPECT_EQ(read.errors, "quibcards: Back.tsv: 7 cards for the database Quiz\n");
   EXPECT_EQ(read.status, 0);
 }
 

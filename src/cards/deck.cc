@@ -33,7 +33,7 @@ std::u32string one_line_trimmed(std::u32string_view text) {
   SourcedText raw;
   for (char32_t c : text) raw.add(c, 0);
   FieldChanges ignored;
-  return field_line(raw, FieldHtml::never, ignored).characters;
+  return trimmed_line(raw, ignored).characters;
 }
 
 std::u32string database_name(const DeckHeaders& headers, std::u32string_view file_name) {

@@ -122,7 +122,7 @@ const struct {
      "raw.tsv",
      {},
      "#html:false\n<b>x</b>\t&amp;  a\t\n",
-     "raw\n<b>x</b>\n&amp; a",
+     "raw\n<b>x</b>\n&amp;  a",
      "1 card"},
     {"a header line after a blank line is a comment, blanks trimmed and joined, empty sides kept",
      "t.tsv",

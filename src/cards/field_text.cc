@@ -71,8 +71,9 @@ std::size_t sound_at(std::u32string_view text, std::size_t k, FieldSearches& sea
 
 bool is_space(char32_t c) { return c == BLANK || c == U'\t' || c == U'\n' || c == U'\r'; }
 
-// Blanks for line breaks and tabs, one for each run, none at either end.
-SourcedText one_line(const SourcedText& text, FieldChanges& changes) {
+}  // namespace
+
+SourcedText trimmed_line(const SourcedText& text, FieldChanges& changes) {
   SourcedText line;
   bool blank_pending = false;
   bool break_pending = false;
@@ -97,8 +98,6 @@ SourcedText one_line(const SourcedText& text, FieldChanges& changes) {
   return line;
 }
 
-}  // namespace
-
 bool holds_html(const SourcedText& field) {
   std::u32string_view text = field.characters;
   FieldSearches searches(text);
@@ -112,6 +111,15 @@ bool holds_html(const SourcedText& field) {
 }
 
 SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& changes) {
+  if (html == FieldHtml::never) {
+    SourcedText line = field;
+    for (char32_t& c : line.characters) {
+      if (c != U'\n') continue;
+      c = BLANK;
+      changes.lines_joined = true;
+    }
+    return line;
+  }
   bool is_html = html == FieldHtml::always || (html == FieldHtml::where_found && holds_html(field));
   std::u32string_view text = field.characters;
   SourcedText plain;
@@ -144,5 +152,5 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
     plain.add(text[k], place);
     ++k;
   }
-  return one_line(plain, changes);
+  return trimmed_line(plain, changes);
 }

@@ -29,7 +29,7 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
 TEST(DeckImport, SavedCardsOfTheQuizsDatabase) {
   std::string bytes = database("Quiz\n", {"a\tb", "\xE9"});
   EXPECT_EQ(cards_of_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
-            "\"a\tb\"\t\xC3\xA9\n");
+            "#separator:tab\n#html:false\n#deck:Quiz\n\"a\tb\"\t\xC3\xA9\n");
   EXPECT_EQ(cards_of_database(reinterpret_cast<const unsigned char*>("x"), 1), "");
 }
 
