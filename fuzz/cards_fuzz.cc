@@ -42,8 +42,12 @@ void check_line(const SourcedText& text, const Deck& deck, bool as_it_stands) {
 }
 
 void check_deck(const Deck& deck) {
-  std::optional<bool> html = read_headers(deck.text.characters, HeaderBlock::every_hash_line).html;
-  bool as_it_stands = html && !*html;
+  // The header of chosen separators is what Anki writes of it alone.
+  bool as_it_stands = false;
+  for (HeaderBlock block : {HeaderBlock::every_hash_line, HeaderBlock::known_lines}) {
+    std::optional<bool> html = read_headers(deck.text.characters, block).html;
+    as_it_stands = as_it_stands || (html && !*html);
+  }
   for (const Card& card : deck.cards) {
     check_line(card.question, deck, as_it_stands);
     check_line(card.answer, deck, as_it_stands);
