@@ -25,7 +25,7 @@ namespace {
 
 const std::string USAGE =
     "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
-    "                 [--columns Q,A] DECK\n";
+    "                 [--columns Q,A] [--split] DECK\n";
 const std::string HELP =
     USAGE +
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
@@ -37,6 +37,8 @@ const std::string HELP =
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
     "  --columns Q,A          the question's and the answer's column, by number or name\n"
+    "  --split                write a deck of more than 1500 cards as quizzes NAME-1.txt,\n"
+    "                         NAME-2.txt ..., NAME from FILE or else from DECK\n"
     "  --help                 show this help and end\n"
     "  --version              show the version and end\n"
     "\n"
@@ -104,6 +106,7 @@ TEST_F(Cards, HelpVersionAndWrongUsage) {
       {{"a.tsv", "--columns", "3"}, "--columns needs two columns, as Q,A"},
       {{"a.tsv", "--columns", ",2"}, "--columns needs two columns, as Q,A"},
       {{"--columns", "1,2", "--columns", "2,1", "a.tsv"}, "--columns is given twice"},
+      {{"--split", "-o", "-", "a.tsv"}, "--split writes files, never -o -"},
   };
   for (const auto& c : wrong) {
     SCOPED_TRACE(c.problem);
@@ -251,23 +254,87 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
   EXPECT_EQ(quibcards({"--replace", "deck.tsv"}).status, 1);
 }
 
-TEST_F(Cards, LongLinesAndTooManyCardsAreListedAndWritten) {
-  std::string deck = "q\t" + repeat('a', 201) + "\n";
-  for (int k = 0; k < 1501; ++k) deck += "q\ta\n";
-  write_file("big.tsv", deck);
-  Finished cards = quibcards({"-o", "big.txt", "big.tsv"});
+TEST_F(Cards, LongLinesAreListedAndWritten) {
+  write_file("long.tsv", "q\t" + repeat('a', 201) + "\nq\ta\n");
+  Finished cards = quibcards({"-o", "long.txt", "long.tsv"});
   EXPECT_EQ(cards.output, "");
   EXPECT_EQ(cards.errors,
-            "quibcards: big.tsv:1:3: card 1's answer has 201 characters, more than the 200 "
+            "quibcards: long.tsv:1:3: card 1's answer has 201 characters, more than the 200 "
             "that quibmake takes\n"
-            "quibcards: big.tsv:1501:1: cards 1501 to 1502 are past the 1500 that quibmake "
-            "takes\n"
-            "quibcards: big.tsv: 1502 cards for the database big\n");
+            "quibcards: long.tsv: 2 cards for the database long\n");
   EXPECT_EQ(cards.status, 0);
-  std::string expected = "big\r\nq\r\n" + repeat('a', 201);
-  for (int k = 0; k < 1501; ++k) expected += "\r\nq\r\na";
-  EXPECT_EQ(read_file("big.txt"), expected);
+  EXPECT_EQ(read_file("long.txt"), "long\r\nq\r\n" + repeat('a', 201) + "\r\nq\r\na");
 }
+
+// More cards than a quiz holds are refused at once, and --split writes
+// them as quizzes of 1500 cards that quibmake takes, each named with its
+// number; a part that would be the deck, or one that cannot be written,
+// writes none.
+TEST_F(Cards, ADeckLargerThanAQuizIsRefusedOrSplit) {
+  std::string deck = "#deck:Verbs\n";
+  std::string first = "Verbs 1";
+  std::string second = "Verbs 2";
+  for (int k = 1; k <= 1502; ++k) {
+    deck += "q" + std::to_string(k) + "\ta\n";
+    (k <= 1500 ? first : second) += "\r\nq" + std::to_string(k) + "\r\na";
+  }
+  ASSERT_EQ(mkdir(path("out").c_str(), 0755), 0);
+  write_file("big.tsv", deck);
+  write_file("out/quiz.txt", "old");
+  Finished refused = quibcards({"-o", "out/quiz.txt", "big.tsv"});
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "quibcards: big.tsv: 1502 cards, more than the 1500 that a quiz holds: --split makes "
+            "2 quizzes of them\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(listing("out"), std::vector<std::string>{"quiz.txt"});
+  EXPECT_EQ(read_file("out/quiz.txt"), "old");
+
+  Finished split = quibcards({"--split", "-o", "out/quiz.txt", "big.tsv"});
+  EXPECT_EQ(split.output, "");
+  EXPECT_EQ(split.errors, "quibcards: big.tsv: 1502 cards for the databases Verbs 1 to Verbs 2\n");
+  EXPECT_EQ(split.status, 0);
+  EXPECT_EQ(listing("out"), (std::vector<std::string>{"quiz-1.txt", "quiz-2.txt", "quiz.txt"}));
+  EXPECT_EQ(read_file("out/quiz-1.txt"), first);
+  EXPECT_EQ(read_file("out/quiz-2.txt"), second);
+  EXPECT_EQ(read_file("out/quiz.txt"), "old");
+
+  // Without -o, beside the deck and named for it.
+  Finished beside = quibcards({"big.tsv", "--split"});
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(read_file("big-2.txt"), second);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-1.txt", "big-2.txt", "big.tsv", "out"}));
+
+  // A part that would replace the deck refuses them all.
+  write_file("all-1.txt", deck);
+  Finished itself = quibcards({"--split", "-o", "all.txt", "all-1.txt"});
+  EXPECT_EQ(itself.errors, "quibcards: all-1.txt: the output file is the deck itself\n");
+  EXPECT_EQ(itself.status, 1);
+  EXPECT_EQ(read_file("all-1.txt"), deck);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"all-1.txt", "big-1.txt", "big-2.txt", "big.tsv",
+                                                 "out"}));
+
+}
+
+#ifndef QUIBMAKE_UNDER_WINE
+// A part that the disk cannot take, here the second by a file size limit
+// that the first fits in, writes none of them.
+TEST_F(Cards, APartThatCannotBeWrittenWritesNone) {
+  std::string deck;
+  for (int k = 1; k <= 1500; ++k) deck += "q\ta\n";
+  for (int k = 1; k <= 1500; ++k) deck += "q\t" + repeat('a', 50) + "\n";
+  write_file("big.tsv", deck);
+  write_file("big-2.txt", "old part");
+  Finished limited = quibcards({"--split", "big.tsv"}, [] {
+    struct rlimit limit = {20000, 20000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(limited.errors, "quibcards: big-2.txt: cannot be written: File too large\n");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(read_file("big-2.txt"), "old part");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-2.txt", "big.tsv"}));
+}
+#endif
 
 TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
   write_file("huge.tsv", repeat('x', 4 * 1024 * 1024 + 1));

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::u32string_view PASTED_NAME = U"Flashcards";
-// The name's characters before its line feed, each a byte of the handheld.
-constexpr std::size_t NAME_CHARACTERS = MAX_NAME_LENGTH - 1;
 
 std::u32string characters_of_utf8(std::string_view text) {
   return deck_characters(text).characters;
@@ -51,7 +49,7 @@ std::u32string database_name(const DeckHeaders& headers, std::u32string_view fil
     name = one_line_trimmed(file);
   }
   if (name.empty()) name = PASTED_NAME;
-  if (name.size() > NAME_CHARACTERS) name.resize(NAME_CHARACTERS);
+  if (name.size() > DECK_NAME_CHARACTERS) name.resize(DECK_NAME_CHARACTERS);
   while (!name.empty() && name.back() == U' ') name.pop_back();
   return name;
 }

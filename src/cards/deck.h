@@ -9,6 +9,7 @@
 #include "cards/deck_characters.h"
 #include "cards/deck_reader.h"
 #include "cards/sourced_text.h"
+#include "quiz_limits.h"
 
 // The separators a user gives, typed as separator_of_typed takes them
 // (cards/separators.h); empty for what the deck itself says.
@@ -71,6 +72,10 @@ struct Deck {
   // empty where both are found. The cards are then none.
   std::string unknown_column;
 };
+
+// The characters of a database name, each a byte of the handheld: the
+// name line's bytes but its line feed.
+constexpr std::size_t DECK_NAME_CHARACTERS = MAX_NAME_LENGTH - 1;
 
 // The largest deck that is read: far more than the cards of any quiz a
 // handheld takes (1500 cards of two 200-byte lines, 600 KB), and little

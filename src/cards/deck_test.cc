@@ -306,7 +306,7 @@ TEST(Deck, ACharacterOutsideTheSetRefusesTheDeckAtItsPlace) {
   EXPECT_EQ(cut.problems[0].character, 0x1Au);
 }
 
-TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
+TEST(Deck, LongLinesAreListedAndWritten) {
   std::string long_text(201, 'x');
   std::string deck_text = "\t" + long_text + "\n" + long_text + "\t" + std::string(499, 'y');
   QuizFile file = quiz_file(read_deck(deck_text, "l.tsv", {}), false);
@@ -321,15 +321,33 @@ TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
   // The last answer has no line feed, so quibmake takes 499 bytes of it.
   EXPECT_EQ(file.problems[2].kind, QuizProblemKind::question_too_long);
   EXPECT_EQ(file.problems[2].position.line, 2);
+}
 
-  std::string many;
-  for (int k = 0; k < MAX_CARDS + 2; ++k) many += "q\ta\n";
-  QuizFile full = quiz_file(read_deck(many, "m.tsv", {}), false);
-  ASSERT_EQ(full.problems.size(), 1u);
-  EXPECT_EQ(full.problems[0].kind, QuizProblemKind::too_many_cards);
-  EXPECT_EQ(full.problems[0].card, MAX_CARDS + 1);
-  EXPECT_EQ(full.problems[0].position.line, MAX_CARDS + 1);
-  EXPECT_EQ(full.problems[0].length, std::size_t(MAX_CARDS + 2));
+// A deck of more cards than a quiz holds is split into quizzes of
+// MAX_CARDS in the deck's order, each named with its number within the
+// name's 30 characters; a problem stands at its card's line of the deck.
+TEST(Deck, ADeckLargerThanAQuizIsSplit) {
+  std::string many = "#deck:abcdefghijklmnopqrstuvwxyz. bcd\n";
+  for (int k = 1; k <= 2 * MAX_CARDS + 1; ++k)
+    many += "q" + std::to_string(k) + (k == 2 * MAX_CARDS + 1 ? "\t\n" : "\ta\n");
+  Deck deck = read_deck(many, "m.tsv", {});
+  EXPECT_EQ(quiz_parts(deck), 3);
+  EXPECT_EQ(part_name(deck, 0), U"abcdefghijklmnopqrstuvwxyz. bc");
+  EXPECT_EQ(part_name(deck, 1), U"abcdefghijklmnopqrstuvwxyz. 1");
+  std::string first = quiz_file(deck, false, 1).bytes;
+  EXPECT_EQ(first.substr(0, 42), "abcdefghijklmnopqrstuvwxyz. 1\r\nq1\r\na\r\nq2\r\n");
+  EXPECT_EQ(first.substr(first.size() - 10), "\r\nq1500\r\na");
+  EXPECT_EQ(quiz_text(deck, 2).substr(0, 36), "abcdefghijklmnopqrstuvwxyz. 2\nq1501\n");
+  QuizFile last = quiz_file(deck, false, 3);
+  EXPECT_EQ(last.bytes, "abcdefghijklmnopqrstuvwxyz. 3\r\nq3001\r\n\r\n");
+  ASSERT_EQ(last.problems.size(), 1u);
+  EXPECT_EQ(last.problems[0].card, 3001);
+  EXPECT_EQ(last.problems[0].position.line, 3002);
+
+  Deck one = read_deck("#deck:A name of just thirty letters!\nq\ta\n", "x.tsv", {});
+  EXPECT_EQ(quiz_parts(one), 1);
+  EXPECT_EQ(part_name(one, 1), U"A name of just thirty letter 1");
+  EXPECT_EQ(quiz_parts(read_deck("", "x.tsv", {})), 1);
 }
 
 TEST(Deck, WhatLooksLikeADeck) {

@@ -83,6 +83,8 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       }
     } else if (!options_end && is_option(argument, "--replace")) {
       parsed.replace = true;
+    } else if (!options_end && is_option(argument, "--split")) {
+      parsed.split = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
     } else {
@@ -92,6 +94,8 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
   }
   if (decks == 0) return wrong_usage("no deck given");
   if (decks > 1) return wrong_usage("more than one deck given");
+  if (parsed.split && output_given && !parsed.to_file)
+    return wrong_usage("--split writes files, never -o -");
   parsed.command = ImportCommand::import;
   return parsed;
 }

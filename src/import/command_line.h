@@ -16,6 +16,9 @@ struct ImportArguments {
   PathView output;
   // --replace: characters with an obvious handheld form take it.
   bool replace = false;
+  // --split: the quizzes of MAX_CARDS cards go to files named for
+  // `output`, or for the deck where no -o is given.
+  bool split = false;
   // --field-separator S and --card-separator S, in UTF-8; empty where not
   // given.
   std::string field_separator;
@@ -29,7 +32,7 @@ struct ImportArguments {
 };
 
 // quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]
-// [--columns Q,A] DECK, options before or after the deck, and anything after "--" the
+// [--columns Q,A] [--split] DECK, options before or after the deck, and anything after "--" the
 // deck. --help and --version win over the rest. The arguments are argv[1]
 // to argv[argc - 1]; they must outlive the result.
 ImportArguments parse_import_arguments(int argc, const PathChar* const* argv);

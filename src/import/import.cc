@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/deck.h"
 #include "cards/quiz_of_deck.h"
@@ -10,6 +11,7 @@
 #include "import/messages.h"
 #include "io/reading_file.h"
 #include "io/guarded_output.h"
+#include "io/path_name.h"
 #include "io/whole_file.h"
 
 namespace {
@@ -31,6 +33,71 @@ std::string cannot_write_standard_output(const OutputStream& standard_output) {
       failed("standard output cannot be written", standard_output.failure_reason()));
 }
 
+// Lists the quizzes' problems; false where a character refused the deck,
+// which is then said.
+bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
+                    OutputStream& standard_error) {
+  bool refused = false;
+  for (const QuizFile& quiz : quizzes) {
+    for (const QuizProblem& problem : quiz.problems)
+      print(standard_error, problem_message(deck, problem));
+    refused = refused || quiz.refused;
+  }
+  if (refused)
+    print(standard_error, import_message(deck,
+                                         "refused: no question file written, since the handheld "
+                                         "cannot show every character"));
+  return !refused;
+}
+
+// Part N's question file: `base` without its name's extension, and
+// "-N.txt".
+Path part_path(PathView base, int part) {
+  std::size_t name = file_name_start(base);
+  std::size_t dot = base.rfind(static_cast<PathChar>('.'));
+  Path path(base.substr(0, dot != PathView::npos && dot > name ? dot : base.size()));
+  for (char c : "-" + std::to_string(part) + ".txt") path += static_cast<PathChar>(c);
+  return path;
+}
+
+// --split. The file system replaces one file at a time, so every part is
+// first written to a temporary file that is then discarded: a part that
+// would be the deck, or that the disk cannot take, refuses them all before
+// any takes its place. `deck` is still open, for the parts to tell that
+// none of them is the deck.
+int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
+                FileSystem& files, OutputStream& standard_error) {
+  PathView path = arguments.deck;
+  int parts = quiz_parts(read);
+  std::vector<QuizFile> quizzes;
+  for (int part = 1; part <= parts; ++part)
+    quizzes.push_back(quiz_file(read, arguments.replace, part));
+  std::vector<Path> paths;
+  for (int part = 1; part <= parts; ++part)
+    paths.push_back(part_path(arguments.to_file ? arguments.output : path, part));
+  for (const Path& part : paths) {
+    GuardedOutput output(files, part, DeviceOutput::refused);
+    if (output.would_replace(deck.handle(), path)) {
+      print(standard_error, import_message(part, "the output file is the deck itself"));
+      return FAILURE;
+    }
+  }
+  deck.close();
+  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  for (bool trial : {true, false}) {
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      GuardedOutput output(files, paths[k], DeviceOutput::refused);
+      std::string reason;
+      if (!output.write(quizzes[k].bytes, reason) || (!trial && !output.commit(reason))) {
+        print(standard_error, import_message(paths[k], failed("cannot be written", reason)));
+        return FAILURE;
+      }
+    }
+  }
+  print(standard_error, summary_message(path, read, true));
+  return SUCCESS;
+}
+
 int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
                 OutputStream& standard_error) {
   PathView path = arguments.deck;
@@ -41,7 +108,8 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   }
   // The output is made before the deck is read; see GuardedOutput.
   std::optional<GuardedOutput> output;
-  if (arguments.to_file) output.emplace(files, arguments.output, DeviceOutput::refused);
+  if (arguments.to_file && !arguments.split)
+    output.emplace(files, arguments.output, DeviceOutput::refused);
   if (output && output->would_replace(file.handle(), path)) {
     output.reset();
     file.close();
@@ -51,7 +119,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   std::string bytes;
   FileLoad loaded = load_whole_file(files, file.handle(), MAX_DECK_BYTES, bytes);
   std::string read_failure = files.failure_reason();
-  file.close();
+  if (!arguments.split) file.close();
   if (loaded == FileLoad::read_failed) {
     print(standard_error, import_message(path, failed("cannot be read", read_failure)));
     return FAILURE;
@@ -69,15 +137,14 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, unknown_column_message(path, deck.unknown_column));
     return FAILURE;
   }
-  QuizFile quiz = quiz_file(deck, arguments.replace);
-  for (const QuizProblem& problem : quiz.problems)
-    print(standard_error, problem_message(path, problem));
-  if (quiz.refused) {
-    print(standard_error, import_message(path,
-                                         "refused: no question file written, since the handheld "
-                                         "cannot show every character"));
+  if (arguments.split) return write_parts(arguments, deck, file, files, standard_error);
+  if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
+    print(standard_error, too_many_cards_message(path, deck));
     return FAILURE;
   }
+  std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
+  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  const QuizFile& quiz = quizzes[0];
 
   if (arguments.to_file) {
     std::string reason;
@@ -89,7 +156,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, cannot_write_standard_output(standard_output));
     return FAILURE;
   }
-  print(standard_error, summary_message(path, deck));
+  print(standard_error, summary_message(path, deck, false));
   return SUCCESS;
 }
 
