@@ -49,6 +49,12 @@ const std::string HELP =
 
 const std::string NO_SUCH_FILE = UNDER_WINE ? "File not found." : std::strerror(ENOENT);
 
+std::string repeat_text(const std::string& text, int count) {
+  std::string repeated;
+  for (int k = 0; k < count; ++k) repeated += text;
+  return repeated;
+}
+
 const Program QUIBCARDS{QUIBCARDS_PROGRAM, false};
 const Program QUIBDUMP{QUIBDUMP_PROGRAM, false};
 const Program QUIBMAKE{QUIBMAKE_PROGRAM, true};
@@ -189,6 +195,25 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
        "quizlet-export\r\nder Hund\r\nthe dog\r\n#1 die Katze\r\nthe cat\r\ndas Haus\r\n"
        "the house",
        "quibcards: quizlet-export.txt: 3 cards for the database quizlet-export\n"},
+      {"ten problems of a kind listed, then how many more, then the summary",
+       "empty.tsv",
+       {},
+       repeat_text("q\t\n", 11) + repeat('x', 201) + "\ta\nq\t\n",
+       "empty\r\n" + repeat_text("q\r\n\r\n", 11) + repeat('x', 201) + "\r\na\r\nq\r\n\r\n",
+       "quibcards: empty.tsv:1:1: card 1's answer is empty\n"
+       "quibcards: empty.tsv:2:1: card 2's answer is empty\n"
+       "quibcards: empty.tsv:3:1: card 3's answer is empty\n"
+       "quibcards: empty.tsv:4:1: card 4's answer is empty\n"
+       "quibcards: empty.tsv:5:1: card 5's answer is empty\n"
+       "quibcards: empty.tsv:6:1: card 6's answer is empty\n"
+       "quibcards: empty.tsv:7:1: card 7's answer is empty\n"
+       "quibcards: empty.tsv:8:1: card 8's answer is empty\n"
+       "quibcards: empty.tsv:9:1: card 9's answer is empty\n"
+       "quibcards: empty.tsv:10:1: card 10's answer is empty\n"
+       "quibcards: empty.tsv: ... and 2 more like these\n"
+       "quibcards: empty.tsv:12:1: card 12's question has 201 characters, more than the 200 "
+       "that quibmake takes\n"
+       "quibcards: empty.tsv: 13 cards for the database empty\n"},
       {"a pipe-separated CSV of a dozen columns, two of them chosen",
        "vocab.csv",
        {"--columns", "3,2"},

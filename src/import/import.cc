@@ -1,5 +1,6 @@
 #include "import/import.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int SUCCESS = 0;
 constexpr int FAILURE = 1;
+// The problems of one kind that are listed; a deck's thousand empty
+// answers would bury whatever else there is to say.
+constexpr std::size_t LISTED_PROBLEMS = 10;
 
 
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
@@ -33,14 +37,23 @@ std::string cannot_write_standard_output(const OutputStream& standard_output) {
       failed("standard output cannot be written", standard_output.failure_reason()));
 }
 
-// Lists the quizzes' problems; false where a character refused the deck,
-// which is then said.
+// Lists the quizzes' problems, at most LISTED_PROBLEMS of a kind and then
+// how many more there are; false where a character refused the deck, which
+// is then said.
 bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
                     OutputStream& standard_error) {
+  std::map<QuizProblemKind, std::size_t> total;
+  for (const QuizFile& quiz : quizzes)
+    for (const QuizProblem& problem : quiz.problems) ++total[problem.kind];
+  std::map<QuizProblemKind, std::size_t> listed;
   bool refused = false;
   for (const QuizFile& quiz : quizzes) {
-    for (const QuizProblem& problem : quiz.problems)
-      print(standard_error, problem_message(deck, problem));
+    for (const QuizProblem& problem : quiz.problems) {
+      std::size_t count = ++listed[problem.kind];
+      if (count <= LISTED_PROBLEMS) print(standard_error, problem_message(deck, problem));
+      if (count == LISTED_PROBLEMS && total[problem.kind] > LISTED_PROBLEMS)
+        print(standard_error, more_problems_message(deck, total[problem.kind] - LISTED_PROBLEMS));
+    }
     refused = refused || quiz.refused;
   }
   if (refused)

@@ -71,6 +71,10 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
   return {};
 }
 
+std::string more_problems_message(PathView deck, std::size_t more) {
+  return import_message(deck, "... and " + std::to_string(more) + " more like these");
+}
+
 std::string unknown_column_message(PathView deck, const std::string& column) {
   return import_message(deck, "no column " + shown(column) +
                                   " in the deck: --columns takes a number from 1 or a name "

@@ -46,6 +46,10 @@ std::string import_message(PathView deck, std::string_view text);
 // A problem of the quiz, at its line and column of the deck.
 std::string problem_message(PathView deck, const QuizProblem& problem);
 
+// What follows the problems of a kind that are listed: "... and 5 more
+// like these".
+std::string more_problems_message(PathView deck, std::size_t more);
+
 // A column of --columns that the deck does not have.
 std::string unknown_column_message(PathView deck, const std::string& column);
 
