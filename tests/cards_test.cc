@@ -176,10 +176,10 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
        "cloze.tsv",
        {"--field-separator", "tab"},
        "{{c1::Paris::city}} is in {{c2::France}}\t\nlast\t\n",
-       "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n",
-       "quibcards: cloze.tsv:2:1: card 2's answer is empty\n"
-       "quibcards: cloze.tsv: 2 cards for the database cloze; "
-       "1 cloze turned into questions\n"},
+       "cloze\r\n[city] is in France\r\nParis is in France\r\nParis is in [...]\r\n"
+       "Paris is in France\r\nlast\r\n\r\n",
+       "quibcards: cloze.tsv:2:1: card 3's answer is empty\n"
+       "quibcards: cloze.tsv: 3 cards from 2 notes for the database cloze\n"},
       {"an Anki header with a vim line and an unknown key, then a comment",
        "spanish.txt",
        {},
@@ -241,7 +241,9 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
   EXPECT_EQ(unknown.status, 1);
   // -o - is standard output.
   Finished dashed = quibcards({"-o", "-", "cloze.tsv"});
-  EXPECT_EQ(dashed.output, "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n");
+  EXPECT_EQ(dashed.output,
+            "cloze\r\n[city] is in France\r\nParis is in France\r\nParis is in [...]\r\n"
+            "Paris is in France\r\nlast\r\n\r\n");
   EXPECT_EQ(dashed.status, 0);
   EXPECT_FALSE(exists("-"));
 }

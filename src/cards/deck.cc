@@ -158,30 +158,78 @@ void note_dropped(DeckChanges& changes, const std::vector<std::u32string>& names
     changes.dropped_columns.push_back(name);
 }
 
-Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
-             const std::vector<std::u32string>& names, Sides sides, DeckChanges& changes) {
+// Where an answer field holds "<hr id=answer>", as a plain-text export of
+// cards writes the question before it: what follows it.
+SourcedText after_answer_rule(const SourcedText& field) {
+  const std::u32string& text = field.characters;
+  for (std::u32string_view rule : {U"<hr id=answer>", U"<hr id=\"answer\">"}) {
+    for (std::size_t k = text.find(U'<'); k != std::u32string::npos; k = text.find(U'<', k + 1)) {
+      if (!same_name(std::u32string_view(text).substr(k, rule.size()), rule)) continue;
+      SourcedText rest;
+      for (std::size_t n = k + rule.size(); n < text.size(); ++n)
+        rest.add(text[n], field.places[n]);
+      return rest;
+    }
+  }
+  return field;
+}
+
+// The characters that the further cards of cloze notes hold in all, at
+// most: as many as the largest deck has, so that a note of a thousand
+// cloze numbers cannot make its deck take a thousand times the memory.
+constexpr std::size_t CLOZE_CARD_CHARACTERS = MAX_DECK_BYTES;
+
+// The note's cards: one, or one for each cloze number of its question.
+void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
+               const std::vector<std::u32string>& names, Sides sides, std::vector<Card>& cards,
+               DeckChanges& changes, std::size_t& cloze_characters) {
   static const SourcedText none;
   const SourcedText& question =
       sides.question < record.fields.size() ? record.fields[sides.question] : none;
-  const SourcedText& answer =
+  const SourcedText& raw_answer =
       sides.answer < record.fields.size() ? record.fields[sides.answer] : none;
-  Card card;
-  card.place = record.place;
+  SourcedText answer = html == FieldHtml::never ? raw_answer : after_answer_rule(raw_answer);
   FieldChanges question_changes;
   FieldChanges answer_changes;
-  bool cloze = holds_cloze(question);
-  if (cloze) {
-    ++changes.cloze_cards;
-    Cloze parts = cloze_card(question);
-    card.question = field_line(parts.question, html, question_changes);
-    card.answer = field_line(parts.answer, html, answer_changes);
-    // Both sides come from one field: its media and breaks count once.
-    answer_changes.media_dropped = 0;
-    answer_changes.lines_joined = false;
-    if (has_text(answer)) note_dropped(changes, names, sides.answer);
-  } else {
+  ++changes.notes;
+  std::vector<int> numbers = cloze_numbers(question);
+  if (numbers.empty()) {
+    Card card;
+    card.place = record.place;
     card.question = field_line(question, html, question_changes);
     card.answer = field_line(answer, html, answer_changes);
+    cards.push_back(std::move(card));
+  } else {
+    ++changes.cloze_notes;
+    SourcedText filled = field_line(cloze_text(question, NO_CLOZE), html, answer_changes);
+    // "Back Extra", as Anki names the field after the text.
+    FieldChanges extra_changes;
+    SourcedText extra = field_line(answer, html, extra_changes);
+    if (!extra.empty()) {
+      std::size_t place = extra.places[0];
+      for (char32_t c : std::u32string_view(U" - ")) filled.add(c, place);
+      for (std::size_t k = 0; k < extra.characters.size(); ++k)
+        filled.add(extra.characters[k], extra.places[k]);
+    }
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+      if (k > 0 && cloze_characters > CLOZE_CARD_CHARACTERS) {
+        ++changes.cloze_notes_cut;
+        break;
+      }
+      // The note's media and breaks count once, on its first card.
+      FieldChanges card_changes;
+      Card card;
+      card.place = record.place;
+      card.question =
+          field_line(cloze_text(question, numbers[k]), html, k == 0 ? question_changes : card_changes);
+      card.answer = filled;
+      if (k > 0) cloze_characters += card.question.characters.size() + card.answer.characters.size();
+      cards.push_back(std::move(card));
+    }
+    // Both sides come from one field: its media and breaks count once.
+    answer_changes.media_dropped = extra_changes.media_dropped;
+    answer_changes.lines_joined = extra_changes.lines_joined;
+    answer_changes.html_removed = answer_changes.html_removed || extra_changes.html_removed;
   }
   if (question_changes.html_removed || answer_changes.html_removed) ++changes.html_cards;
   changes.media_dropped += question_changes.media_dropped + answer_changes.media_dropped;
@@ -191,7 +239,6 @@ Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml htm
       continue;
     if (has_text(record.fields[column])) note_dropped(changes, names, column);
   }
-  return card;
 }
 
 FieldHtml html_of(const DeckHeaders& headers) {
@@ -232,8 +279,9 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
     else if (sides.answer == std::u32string::npos) deck.unknown_column = choices.answer_column;
     if (!deck.unknown_column.empty()) read.records.clear();
   }
+  std::size_t cloze_characters = 0;
   for (const DeckRecord& record : read.records)
-    deck.cards.push_back(card_of(record, headers, html, names, sides, deck.changes));
+    add_cards(record, headers, html, names, sides, deck.cards, deck.changes, cloze_characters);
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;

@@ -45,8 +45,12 @@ struct DeckChanges {
   int media_dropped = 0;
   // Questions and answers whose line breaks became blanks.
   int joined_fields = 0;
-  // Cloze notes turned into a question and its answer.
-  int cloze_cards = 0;
+  // The notes read, and those of them with clozes, each a card for every
+  // cloze number; a note cut to its first card where the deck's cards
+  // would hold too many characters.
+  int notes = 0;
+  int cloze_notes = 0;
+  int cloze_notes_cut = 0;
   // Fields with text that are neither question nor answer nor a column
   // that the headers name as no card text, and the names that "#columns:"
   // gives their columns, in UTF-8, each once.

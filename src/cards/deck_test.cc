@@ -12,7 +12,7 @@
 namespace {
 
 std::string summary(const Deck& deck) {
-  std::string text = card_count(deck.cards.size());
+  std::string text = cards_made(deck);
   for (const std::string& phrase : change_phrases(deck.changes)) text += "; " + phrase;
   return text;
 }
@@ -62,11 +62,34 @@ const struct {
      "Cloze\tThe {{c1::<b>Danube</b>}} flows into the Black Sea\t\n"
      "Cloze\tNo cloze {{c1:here}}\tanswer\n",
      "cloze\n"
-     "[...] is the capital of [country]\nParis is the capital of France\n"
+     "[...] is the capital of France\nParis is the capital of France - On the Seine\n"
+     "Paris is the capital of [country]\nParis is the capital of France - On the Seine\n"
      "The [...] flows into the Black Sea\nThe Danube flows into the Black Sea\n"
      "No cloze {{c1:here}}\nanswer",
-     "3 cards; HTML removed from 1 card; 1 field of further columns dropped (Back Extra); "
-     "2 clozes turned into questions"},
+     "4 cards from 3 notes; HTML removed from 1 card"},
+    {"a card a cloze number, in order, each cloze of a number hidden together",
+     "c.tsv",
+     {},
+     "{{c2::b}}, {{c1::a}} and {{c2::c::hint}}; {{c10::j}}\textra\n",
+     "c\n"
+     "b, [...] and c; j\nb, a and c; j - extra\n"
+     "[...], a and [hint]; j\nb, a and c; j - extra\n"
+     "b, a and c; [...]\nb, a and c; j - extra",
+     "3 cards from 1 note"},
+    {"a plain-text export of cards, the question before <hr id=answer>",
+     "cards.txt",
+     {},
+     "Capital of France?\tCapital of France?<hr id=answer>Paris\n"
+     "<b>2+2</b>\t2+2<HR ID=\"answer\">4\n",
+     "cards\nCapital of France?\nParis\n2+2\n4",
+     "2 cards; HTML removed from 1 card"},
+    {"a picture's alt text in brackets",
+     "pics.tsv",
+     {},
+     "<img src=\"m.jpg\" alt=\"Monet, Water Lilies\">\tMonet\n<img src=x.png>\tgone\n"
+     "q\t<IMG ALT='caf&eacute;' SRC=c.jpg> ok <img alt=x>\n",
+     "pics\n[Monet, Water Lilies]\nMonet\n\ngone\nq\n[caf\u00e9] ok [x]",
+     "3 cards; HTML removed from 3 cards; 1 media reference dropped"},
     {"a Quizlet export with custom separators",
      "quizlet.txt",
      {" - ", ";"},

@@ -23,8 +23,9 @@ bool holds_html(const SourcedText& field);
 
 // The field as one line of the quiz. [sound:...] is dropped; where it
 // holds HTML, <br> and the opening or closing of a block (div, p, li, ul,
-// ol, tr, h1 to h6) become a blank, <img ...> and every other tag are
-// dropped, and character references are decoded (&nbsp; as a blank).
+// ol, tr, h1 to h6) become a blank, <img ...> becomes its alt text in
+// brackets ("[Monet, Water Lilies]") or is dropped without one, every
+// other tag is dropped, and character references are decoded (&nbsp; as a blank).
 // Then line breaks and tabs become blanks, each run of blanks one, and the
 // text is trimmed. With FieldHtml::never the field stands as it is, each
 // line break a blank: so a deck that says "#html:false", as quibdump

@@ -88,7 +88,7 @@ std::string too_many_cards_message(PathView deck, const Deck& read) {
 }
 
 std::string summary_message(PathView deck, const Deck& read, bool split) {
-  std::string text = card_count(read.cards.size());
+  std::string text = cards_made(read);
   int parts = quiz_parts(read);
   if (split)
     text += " for the databases " + shown(utf8_from_utf32(part_name(read, 1))) + " to " +
