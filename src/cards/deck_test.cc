@@ -373,6 +373,20 @@ TEST(Deck, ADeckLargerThanAQuizIsSplit) {
   EXPECT_EQ(quiz_parts(read_deck("", "x.tsv", {})), 1);
 }
 
+// A note of thousands of cloze numbers would make its deck thousands of
+// times its size: once the cards hold as many characters as the largest
+// deck, further notes make their first card only, and the summary says so.
+TEST(Deck, ClozeCardsAreBoundedByTheLargestDeck) {
+  std::string note;
+  for (int k = 1; k <= 3000; ++k) note += "{{c" + std::to_string(k) + "::word}} ";
+  Deck deck = read_deck(note + "\t\n" + note + "\t\n", "c.tsv", {});
+  EXPECT_EQ(deck.changes.cloze_notes_cut, 2);
+  EXPECT_LT(deck.cards.size(), 3000u);
+  EXPECT_NE(summary(deck).find("; 2 cloze notes cut to the first card, the deck's cards being "
+                               "too large"),
+            std::string::npos);
+}
+
 TEST(Deck, WhatLooksLikeADeck) {
   const struct {
     const char* bytes;
