@@ -264,13 +264,16 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
               "quibcards: deck.tsv:2:4: U+0440, which is not among the handheld's characters\n"
               "quibcards: deck.tsv:2:6: U+2212, which is not among the handheld's characters\n"
               "quibcards: deck.tsv: refused: no question file written, since the handheld "
-              "cannot show every character\n");
+              "cannot show every character\n"
+              "quibcards: deck.tsv: 1 of the 3 characters have a handheld form: run again with "
+              "--replace\n");
     EXPECT_EQ(cards.status, 1);
     EXPECT_EQ(read_file("quiz.txt"), old_file);
     EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
   }
 
-  // --replace mends what has an obvious handheld form, and no letter.
+  // --replace mends what has an obvious handheld form: a letter loses the
+  // marks the handheld cannot show.
   write_file("dashes.tsv", "\xEF\xAC\x81ne\t&#x2212;1\xE2\x80\x89\xEF\xBC\xA1\n");
   Finished replaced = quibcards({"--replace", "-o", "quiz.txt", "dashes.tsv"});
   EXPECT_EQ(replaced.errors,
@@ -278,7 +281,20 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
             "HTML removed from 1 card\n");
   EXPECT_EQ(replaced.status, 0);
   EXPECT_EQ(read_file("quiz.txt"), "dashes\r\nfine\r\n-1 A");
-  EXPECT_EQ(quibcards({"--replace", "deck.tsv"}).status, 1);
+  write_file("czech.tsv",
+             "\xC4\x8C" "e\xC5\xA1tina\t\xC5\x98" "eka \xE2\x86\x92 \xE2\x89\xA4 \xE2\x89\xA0\n"
+             "\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xC5\x91z \xC7\x98 \xC4\xB1 \xC4\x9B\n");
+  Finished czech = quibcards({"--replace", "czech.tsv"});
+  EXPECT_EQ(czech.output, "czech\r\nCe\x9Atina\r\nReka -> <= !=\r\nL\xF3" "dz\r\noz \xFC i e");
+  EXPECT_EQ(czech.errors, "quibcards: czech.tsv: 2 cards for the database czech\n");
+  // Cyrillic has none.
+  Finished still = quibcards({"--replace", "deck.tsv"});
+  EXPECT_EQ(still.errors,
+            "quibcards: deck.tsv:2:3: U+041F, which is not among the handheld's characters\n"
+            "quibcards: deck.tsv:2:4: U+0440, which is not among the handheld's characters\n"
+            "quibcards: deck.tsv: refused: no question file written, since the handheld "
+            "cannot show every character\n");
+  EXPECT_EQ(still.status, 1);
 }
 
 TEST_F(Cards, LongLinesAreListedAndWritten) {

@@ -315,7 +315,7 @@ TEST(Deck, ACharacterOutsideTheSetRefusesTheDeckAtItsPlace) {
     EXPECT_EQ(refused.problems[k].position.column, expected[k].column) << k;
     EXPECT_EQ(refused.problems[k].character, expected[k].character) << k;
   }
-  // Replaced where there is an obvious form; a letter never is.
+  // Replaced where there is an obvious form; a Cyrillic letter has none.
   Deck dashes = read_deck("a\xEF\xAC\x81\t&#x2212;1\u2009x\uFF21\n", "d.tsv", {});
   QuizFile replaced = quiz_file(dashes, true);
   EXPECT_FALSE(replaced.refused);

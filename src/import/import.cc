@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/deck.h"
+#include "cards/handheld_forms.h"
 #include "cards/quiz_of_deck.h"
 #include "display/shown_text.h"
 #include "import/command_line.h"
@@ -40,7 +41,7 @@ std::string cannot_write_standard_output(const OutputStream& standard_output) {
 // Lists the quizzes' problems, at most LISTED_PROBLEMS of a kind and then
 // how many more there are; false where a character refused the deck, which
 // is then said.
-bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
+bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes, bool replace,
                     OutputStream& standard_error) {
   std::map<QuizProblemKind, std::size_t> total;
   for (const QuizFile& quiz : quizzes)
@@ -56,11 +57,22 @@ bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
     }
     refused = refused || quiz.refused;
   }
-  if (refused)
-    print(standard_error, import_message(deck,
-                                         "refused: no question file written, since the handheld "
-                                         "cannot show every character"));
-  return !refused;
+  if (!refused) return true;
+  print(standard_error, import_message(deck,
+                                       "refused: no question file written, since the handheld "
+                                       "cannot show every character"));
+  std::size_t outside = 0;
+  std::size_t with_form = 0;
+  for (const QuizFile& quiz : quizzes) {
+    for (const QuizProblem& problem : quiz.problems) {
+      if (problem.kind != QuizProblemKind::outside_character) continue;
+      ++outside;
+      if (!handheld_form(problem.character).empty()) ++with_form;
+    }
+  }
+  if (!replace && with_form > 0)
+    print(standard_error, replace_message(deck, with_form, outside));
+  return false;
 }
 
 // Part N's question file: `base` without its name's extension, and
@@ -96,7 +108,7 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
     }
   }
   deck.close();
-  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, arguments.replace, standard_error)) return FAILURE;
   for (bool trial : {true, false}) {
     for (std::size_t k = 0; k < paths.size(); ++k) {
       GuardedOutput output(files, paths[k], DeviceOutput::refused);
@@ -156,7 +168,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     return FAILURE;
   }
   std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
-  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, arguments.replace, standard_error)) return FAILURE;
   const QuizFile& quiz = quizzes[0];
 
   if (arguments.to_file) {

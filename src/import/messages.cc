@@ -75,6 +75,11 @@ std::string more_problems_message(PathView deck, std::size_t more) {
   return import_message(deck, "... and " + std::to_string(more) + " more like these");
 }
 
+std::string replace_message(PathView deck, std::size_t with_form, std::size_t outside) {
+  return import_message(deck, std::to_string(with_form) + " of the " + std::to_string(outside) +
+                                  " characters have a handheld form: run again with --replace");
+}
+
 std::string unknown_column_message(PathView deck, const std::string& column) {
   return import_message(deck, "no column " + shown(column) +
                                   " in the deck: --columns takes a number from 1 or a name "

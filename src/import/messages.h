@@ -50,6 +50,9 @@ std::string problem_message(PathView deck, const QuizProblem& problem);
 // like these".
 std::string more_problems_message(PathView deck, std::size_t more);
 
+// A deck refused for characters of which some have a handheld form.
+std::string replace_message(PathView deck, std::size_t with_form, std::size_t outside);
+
 // A column of --columns that the deck does not have.
 std::string unknown_column_message(PathView deck, const std::string& column);
 

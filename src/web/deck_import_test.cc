@@ -36,9 +36,11 @@ TEST(DeckImport, SavedCardsOfTheQuizsDatabase) {
 TEST(DeckImport, TheHandheldFormsAsTheScriptReadsThem) {
   const std::string json = handheld_forms_json();
   const std::string first = "{\"8199\":\"\xC2\xA0\",\"8239\":\"\xC2\xA0\",\"8201\":\" \",";
-  const std::string last = ",\"65374\":\"~\"}";
+  const std::string last = ",\"7929\":\"y\"}";
   EXPECT_EQ(json.substr(0, first.size()), first);
-  EXPECT_NE(json.find(",\"64257\":\"fi\",\"64258\":\"fl\",\"65281\":\"!\","), std::string::npos);
+  EXPECT_NE(json.find(",\"64257\":\"fi\",\"64258\":\"fl\",\"8594\":\"->\","), std::string::npos);
+  EXPECT_NE(json.find(",\"65374\":\"~\",\"256\":\"A\","), std::string::npos);
+  EXPECT_NE(json.find(",\"472\":\"\xC3\xBC\","), std::string::npos);
   EXPECT_EQ(json.substr(json.size() - last.size()), last);
 }
 
