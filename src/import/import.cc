@@ -41,7 +41,7 @@ std::string cannot_write_standard_output(const OutputStream& standard_output) {
 // Lists the quizzes' problems, at most LISTED_PROBLEMS of a kind and then
 // how many more there are; false where a character refused the deck, which
 // is then said.
-bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes, bool replace,
+bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
                     OutputStream& standard_error) {
   std::map<QuizProblemKind, std::size_t> total;
   for (const QuizFile& quiz : quizzes)
@@ -70,7 +70,8 @@ bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes, bool re
       if (!handheld_form(problem.character).empty()) ++with_form;
     }
   }
-  if (!replace && with_form > 0)
+  // With --replace none is left that has one.
+  if (with_form > 0)
     print(standard_error, replace_message(deck, with_form, outside));
   return false;
 }
@@ -108,7 +109,7 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
     }
   }
   deck.close();
-  if (!print_problems(path, quizzes, arguments.replace, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
   for (bool trial : {true, false}) {
     for (std::size_t k = 0; k < paths.size(); ++k) {
       GuardedOutput output(files, paths[k], DeviceOutput::refused);
@@ -168,7 +169,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     return FAILURE;
   }
   std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
-  if (!print_problems(path, quizzes, arguments.replace, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
   const QuizFile& quiz = quizzes[0];
 
   if (arguments.to_file) {
