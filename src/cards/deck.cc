@@ -270,15 +270,25 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   DeckRecords read = read_records(deck.text.characters, headers.cards_start, deck.layout);
   deck.changes.comments = read.comments;
   Sides sides = sides_of(headers, names);
+  std::size_t columns = names.size();
+  for (const DeckRecord& record : read.records) columns = std::max(columns, record.fields.size());
+  for (std::size_t k = 0; k < columns; ++k) {
+    DeckColumn column;
+    if (k < names.size()) column.name = one_line_trimmed(names[k]);
+    FieldChanges shown;
+    if (!read.records.empty() && k < read.records[0].fields.size())
+      column.first = field_line(read.records[0].fields[k], html, shown).characters;
+    deck.columns.push_back(std::move(column));
+  }
   if (!choices.question_column.empty() || !choices.answer_column.empty()) {
-    std::size_t columns = names.size();
-    for (const DeckRecord& record : read.records) columns = std::max(columns, record.fields.size());
     sides.question = chosen_column(choices.question_column, names, columns);
     sides.answer = chosen_column(choices.answer_column, names, columns);
     if (sides.question == std::u32string::npos) deck.unknown_column = choices.question_column;
     else if (sides.answer == std::u32string::npos) deck.unknown_column = choices.answer_column;
     if (!deck.unknown_column.empty()) read.records.clear();
   }
+  deck.question_column = sides.question;
+  deck.answer_column = sides.answer;
   std::size_t cloze_characters = 0;
   for (const DeckRecord& record : read.records)
     add_cards(record, headers, html, names, sides, deck.cards, deck.changes, cloze_characters);

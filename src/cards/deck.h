@@ -61,6 +61,14 @@ struct DeckChanges {
   int skipped_headers = 0;
 };
 
+// A column of the deck, for the page's lists of them.
+struct DeckColumn {
+  // As "#columns:" names it; empty without.
+  std::u32string name;
+  // The first card's text in it, one line.
+  std::u32string first;
+};
+
 struct Deck {
   DeckCharacters text;
   DeckLayout layout;
@@ -72,6 +80,11 @@ struct Deck {
   DeckChanges changes;
   // Where each line of the deck's characters begins, for deck_position.
   std::vector<std::size_t> line_starts;
+  // As many as the widest card or "#columns:" has, and those that the
+  // question and the answer come from, counted from 0.
+  std::vector<DeckColumn> columns;
+  std::size_t question_column = 0;
+  std::size_t answer_column = 1;
   // A column the options name that the deck does not have, as given;
   // empty where both are found. The cards are then none.
   std::string unknown_column;

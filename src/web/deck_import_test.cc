@@ -18,12 +18,28 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
             "{\"cards\":6,\"first\":[[\"say \\\"hi\\\"\",\"a\\\\b\"],[\"2\",\"2\"],[\"3\",\"3\"],"
             "[\"4\",\"4\"],[\"5\",\"5\"]],\"field_separator\":\"tab\","
             "\"card_separator\":\"newline\",\"name\":\"my: deck?\","
-            "\"file_name\":\"my_ deck_.txt\",\"changes\":[\"HTML removed from 1 card\"]}");
+            "\"file_name\":\"my_ deck_.txt\",\"made\":\"6 cards\",\"columns\":[{\"name\":\"\","
+            "\"first\":\"say \\\"hi\\\"\"},{\"name\":\"\",\"first\":\"a\\\\b\"}],"
+            "\"question_column\":1,\"answer_column\":2,\"parts\":[[1,6]],"
+            "\"changes\":[\"HTML removed from 1 card\"]}");
   Deck quizlet = read_deck("caf\xC3\xA9 - x", "", {" - ", "\\n\\n"});
   EXPECT_EQ(deck_offer_json(quizlet),
             "{\"cards\":1,\"first\":[[\"caf\xC3\xA9\",\"x\"]],\"field_separator\":\" - \","
             "\"card_separator\":\"\\\\n\\\\n\",\"name\":\"Flashcards\","
-            "\"file_name\":\"Flashcards.txt\",\"changes\":[]}");
+            "\"file_name\":\"Flashcards.txt\",\"made\":\"1 card\",\"columns\":[{\"name\":\"\","
+            "\"first\":\"caf\xC3\xA9\"},{\"name\":\"\",\"first\":\"x\"}],\"question_column\":1,"
+            "\"answer_column\":2,\"parts\":[[1,1]],\"changes\":[]}");
+  // The columns by name and first text, those chosen, and the parts of a
+  // deck larger than a quiz.
+  std::string big = "#columns:Word\tMeaning\tNotes\n";
+  for (int k = 1; k <= 3001; ++k) big += "w" + std::to_string(k) + "\tm\t\n";
+  std::string json = deck_offer_json(read_deck(big, "big.tsv", {}, {"Meaning", "1", true}));
+  EXPECT_NE(json.find(",\"made\":\"3001 cards\",\"columns\":[{\"name\":\"Word\",\"first\":\"w1\"},"
+                      "{\"name\":\"Meaning\",\"first\":\"m\"},{\"name\":\"Notes\",\"first\":\"\"}],"
+                      "\"question_column\":2,\"answer_column\":1,"
+                      "\"parts\":[[1,1500],[1501,3000],[3001,3001]],"),
+            std::string::npos)
+      << json;
 }
 
 TEST(DeckImport, SavedCardsOfTheQuizsDatabase) {
