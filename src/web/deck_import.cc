@@ -70,10 +70,16 @@ std::string deck_offer_json(const Deck& deck) {
   json += "],\"question_column\":" + std::to_string(deck.question_column + 1) +
           ",\"answer_column\":" + std::to_string(deck.answer_column + 1) + ",\"parts\":[";
   int parts = quiz_parts(deck);
-  for (int part = 1; part <= parts; ++part) {
+  for (int part = 1; parts > 1 && part <= parts; ++part) {
     std::size_t first = static_cast<std::size_t>(part - 1) * MAX_CARDS + 1;
     std::size_t last = std::min(deck.cards.size(), first + MAX_CARDS - 1);
-    json += (part == 1 ? "[" : ",[") + std::to_string(first) + "," + std::to_string(last) + "]";
+    std::string part_name_utf8 = utf8_from_utf32(part_name(deck, part));
+    json += (part == 1 ? "{\"first\":" : ",{\"first\":") + std::to_string(first) +
+            ",\"last\":" + std::to_string(last) + ",\"name\":";
+    append_json(json, part_name_utf8);
+    json += ",\"file_name\":";
+    append_json(json, question_file_name(part_name_utf8));
+    json += "}";
   }
   json += "],\"changes\":[";
   std::vector<std::string> phrases = change_phrases(deck.changes);

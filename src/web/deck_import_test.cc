@@ -20,7 +20,7 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
             "\"card_separator\":\"newline\",\"name\":\"my: deck?\","
             "\"file_name\":\"my_ deck_.txt\",\"made\":\"6 cards\",\"columns\":[{\"name\":\"\","
             "\"first\":\"say \\\"hi\\\"\"},{\"name\":\"\",\"first\":\"a\\\\b\"}],"
-            "\"question_column\":1,\"answer_column\":2,\"parts\":[[1,6]],"
+            "\"question_column\":1,\"answer_column\":2,\"parts\":[],"
             "\"changes\":[\"HTML removed from 1 card\"]}");
   Deck quizlet = read_deck("caf\xC3\xA9 - x", "", {" - ", "\\n\\n"});
   EXPECT_EQ(deck_offer_json(quizlet),
@@ -28,7 +28,7 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
             "\"card_separator\":\"\\\\n\\\\n\",\"name\":\"Flashcards\","
             "\"file_name\":\"Flashcards.txt\",\"made\":\"1 card\",\"columns\":[{\"name\":\"\","
             "\"first\":\"caf\xC3\xA9\"},{\"name\":\"\",\"first\":\"x\"}],\"question_column\":1,"
-            "\"answer_column\":2,\"parts\":[[1,1]],\"changes\":[]}");
+            "\"answer_column\":2,\"parts\":[],\"changes\":[]}");
   // The columns by name and first text, those chosen, and the parts of a
   // deck larger than a quiz.
   std::string big = "#columns:Word\tMeaning\tNotes\n";
@@ -37,7 +37,10 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
   EXPECT_NE(json.find(",\"made\":\"3001 cards\",\"columns\":[{\"name\":\"Word\",\"first\":\"w1\"},"
                       "{\"name\":\"Meaning\",\"first\":\"m\"},{\"name\":\"Notes\",\"first\":\"\"}],"
                       "\"question_column\":2,\"answer_column\":1,"
-                      "\"parts\":[[1,1500],[1501,3000],[3001,3001]],"),
+                      "\"parts\":[{\"first\":1,\"last\":1500,\"name\":\"big 1\",\"file_name\":"
+                      "\"big 1.txt\"},{\"first\":1501,\"last\":3000,\"name\":\"big 2\",\"file_name\":"
+                      "\"big 2.txt\"},{\"first\":3001,\"last\":3001,\"name\":\"big 3\",\"file_name\":"
+                      "\"big 3.txt\"}],"),
             std::string::npos)
       << json;
 }

@@ -130,19 +130,22 @@ function makeProgram() {
     openedName: () => cString(Module._quibmake_opened_name()),
 
     // Flashcards: whether a text looks like a deck, the deck read with the
-    // separators typed ("" for what the deck says), the quiz it imports,
-    // and the deck of a database.
+    // separators typed and the columns chosen ("" for what the deck says),
+    // the quiz it imports (part 0 for the whole deck, else a part of the
+    // offer's from 1), and the deck of a database.
     looksLikeDeck(name, typed) {
       const bytes = encoder.encode(typed);
       return withBytes(bytes, (place) =>
           withName(name, (namePlace) => Module._quibmake_looks_like_deck(namePlace, place, bytes.length))) === 1;
     },
-    readDeck(name, bytes, field, card) {
+    readDeck(name, bytes, field, card, question, answer) {
       return JSON.parse(withBytes(bytes, (place) => withName(name, (namePlace) =>
           withName(field, (fieldPlace) => withName(card, (cardPlace) =>
-              cString(Module._quibmake_read_deck(namePlace, place, bytes.length, fieldPlace, cardPlace)))))));
+              withName(question, (questionPlace) => withName(answer, (answerPlace) =>
+                  cString(Module._quibmake_read_deck(namePlace, place, bytes.length, fieldPlace, cardPlace,
+                                                     questionPlace, answerPlace)))))))));
     },
-    deckQuiz: () => text(Module._quibmake_deck_quiz(), Module._quibmake_deck_quiz_size()),
+    deckQuiz: (part) => text(Module._quibmake_deck_quiz(part), Module._quibmake_deck_quiz_size()),
     cards(database) {
       const start = withBytes(database, (place) => Module._quibmake_cards(place, database.length));
       return view(start, Module._quibmake_cards_size());

@@ -1326,10 +1326,12 @@ test("flashcards: a deck offered, never imported unasked; imported, undone, kept
   assert.equal(await messages(), "Capitals.txt Capitals.pdb Capitals\n0\n1\n2\n3\nQuestions converted: 2\n");
   expectProblems(await problems(), []);
 
-  // Saved as a deck: UTF-8, question, tab, answer, a line feed each.
+  // Saved as a deck: UTF-8, Anki's header, question, tab, answer, a line
+  // feed each.
   const saved = await save("save-cards");
   assert.equal(saved.name, "Capitals.tsv");
   assert.equal(saved.bytes.toString("utf8"),
+               "#separator:tab\n#html:false\n#deck:Capitals\n" +
                "Capital of France?\tParis on the Seine\n\"\"\"Café\"\" city\"\tVienna\n");
 
   // Ctrl+Z takes the import back.
@@ -1383,6 +1385,42 @@ test("flashcards: a deck pasted into an empty editor is offered, with separators
   // is never offered.
   await type("\nx\ty");
   assert.equal((await shownOffer()).controls, false);
+});
+
+test("flashcards: the columns picked from two lists; a deck larger than a quiz imported a part at a time",
+     async () => {
+  await newPage();
+  await choose("words.tsv", Buffer.from("#columns:Word\tMeaning\tExample\nHaus\thouse\tDas Haus\n" +
+                                        "Baum\ttree\tDer Baum\n"));
+  const lists = () => page.evaluate(() => ["question-column", "answer-column", "import-part"].map((id) => {
+    const list = document.getElementById(id);
+    return { shown: list.checkVisibility(), value: list.value, options: [...list.options].map((o) => o.textContent) };
+  }));
+  const columns = ["1 Word: Haus", "2 Meaning: house", "3 Example: Das Haus"];
+  let shown = await lists();
+  assert.deepEqual(shown[0], { shown: true, value: "1", options: columns });
+  assert.deepEqual(shown[1], { shown: true, value: "2", options: columns });
+  assert.equal(shown[2].shown, false);
+  await page.select("#question-column", "3");
+  await page.select("#answer-column", "1");
+  await settle();
+  assert.ok((await shownOffer()).summary.includes("1. Das Haus \u2192 Haus; 2. Der Baum \u2192 Baum"));
+  await pressButton("import-cards");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "words\nDas Haus\nHaus\nDer Baum\nBaum");
+  assert.equal((await shownOffer()).summary, "Imported 2 cards as the quiz words: 2 fields of further " +
+               "columns dropped (Meaning). Ctrl+Z undoes the import.");
+
+  let big = "";
+  for (let k = 1; k <= 1502; ++k) big += "q" + k + "\ta\n";
+  await choose("big.tsv", Buffer.from(big));
+  shown = await lists();
+  assert.deepEqual(shown[2], { shown: true, value: "1", options: ["cards 1 to 1500", "cards 1501 to 1502"] });
+  await page.select("#import-part", "2");
+  await pressButton("import-cards");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "big 2\nq1501\na\nq1502\na");
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "big 2.txt");
+  assert.equal((await shownOffer()).summary, "Imported cards 1501 to 1502, part 2 of 2, as the quiz big 2: " +
+               "nothing changed. Ctrl+Z undoes the import.");
 });
 
 test("light and dark follow the system", async () => {
