@@ -359,26 +359,6 @@ TEST_F(Cards, ADeckLargerThanAQuizIsRefusedOrSplit) {
 
 }
 
-#ifndef QUIBMAKE_UNDER_WINE
-// A part that the disk cannot take, here the second by a file size limit
-// that the first fits in, writes none of them.
-TEST_F(Cards, APartThatCannotBeWrittenWritesNone) {
-  std::string deck;
-  for (int k = 1; k <= 1500; ++k) deck += "q\ta\n";
-  for (int k = 1; k <= 1500; ++k) deck += "q\t" + repeat('a', 50) + "\n";
-  write_file("big.tsv", deck);
-  write_file("big-2.txt", "old part");
-  Finished limited = quibcards({"--split", "big.tsv"}, [] {
-    struct rlimit limit = {20000, 20000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  EXPECT_EQ(limited.errors, "quibcards: big-2.txt: cannot be written: File too large\n");
-  EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(read_file("big-2.txt"), "old part");
-  EXPECT_EQ(listing(), (std::vector<std::string>{"big-2.txt", "big.tsv"}));
-}
-#endif
-
 TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
   write_file("huge.tsv", repeat('x', 4 * 1024 * 1024 + 1));
   Finished huge = quibcards({"huge.tsv"});
@@ -402,18 +382,34 @@ TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
 
 #ifndef QUIBMAKE_UNDER_WINE
 // A file size limit makes the write fail after the temporary file is
-// made: the old question file stays whole and nothing else is left.
+// made: the old question file stays whole and nothing else is left. A part
+// of --split that the disk cannot take, here the second by a limit that
+// the first fits in, writes none of them.
 TEST_F(Cards, FailedWriteKeepsTheOldFile) {
+  const auto file_size_limit = [](rlim_t bytes) {
+    return [bytes] {
+      struct rlimit limit = {bytes, bytes};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    };
+  };
   write_file("deck.tsv", "q\ta\n");
   write_file("quiz.txt", "old question file");
-  Finished limited = quibcards({"-o", "quiz.txt", "deck.tsv"}, [] {
-    struct rlimit limit = {4, 4};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  Finished limited = quibcards({"-o", "quiz.txt", "deck.tsv"}, file_size_limit(4));
   EXPECT_EQ(limited.errors, "quibcards: quiz.txt: cannot be written: File too large\n");
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
+
+  std::string deck;
+  for (int k = 1; k <= 1500; ++k) deck += "q\ta\n";
+  for (int k = 1; k <= 1500; ++k) deck += "q\t" + repeat('a', 50) + "\n";
+  write_file("big.tsv", deck);
+  write_file("big-2.txt", "old part");
+  Finished split = quibcards({"--split", "big.tsv"}, file_size_limit(20000));
+  EXPECT_EQ(split.errors, "quibcards: big-2.txt: cannot be written: File too large\n");
+  EXPECT_EQ(split.status, 1);
+  EXPECT_EQ(read_file("big-2.txt"), "old part");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-2.txt", "big.tsv", "deck.tsv", "quiz.txt"}));
 }
 #endif
 
