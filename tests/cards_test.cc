@@ -525,9 +525,9 @@ TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   }
   close(terminal);
   // A Windows console draws the tab as blanks up to the next tab stop.
-  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, UNDER_WINE
-                                                         ? HEADER + "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
-                                                         : HEADER + "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
+  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn,
+            HEADER + (UNDER_WINE ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
+                                 : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n"));
   EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output,
             HEADER + "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
 }

@@ -220,10 +220,11 @@ void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml h
       FieldChanges card_changes;
       Card card;
       card.place = record.place;
-      card.question =
-          field_line(cloze_text(question, numbers[k]), html, k == 0 ? question_changes : card_changes);
+      card.question = field_line(cloze_text(question, numbers[k]), html,
+                                 k == 0 ? question_changes : card_changes);
       card.answer = filled;
-      if (k > 0) cloze_characters += card.question.characters.size() + card.answer.characters.size();
+      if (k > 0)
+        cloze_characters += card.question.characters.size() + card.answer.characters.size();
       cards.push_back(std::move(card));
     }
     // Both sides come from one field: its media and breaks count once.
@@ -283,8 +284,10 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   if (!choices.question_column.empty() || !choices.answer_column.empty()) {
     sides.question = chosen_column(choices.question_column, names, columns);
     sides.answer = chosen_column(choices.answer_column, names, columns);
-    if (sides.question == std::u32string::npos) deck.unknown_column = choices.question_column;
-    else if (sides.answer == std::u32string::npos) deck.unknown_column = choices.answer_column;
+    if (sides.question == std::u32string::npos)
+      deck.unknown_column = choices.question_column;
+    else if (sides.answer == std::u32string::npos)
+      deck.unknown_column = choices.answer_column;
     if (!deck.unknown_column.empty()) read.records.clear();
   }
   deck.question_column = sides.question;

@@ -243,8 +243,7 @@ std::size_t text_start(const SourcedText& first, std::size_t place) {
 }
 
 // Text between separators as it stands, no quote taken for anything.
-DeckRecords plain_records(const std::u32string& deck, std::size_t start,
-                          const DeckLayout& layout) {
+DeckRecords plain_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout) {
   DeckRecords read;
   if (layout.field_separator == layout.card_separator) {
     // Question, answer, question...: as Quizlet exports with one character
@@ -301,7 +300,8 @@ DeckHeaders read_headers(const std::u32string& deck, HeaderBlock block) {
   while (place < deck.size()) {
     std::size_t end = line_end(deck, place);
     HeaderLine line = take_header(std::u32string_view(deck).substr(place, end - place), headers);
-    if (line == HeaderLine::none || (line == HeaderLine::skipped && block == HeaderBlock::known_lines))
+    if (line == HeaderLine::none ||
+        (line == HeaderLine::skipped && block == HeaderBlock::known_lines))
       break;
     ++(line == HeaderLine::taken ? headers.taken_lines : headers.skipped_lines);
     place = end < deck.size() ? end + 1 : end;

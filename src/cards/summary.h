@@ -6,10 +6,11 @@
 
 #include "cards/deck.h"
 
-// What reading a deck changed, one phrase each, in the order of the
-// rules: "2 comments skipped", "1 header line skipped", "HTML removed from 2 cards", "1 media reference dropped", "3
-// fields with line breaks joined", "4 fields of further columns dropped
-// (Tags, Extra)". None where nothing changed.
+// What reading a deck skipped and changed, one phrase each, in the order
+// of the rules: "2 comments skipped", "1 header line skipped", "HTML
+// removed from 2 cards", "1 media reference dropped", "3 fields with line
+// breaks joined", "4 fields of further columns dropped (Tags, Extra)".
+// None where nothing changed.
 std::vector<std::string> change_phrases(const DeckChanges& changes);
 
 // "1 card" or "12 cards".

@@ -34,14 +34,15 @@ TEST(DeckImport, TheOfferAsTheScriptReadsIt) {
   std::string big = "#columns:Word\tMeaning\tNotes\n";
   for (int k = 1; k <= 3001; ++k) big += "w" + std::to_string(k) + "\tm\t\n";
   std::string json = deck_offer_json(read_deck(big, "big.tsv", {}, {"Meaning", "1", true}));
-  EXPECT_NE(json.find(",\"made\":\"3001 cards\",\"columns\":[{\"name\":\"Word\",\"first\":\"w1\"},"
-                      "{\"name\":\"Meaning\",\"first\":\"m\"},{\"name\":\"Notes\",\"first\":\"\"}],"
-                      "\"question_column\":2,\"answer_column\":1,"
-                      "\"parts\":[{\"first\":1,\"last\":1500,\"name\":\"big 1\",\"file_name\":"
-                      "\"big 1.txt\"},{\"first\":1501,\"last\":3000,\"name\":\"big 2\",\"file_name\":"
-                      "\"big 2.txt\"},{\"first\":3001,\"last\":3001,\"name\":\"big 3\",\"file_name\":"
-                      "\"big 3.txt\"}],"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find(",\"made\":\"3001 cards\",\"columns\":[{\"name\":\"Word\",\"first\":\"w1\"},"
+                "{\"name\":\"Meaning\",\"first\":\"m\"},{\"name\":\"Notes\",\"first\":\"\"}],"
+                "\"question_column\":2,\"answer_column\":1,"
+                "\"parts\":[{\"first\":1,\"last\":1500,\"name\":\"big 1\",\"file_name\":"
+                "\"big 1.txt\"},{\"first\":1501,\"last\":3000,\"name\":\"big 2\",\"file_name\":"
+                "\"big 2.txt\"},{\"first\":3001,\"last\":3001,\"name\":\"big 3\",\"file_name\":"
+                "\"big 3.txt\"}],"),
+      std::string::npos)
       << json;
 }
 
