@@ -210,7 +210,7 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
        "quibcards: empty.tsv:8:1: card 8's answer is empty\n"
        "quibcards: empty.tsv:9:1: card 9's answer is empty\n"
        "quibcards: empty.tsv:10:1: card 10's answer is empty\n"
-       "quibcards: empty.tsv: ... and 2 more like these\n"
+       "quibcards: empty.tsv: \xE2\x80\xA6 and 2 more like these\n"
        "quibcards: empty.tsv:12:1: card 12's question has 201 characters, more than the 200 "
        "that quibmake takes\n"
        "quibcards: empty.tsv: 13 cards for the database empty\n"},

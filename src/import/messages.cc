@@ -72,7 +72,7 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
 }
 
 std::string more_problems_message(PathView deck, std::size_t more) {
-  return import_message(deck, "... and " + std::to_string(more) + " more like these");
+  return import_message(deck, "\xE2\x80\xA6 and " + std::to_string(more) + " more like these");
 }
 
 std::string replace_message(PathView deck, std::size_t with_form, std::size_t outside) {

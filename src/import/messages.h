@@ -46,7 +46,7 @@ std::string import_message(PathView deck, std::string_view text);
 // A problem of the quiz, at its line and column of the deck.
 std::string problem_message(PathView deck, const QuizProblem& problem);
 
-// What follows the problems of a kind that are listed: "... and 5 more
+// What follows the problems of a kind that are listed: "… and 5 more
 // like these".
 std::string more_problems_message(PathView deck, std::size_t more);
 
