@@ -266,6 +266,10 @@ TEST(Deck, TheChosenColumnsAreTheQuestionAndTheAnswer) {
   }
   Deck picked = read_deck(deck, "x.tsv", {}, {"3", "1", false});
   EXPECT_EQ(summary(picked), "2 cards; 2 fields of further columns dropped (Meaning)");
+  // A cloze field picked takes the other column picked as its Back Extra.
+  Deck cloze = read_deck("x\tnote\t{{c1::Paris}} is in France\n", "c.tsv", {}, {"3", "2", false});
+  EXPECT_EQ(quiz_text(cloze), "c\n[...] is in France\nParis is in France - note");
+  EXPECT_EQ(summary(cloze), "1 card; 1 field of further columns dropped");
 }
 
 // The page's boxes show the deck's own separators: as long as the user
