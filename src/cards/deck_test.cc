@@ -284,6 +284,9 @@ TEST(Deck, TheDecksOwnSeparatorsInThePageAreNoneChosen) {
 TEST(Deck, ReportsTheSeparatorsItRead) {
   EXPECT_EQ(read_deck("a\tb\n", "x.txt", {}).layout.field_separator, U"\t");
   EXPECT_EQ(read_deck("a;b\n", "x.csv", {}).layout.field_separator, U";");
+  EXPECT_EQ(read_deck("a|b|c\n", "x.csv", {}).layout.field_separator, U"|");
+  EXPECT_EQ(read_deck("a|b,c|d\n", "x.csv", {}).layout.field_separator, U",");
+  EXPECT_EQ(read_deck("\"a,b\"|c\n", "x.csv", {}).layout.field_separator, U"|");
   EXPECT_EQ(read_deck("#separator:pipe\na|b\n", "x.txt", {}).layout.field_separator, U"|");
   EXPECT_EQ(read_deck("a - b\n", "x.txt", {" - ", "\\n\\n"}).layout.card_separator, U"\n\n");
 }
