@@ -23,23 +23,24 @@ target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
 if(EMSCRIPTEN)
   # The line searches take 16 bytes a step (byte_search.cc).
-  set(page_template ${PROJECT_SOURCE_DIR}/src/web/page.html)
-  set(page_calls
-    _malloc _free
-    _quibmake_convert_text _quibmake_convert_bytes
-    _quibmake_texts _quibmake_texts_size _quibmake_ending _quibmake_question_count
-    _quibmake_handheld _quibmake_offers_database
-    _quibmake_database_name _quibmake_database _quibmake_database_size
-    _quibmake_question_file _quibmake_question_file_size
-    _quibmake_problems _quibmake_problem_count _quibmake_line_sizes _quibmake_line_count
-    _quibmake_problem_characters _quibmake_offers_question_file _quibmake_names
-    _quibmake_preview_records _quibmake_preview_text _quibmake_preview_text_size
-    _quibmake_open _quibmake_opened_text _quibmake_opened_text_size
-    _quibmake_opened_question_file _quibmake_opened_question_file_size
-    _quibmake_opened_name _quibmake_opened_messages _quibmake_opened_messages_size
-    _quibmake_looks_like_deck _quibmake_read_deck _quibmake_deck_quiz _quibmake_deck_quiz_size
-    _quibmake_cards _quibmake_cards_size _quibmake_handheld_forms)
-  list(JOIN page_calls "," page_calls)
+  # The page's HTML and CSS, and its script in a few parts, joined into
+  # the one shell in this order: each part uses only those before it.
+  set(page_html ${PROJECT_SOURCE_DIR}/src/web/page.html)
+  set(page_scripts "")
+  foreach(part common calls problems preview editor files import main)
+    list(APPEND page_scripts ${PROJECT_SOURCE_DIR}/src/web/page_${part}.js)
+  endforeach()
+  set(page_template ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html)
+  add_custom_command(OUTPUT ${page_template}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page_html} "-DSCRIPTS=${page_scripts}" -DOUT=${page_template}
+            -P ${PROJECT_SOURCE_DIR}/cmake/page_script.cmake
+    DEPENDS ${page_html} ${page_scripts} ${PROJECT_SOURCE_DIR}/cmake/page_script.cmake
+    VERBATIM)
+  add_custom_target(quibmake_page_shell DEPENDS ${page_template})
+  # The program's calls are those marked EMSCRIPTEN_KEEPALIVE in
+  # src/web/, which Emscripten exports by that mark alone; beside them the
+  # page needs only the allocator's two.
+  set(page_calls _malloc,_free)
   add_executable(quibmake_page src/web/exports.cc src/web/cards_exports.cc src/web/byte_search.cc)
   set_source_files_properties(src/web/byte_search.cc PROPERTIES COMPILE_OPTIONS -msimd128)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)
@@ -54,5 +55,6 @@ if(EMSCRIPTEN)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=${page_calls})
+  add_dependencies(quibmake_page quibmake_page_shell)
   set_property(TARGET quibmake_page APPEND PROPERTY LINK_DEPENDS ${page_template})
 endif()

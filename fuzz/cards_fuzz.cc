@@ -1,8 +1,8 @@
 // Reads any bytes as a deck of flashcards, with the layout that the first
 // byte picks, and checks what every deck must give:
-// - every question and answer is one line: no line break or tab, no blank
-//   at either end and no two in a row, each character with its place in
-//   the deck;
+// - every question and answer is one line: no line break, and but where
+//   "#html:false" keeps a field as it stands no tab, no blank at either end
+//   and no two in a row, each character with its place in the deck;
 // - the question file for quibmake holds the name and two lines a card,
 //   CR LF between them and after the last only where it is an empty
 //   answer, or nothing at all where a character refused the deck, and
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,28 @@ void check(bool holds, int line = __builtin_LINE()) {
   std::abort();
 }
 
-void check_line(const SourcedText& text, const Deck& deck) {
+void check_line(const SourcedText& text, const Deck& deck, bool as_it_stands) {
   check(text.places.size() == text.characters.size());
   const std::u32string& line = text.characters;
   for (std::size_t k = 0; k < line.size(); ++k) {
-    check(line[k] != U'\n' && line[k] != U'\r' && line[k] != U'\t');
+    check(line[k] != U'\n' && line[k] != U'\r');
     check(text.places[k] <= deck.text.characters.size());
+    if (as_it_stands) continue;
+    check(line[k] != U'\t');
     if (line[k] == U' ') check(k > 0 && k + 1 < line.size() && line[k + 1] != U' ');
   }
 }
 
 void check_deck(const Deck& deck) {
+  // The header of chosen separators is what Anki writes of it alone.
+  bool as_it_stands = false;
+  for (HeaderBlock block : {HeaderBlock::every_hash_line, HeaderBlock::known_lines}) {
+    std::optional<bool> html = read_headers(deck.text.characters, block).html;
+    as_it_stands = as_it_stands || (html && !*html);
+  }
   for (const Card& card : deck.cards) {
-    check_line(card.question, deck);
-    check_line(card.answer, deck);
+    check_line(card.question, deck, as_it_stands);
+    check_line(card.answer, deck, as_it_stands);
   }
   QuizFile file = quiz_file(deck, false);
   if (file.refused) {

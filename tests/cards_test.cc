@@ -24,7 +24,8 @@
 namespace {
 
 const std::string USAGE =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n";
+    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "                 [--columns Q,A] [--split] DECK\n";
 const std::string HELP =
     USAGE +
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
@@ -35,6 +36,9 @@ const std::string HELP =
     "  --replace              replace the characters that have an obvious handheld form\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
+    "  --columns Q,A          the question's and the answer's column, by number or name\n"
+    "  --split                write a deck of more than 1500 cards as quizzes NAME-1.txt,\n"
+    "                         NAME-2.txt ..., NAME from FILE or else from DECK\n"
     "  --help                 show this help and end\n"
     "  --version              show the version and end\n"
     "\n"
@@ -44,6 +48,12 @@ const std::string HELP =
     "Exit status: 0 when a question file was written, 1 otherwise.\n";
 
 const std::string NO_SUCH_FILE = UNDER_WINE ? "File not found." : std::strerror(ENOENT);
+
+std::string repeat_text(const std::string& text, int count) {
+  std::string repeated;
+  for (int k = 0; k < count; ++k) repeated += text;
+  return repeated;
+}
 
 const Program QUIBCARDS{QUIBCARDS_PROGRAM, false};
 const Program QUIBDUMP{QUIBDUMP_PROGRAM, false};
@@ -99,6 +109,10 @@ TEST_F(Cards, HelpVersionAndWrongUsage) {
       {{"a.tsv", "--field-separator"}, "--field-separator needs a separator"},
       {{"a.tsv", "--card-separator", ""}, "--card-separator needs a separator"},
       {{"-o", "x", "-o", "y", "a.tsv"}, "-o is given twice"},
+      {{"a.tsv", "--columns", "3"}, "--columns needs two columns, as Q,A"},
+      {{"a.tsv", "--columns", ",2"}, "--columns needs two columns, as Q,A"},
+      {{"--columns", "1,2", "--columns", "2,1", "a.tsv"}, "--columns is given twice"},
+      {{"--split", "-o", "-", "a.tsv"}, "--split writes files, never -o -"},
   };
   for (const auto& c : wrong) {
     SCOPED_TRACE(c.problem);
@@ -162,10 +176,52 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
        "cloze.tsv",
        {"--field-separator", "tab"},
        "{{c1::Paris::city}} is in {{c2::France}}\t\nlast\t\n",
-       "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n",
-       "quibcards: cloze.tsv:2:1: card 2's answer is empty\n"
-       "quibcards: cloze.tsv: 2 cards for the database cloze; "
-       "1 cloze turned into questions\n"},
+       "cloze\r\n[city] is in France\r\nParis is in France\r\nParis is in [...]\r\n"
+       "Paris is in France\r\nlast\r\n\r\n",
+       "quibcards: cloze.tsv:2:1: card 3's answer is empty\n"
+       "quibcards: cloze.tsv: 3 cards from 2 notes for the database cloze\n"},
+      {"an Anki header with a vim line and an unknown key, then a comment",
+       "spanish.txt",
+       {},
+       "# vim: set noet ts=20:\n#separator:tab\n#html:true\n#Name: Week 3\n"
+       "#deck:\"Spanish::Week 3\"\nhola\thello\n# review twice\n\"#1 rule?\"\talways\n",
+       "Week 3\r\nhola\r\nhello\r\n#1 rule?\r\nalways",
+       "quibcards: spanish.txt: 2 cards for the database Week 3; 1 comment skipped; "
+       "2 header lines skipped\n"},
+      {"a Quizlet export with & between fields and between cards",
+       "quizlet-export.txt",
+       {"--field-separator", "&", "--card-separator", "&"},
+       "der Hund&the dog&#1 die Katze&the cat&das Haus&the house&",
+       "quizlet-export\r\nder Hund\r\nthe dog\r\n#1 die Katze\r\nthe cat\r\ndas Haus\r\n"
+       "the house",
+       "quibcards: quizlet-export.txt: 3 cards for the database quizlet-export\n"},
+      {"ten problems of a kind listed, then how many more, then the summary",
+       "empty.tsv",
+       {},
+       repeat_text("q\t\n", 11) + repeat('x', 201) + "\ta\nq\t\n",
+       "empty\r\n" + repeat_text("q\r\n\r\n", 11) + repeat('x', 201) + "\r\na\r\nq\r\n\r\n",
+       "quibcards: empty.tsv:1:1: card 1's answer is empty\n"
+       "quibcards: empty.tsv:2:1: card 2's answer is empty\n"
+       "quibcards: empty.tsv:3:1: card 3's answer is empty\n"
+       "quibcards: empty.tsv:4:1: card 4's answer is empty\n"
+       "quibcards: empty.tsv:5:1: card 5's answer is empty\n"
+       "quibcards: empty.tsv:6:1: card 6's answer is empty\n"
+       "quibcards: empty.tsv:7:1: card 7's answer is empty\n"
+       "quibcards: empty.tsv:8:1: card 8's answer is empty\n"
+       "quibcards: empty.tsv:9:1: card 9's answer is empty\n"
+       "quibcards: empty.tsv:10:1: card 10's answer is empty\n"
+       "quibcards: empty.tsv: \xE2\x80\xA6 and 2 more like these\n"
+       "quibcards: empty.tsv:12:1: card 12's question has 201 characters, more than the 200 "
+       "that quibmake takes\n"
+       "quibcards: empty.tsv: 13 cards for the database empty\n"},
+      {"a pipe-separated CSV of a dozen columns, two of them chosen",
+       "vocab.csv",
+       {"--columns", "3,2"},
+       "1|Haus|house|noun|n|H\xC3\xA4user|Das Haus ist alt.|A1|home|das|haus.mp3|de::a1\n"
+       "2|Baum|tree|noun|m|B\xC3\xA4ume|\"Der Baum; gr\xC3\xBCn|\"|A1|nature|der||de::a1\n",
+       "vocab\r\nhouse\r\nHaus\r\ntree\r\nBaum",
+       "quibcards: vocab.csv: 2 cards for the database vocab; "
+       "19 fields of further columns dropped\n"},
       {"cards separated by blank lines, an odd run of them before the last",
        "blanks.txt",
        {"--card-separator", "\\n\\n"},
@@ -184,9 +240,17 @@ TEST_F(Cards, EachFormatOnTheCommandLine) {
     EXPECT_EQ(cards.errors, c.errors);
     EXPECT_EQ(cards.status, 0);
   }
+  Finished unknown = quibcards({"--columns", "2,13", "vocab.csv"});
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_EQ(unknown.errors,
+            "quibcards: vocab.csv: no column 13 in the deck: --columns takes a number from 1 "
+            "or a name that #columns: gives\n");
+  EXPECT_EQ(unknown.status, 1);
   // -o - is standard output.
   Finished dashed = quibcards({"-o", "-", "cloze.tsv"});
-  EXPECT_EQ(dashed.output, "cloze\r\n[city] is in [...]\r\nParis is in France\r\nlast\r\n\r\n");
+  EXPECT_EQ(dashed.output,
+            "cloze\r\n[city] is in France\r\nParis is in France\r\nParis is in [...]\r\n"
+            "Paris is in France\r\nlast\r\n\r\n");
   EXPECT_EQ(dashed.status, 0);
   EXPECT_FALSE(exists("-"));
 }
@@ -207,13 +271,16 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
               "quibcards: deck.tsv:2:4: U+0440, which is not among the handheld's characters\n"
               "quibcards: deck.tsv:2:6: U+2212, which is not among the handheld's characters\n"
               "quibcards: deck.tsv: refused: no question file written, since the handheld "
-              "cannot show every character\n");
+              "cannot show every character\n"
+              "quibcards: deck.tsv: 1 of the 3 characters have a handheld form: run again with "
+              "--replace\n");
     EXPECT_EQ(cards.status, 1);
     EXPECT_EQ(read_file("quiz.txt"), old_file);
     EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
   }
 
-  // --replace mends what has an obvious handheld form, and no letter.
+  // --replace mends what has an obvious handheld form: a letter loses the
+  // marks the handheld cannot show.
   write_file("dashes.tsv", "\xEF\xAC\x81ne\t&#x2212;1\xE2\x80\x89\xEF\xBC\xA1\n");
   Finished replaced = quibcards({"--replace", "-o", "quiz.txt", "dashes.tsv"});
   EXPECT_EQ(replaced.errors,
@@ -221,25 +288,82 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
             "HTML removed from 1 card\n");
   EXPECT_EQ(replaced.status, 0);
   EXPECT_EQ(read_file("quiz.txt"), "dashes\r\nfine\r\n-1 A");
-  EXPECT_EQ(quibcards({"--replace", "deck.tsv"}).status, 1);
+  write_file("czech.tsv",
+             "\xC4\x8C" "e\xC5\xA1tina\t\xC5\x98" "eka \xE2\x86\x92 \xE2\x89\xA4 \xE2\x89\xA0\n"
+             "\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xC5\x91z \xC7\x98 \xC4\xB1 \xC4\x9B\n");
+  Finished czech = quibcards({"--replace", "czech.tsv"});
+  EXPECT_EQ(czech.output, "czech\r\nCe\x9Atina\r\nReka -> <= !=\r\nL\xF3" "dz\r\noz \xFC i e");
+  EXPECT_EQ(czech.errors, "quibcards: czech.tsv: 2 cards for the database czech\n");
+  // Cyrillic has none.
+  Finished still = quibcards({"--replace", "deck.tsv"});
+  EXPECT_EQ(still.errors,
+            "quibcards: deck.tsv:2:3: U+041F, which is not among the handheld's characters\n"
+            "quibcards: deck.tsv:2:4: U+0440, which is not among the handheld's characters\n"
+            "quibcards: deck.tsv: refused: no question file written, since the handheld "
+            "cannot show every character\n");
+  EXPECT_EQ(still.status, 1);
 }
 
-TEST_F(Cards, LongLinesAndTooManyCardsAreListedAndWritten) {
-  std::string deck = "q\t" + repeat('a', 201) + "\n";
-  for (int k = 0; k < 1501; ++k) deck += "q\ta\n";
-  write_file("big.tsv", deck);
-  Finished cards = quibcards({"-o", "big.txt", "big.tsv"});
+TEST_F(Cards, LongLinesAreListedAndWritten) {
+  write_file("long.tsv", "q\t" + repeat('a', 201) + "\nq\ta\n");
+  Finished cards = quibcards({"-o", "long.txt", "long.tsv"});
   EXPECT_EQ(cards.output, "");
   EXPECT_EQ(cards.errors,
-            "quibcards: big.tsv:1:3: card 1's answer has 201 characters, more than the 200 "
+            "quibcards: long.tsv:1:3: card 1's answer has 201 characters, more than the 200 "
             "that quibmake takes\n"
-            "quibcards: big.tsv:1501:1: cards 1501 to 1502 are past the 1500 that quibmake "
-            "takes\n"
-            "quibcards: big.tsv: 1502 cards for the database big\n");
+            "quibcards: long.tsv: 2 cards for the database long\n");
   EXPECT_EQ(cards.status, 0);
-  std::string expected = "big\r\nq\r\n" + repeat('a', 201);
-  for (int k = 0; k < 1501; ++k) expected += "\r\nq\r\na";
-  EXPECT_EQ(read_file("big.txt"), expected);
+  EXPECT_EQ(read_file("long.txt"), "long\r\nq\r\n" + repeat('a', 201) + "\r\nq\r\na");
+}
+
+// More cards than a quiz holds are refused at once, and --split writes
+// them as quizzes of 1500 cards that quibmake takes, each named with its
+// number; a part that would be the deck, or one that cannot be written,
+// writes none.
+TEST_F(Cards, ADeckLargerThanAQuizIsRefusedOrSplit) {
+  std::string deck = "#deck:Verbs\n";
+  std::string first = "Verbs 1";
+  std::string second = "Verbs 2";
+  for (int k = 1; k <= 1502; ++k) {
+    deck += "q" + std::to_string(k) + "\ta\n";
+    (k <= 1500 ? first : second) += "\r\nq" + std::to_string(k) + "\r\na";
+  }
+  ASSERT_EQ(mkdir(path("out").c_str(), 0755), 0);
+  write_file("big.tsv", deck);
+  write_file("out/quiz.txt", "old");
+  Finished refused = quibcards({"-o", "out/quiz.txt", "big.tsv"});
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "quibcards: big.tsv: 1502 cards, more than the 1500 that a quiz holds: --split makes "
+            "2 quizzes of them\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(listing("out"), std::vector<std::string>{"quiz.txt"});
+  EXPECT_EQ(read_file("out/quiz.txt"), "old");
+
+  Finished split = quibcards({"--split", "-o", "out/quiz.txt", "big.tsv"});
+  EXPECT_EQ(split.output, "");
+  EXPECT_EQ(split.errors, "quibcards: big.tsv: 1502 cards for the databases Verbs 1 to Verbs 2\n");
+  EXPECT_EQ(split.status, 0);
+  EXPECT_EQ(listing("out"), (std::vector<std::string>{"quiz-1.txt", "quiz-2.txt", "quiz.txt"}));
+  EXPECT_EQ(read_file("out/quiz-1.txt"), first);
+  EXPECT_EQ(read_file("out/quiz-2.txt"), second);
+  EXPECT_EQ(read_file("out/quiz.txt"), "old");
+
+  // Without -o, beside the deck and named for it.
+  Finished beside = quibcards({"big.tsv", "--split"});
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(read_file("big-2.txt"), second);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-1.txt", "big-2.txt", "big.tsv", "out"}));
+
+  // A part that would replace the deck refuses them all.
+  write_file("all-1.txt", deck);
+  Finished itself = quibcards({"--split", "-o", "all.txt", "all-1.txt"});
+  EXPECT_EQ(itself.errors, "quibcards: all-1.txt: the output file is the deck itself\n");
+  EXPECT_EQ(itself.status, 1);
+  EXPECT_EQ(read_file("all-1.txt"), deck);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"all-1.txt", "big-1.txt", "big-2.txt", "big.tsv",
+                                                 "out"}));
+
 }
 
 TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
@@ -265,18 +389,34 @@ TEST_F(Cards, FilesThatCannotBeReadOrWritten) {
 
 #ifndef QUIBMAKE_UNDER_WINE
 // A file size limit makes the write fail after the temporary file is
-// made: the old question file stays whole and nothing else is left.
+// made: the old question file stays whole and nothing else is left. A part
+// of --split that the disk cannot take, here the second by a limit that
+// the first fits in, writes none of them.
 TEST_F(Cards, FailedWriteKeepsTheOldFile) {
+  const auto file_size_limit = [](rlim_t bytes) {
+    return [bytes] {
+      struct rlimit limit = {bytes, bytes};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    };
+  };
   write_file("deck.tsv", "q\ta\n");
   write_file("quiz.txt", "old question file");
-  Finished limited = quibcards({"-o", "quiz.txt", "deck.tsv"}, [] {
-    struct rlimit limit = {4, 4};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  Finished limited = quibcards({"-o", "quiz.txt", "deck.tsv"}, file_size_limit(4));
   EXPECT_EQ(limited.errors, "quibcards: quiz.txt: cannot be written: File too large\n");
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
+
+  std::string deck;
+  for (int k = 1; k <= 1500; ++k) deck += "q\ta\n";
+  for (int k = 1; k <= 1500; ++k) deck += "q\t" + repeat('a', 50) + "\n";
+  write_file("big.tsv", deck);
+  write_file("big-2.txt", "old part");
+  Finished split = quibcards({"--split", "big.tsv"}, file_size_limit(20000));
+  EXPECT_EQ(split.errors, "quibcards: big-2.txt: cannot be written: File too large\n");
+  EXPECT_EQ(split.status, 1);
+  EXPECT_EQ(read_file("big-2.txt"), "old part");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-2.txt", "big.tsv", "deck.tsv", "quiz.txt"}));
 }
 #endif
 
@@ -334,6 +474,7 @@ TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
   write_file("quiz.pdb", database("Capitals\n", {"Caf\xE9 \x80?", "a\tb", "\"quoted\" start",
                                                  "say \"hi\"", "last question"}));
   const std::string deck =
+      "#separator:tab\n#html:false\n#deck:Capitals\n"
       "Caf\xC3\xA9 \xE2\x82\xAC?\t\"a\tb\"\n\"\"\"quoted\"\" start\"\tsay \"hi\"\nlast "
       "question\t\n";
   Finished out = run(QUIBDUMP, {"--cards", "quiz.pdb"});
@@ -363,6 +504,7 @@ TEST_F(Cards, QuibdumpWritesTheQuizAsADeck) {
 // it steers the screen; piped, it is its bytes.
 TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   write_file("quiz.pdb", database("N\n", {"caf\xE9 \x1B[2J", "\x80"}));
+  const std::string HEADER = "#separator:tab\n#html:false\n#deck:N\n";
   int terminal;
   int screen;
   ASSERT_EQ(openpty(&terminal, &screen, nullptr, nullptr, nullptr), 0);
@@ -389,19 +531,25 @@ TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   }
   close(terminal);
   // A Windows console draws the tab as blanks up to the next tab stop.
-  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn, UNDER_WINE
-                                                         ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
-                                                         : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n");
-  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output, "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
+  EXPECT_EQ(UNDER_WINE ? screen_text(drawn) : drawn,
+            HEADER + (UNDER_WINE ? "caf\xC3\xA9 ?[2J       \xE2\x82\xAC\n"
+                                 : "caf\xC3\xA9 ?[2J\t\xE2\x82\xAC\n"));
+  EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output,
+            HEADER + "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
 }
 
-// A quiz saved as a deck and read back gives the same question and answer
-// lines; the name then comes from the deck's file name.
+// A quiz saved as a deck and read back gives the same question file, byte
+// for byte: its name from the header, and each line as it stands, where a
+// '#' would otherwise start a comment and HTML, references or blanks be
+// read.
 TEST_F(Cards, RoundTripThroughADeck) {
   const std::string lines =
       "What is the capital of France?\r\nParis\r\n"
       "Caf\xE9 cr\xE8me, \x80 3.50 \x85 \x93quoted\x94\r\nIt's \"fine\" & < ok >\r\n"
       "{c1} [sound] #not first\r\n1 < 2 > 0; a,b|c\r\n"
+      "#1 rule?\r\n  two  blanks \r\n"
+      "tags: x\r\n<b>kept</b> &amp; [sound:a.mp3]\r\n"
+      "\"quoted\" start\r\n\"\r\n"
       "q\r\na";
   write_file("quiz.txt", "Quiz\r\n" + lines);
   run(QUIBMAKE, {"quiz.txt"});
@@ -409,8 +557,8 @@ TEST_F(Cards, RoundTripThroughADeck) {
   Finished saved = run(QUIBDUMP, {"--cards", "-o", "Back.tsv", "quiz.pdb"});
   ASSERT_EQ(saved.status, 0) << saved.errors;
   Finished read = quibcards({"Back.tsv"});
-  EXPECT_EQ(read.output, "Back\r\n" + lines);
-  EXPECT_EQ(read.errors, "quibcards: Back.tsv: 4 cards for the database Back\n");
+  EXPECT_EQ(read.output, "Quiz\r\n" + lines);
+  EXPECT_EQ(read.errors, "quibcards: Back.tsv: 7 cards for the database Quiz\n");
   EXPECT_EQ(read.status, 0);
 }
 

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::u32string_view PASTED_NAME = U"Flashcards";
-// The name's characters before its line feed, each a byte of the handheld.
-constexpr std::size_t NAME_CHARACTERS = name_limit(true);
 
 std::u32string characters_of_utf8(std::string_view text) {
   return deck_characters(text).characters;
@@ -33,7 +31,7 @@ std::u32string one_line_trimmed(std::u32string_view text) {
   SourcedText raw;
   for (char32_t c : text) raw.add(c, 0);
   FieldChanges ignored;
-  return field_line(raw, FieldHtml::never, ignored).characters;
+  return trimmed_line(raw, ignored).characters;
 }
 
 std::u32string database_name(const DeckHeaders& headers, std::u32string_view file_name) {
@@ -51,25 +49,43 @@ std::u32string database_name(const DeckHeaders& headers, std::u32string_view fil
     name = one_line_trimmed(file);
   }
   if (name.empty()) name = PASTED_NAME;
-  if (name.size() > NAME_CHARACTERS) name.resize(NAME_CHARACTERS);
+  if (name.size() > DECK_NAME_CHARACTERS) name.resize(DECK_NAME_CHARACTERS);
   while (!name.empty() && name.back() == U' ') name.pop_back();
   return name;
 }
 
-DeckLayout layout_of(const DeckCharacters& text, const DeckHeaders& headers,
-                     std::u32string_view file_name, const DeckOptions& options) {
+// The deck's own layout: tab-separated, CSV, or as "#separator:" says, a
+// line that starts with '#' a comment as Anki reads it.
+DeckLayout own_layout(const DeckCharacters& text, const DeckHeaders& headers,
+                      std::u32string_view file_name) {
   DeckLayout layout;
-  if (!options.field_separator.empty())
-    layout.field_separator = separator_of_typed(options.field_separator);
-  else if (!headers.separator.empty())
+  layout.comments = true;
+  if (!headers.separator.empty())
     layout.field_separator = headers.separator;
   else if (ends_with_csv(file_name))
     layout.field_separator = std::u32string(1, csv_separator(text.characters, headers.cards_start));
+  return layout;
+}
+
+bool separators_chosen(const DeckOptions& options) {
+  return !options.field_separator.empty() || !options.card_separator.empty();
+}
+
+// The layout with the separators a user chose, in which no line is a
+// comment.
+DeckLayout chosen_layout(const DeckLayout& own, const DeckOptions& options) {
+  DeckLayout layout = own;
+  layout.comments = false;
+  if (!options.field_separator.empty())
+    layout.field_separator = separator_of_typed(options.field_separator);
   if (!options.card_separator.empty())
     layout.card_separator = separator_of_typed(options.card_separator);
-  if (layout.field_separator.empty()) layout.field_separator = U"\t";
-  if (layout.card_separator.empty()) layout.card_separator = U"\n";
   return layout;
+}
+
+bool same_separators(const DeckLayout& first, const DeckLayout& second) {
+  return first.field_separator == second.field_separator &&
+         first.card_separator == second.card_separator;
 }
 
 bool is_other_column(const DeckHeaders& headers, std::size_t column) {
@@ -101,6 +117,30 @@ Sides sides_of(const DeckHeaders& headers, const std::vector<std::u32string>& na
   return sides;
 }
 
+bool same_name(std::u32string_view first, std::u32string_view second) {
+  if (first.size() != second.size()) return false;
+  for (std::size_t k = 0; k < first.size(); ++k)
+    if (ascii_lower(first[k]) != ascii_lower(second[k])) return false;
+  return true;
+}
+
+// The column a user names by its number from 1 or by its "#columns:" name,
+// among the deck's `columns`; npos where the deck has none such.
+std::size_t chosen_column(const std::string& given, const std::vector<std::u32string>& names,
+                          std::size_t columns) {
+  std::u32string text = one_line_trimmed(characters_of_utf8(given));
+  std::size_t number = 0;
+  bool digits = !text.empty() && text.size() <= 6;
+  for (char32_t c : text) {
+    digits = digits && c >= U'0' && c <= U'9';
+    if (digits) number = number * 10 + (c - U'0');
+  }
+  if (digits) return number >= 1 && number <= columns ? number - 1 : std::u32string::npos;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (same_name(one_line_trimmed(names[k]), text)) return k;
+  return std::u32string::npos;
+}
+
 bool has_text(const SourcedText& field) {
   for (char32_t c : field.characters)
     if (c != U' ' && c != U'\t' && c != U'\n') return true;
@@ -118,31 +158,79 @@ void note_dropped(DeckChanges& changes, const std::vector<std::u32string>& names
     changes.dropped_columns.push_back(name);
 }
 
-Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
-             const std::vector<std::u32string>& names, DeckChanges& changes) {
-  Sides sides = sides_of(headers, names);
+// Where an answer field holds "<hr id=answer>", as a plain-text export of
+// cards writes the question before it: what follows it.
+SourcedText after_answer_rule(const SourcedText& field) {
+  const std::u32string& text = field.characters;
+  for (std::u32string_view rule : {U"<hr id=answer>", U"<hr id=\"answer\">"}) {
+    for (std::size_t k = text.find(U'<'); k != std::u32string::npos; k = text.find(U'<', k + 1)) {
+      if (!same_name(std::u32string_view(text).substr(k, rule.size()), rule)) continue;
+      SourcedText rest;
+      for (std::size_t n = k + rule.size(); n < text.size(); ++n)
+        rest.add(text[n], field.places[n]);
+      return rest;
+    }
+  }
+  return field;
+}
+
+// The characters that the further cards of cloze notes hold in all, at
+// most: as many as the largest deck has, so that a note of a thousand
+// cloze numbers cannot make its deck take a thousand times the memory.
+constexpr std::size_t CLOZE_CARD_CHARACTERS = MAX_DECK_BYTES;
+
+// The note's cards: one, or one for each cloze number of its question.
+void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
+               const std::vector<std::u32string>& names, Sides sides, std::vector<Card>& cards,
+               DeckChanges& changes, std::size_t& cloze_characters) {
   static const SourcedText none;
   const SourcedText& question =
       sides.question < record.fields.size() ? record.fields[sides.question] : none;
-  const SourcedText& answer =
+  const SourcedText& raw_answer =
       sides.answer < record.fields.size() ? record.fields[sides.answer] : none;
-  Card card;
-  card.place = record.place;
+  SourcedText answer = html == FieldHtml::never ? raw_answer : after_answer_rule(raw_answer);
   FieldChanges question_changes;
   FieldChanges answer_changes;
-  bool cloze = holds_cloze(question);
-  if (cloze) {
-    ++changes.cloze_cards;
-    Cloze parts = cloze_card(question);
-    card.question = field_line(parts.question, html, question_changes);
-    card.answer = field_line(parts.answer, html, answer_changes);
-    // Both sides come from one field: its media and breaks count once.
-    answer_changes.media_dropped = 0;
-    answer_changes.lines_joined = false;
-    if (has_text(answer)) note_dropped(changes, names, sides.answer);
-  } else {
+  ++changes.notes;
+  std::vector<int> numbers = cloze_numbers(question);
+  if (numbers.empty()) {
+    Card card;
+    card.place = record.place;
     card.question = field_line(question, html, question_changes);
     card.answer = field_line(answer, html, answer_changes);
+    cards.push_back(std::move(card));
+  } else {
+    ++changes.cloze_notes;
+    SourcedText filled = field_line(cloze_text(question, NO_CLOZE), html, answer_changes);
+    // "Back Extra", as Anki names the field after the text.
+    FieldChanges extra_changes;
+    SourcedText extra = field_line(answer, html, extra_changes);
+    if (!extra.empty()) {
+      std::size_t place = extra.places[0];
+      for (char32_t c : std::u32string_view(U" - ")) filled.add(c, place);
+      for (std::size_t k = 0; k < extra.characters.size(); ++k)
+        filled.add(extra.characters[k], extra.places[k]);
+    }
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+      if (k > 0 && cloze_characters > CLOZE_CARD_CHARACTERS) {
+        ++changes.cloze_notes_cut;
+        break;
+      }
+      // The note's media and breaks count once, on its first card.
+      FieldChanges card_changes;
+      Card card;
+      card.place = record.place;
+      card.question = field_line(cloze_text(question, numbers[k]), html,
+                                 k == 0 ? question_changes : card_changes);
+      card.answer = filled;
+      if (k > 0)
+        cloze_characters += card.question.characters.size() + card.answer.characters.size();
+      cards.push_back(std::move(card));
+    }
+    // Both sides come from one field: its media and breaks count once.
+    answer_changes.media_dropped = extra_changes.media_dropped;
+    answer_changes.lines_joined = extra_changes.lines_joined;
+    answer_changes.html_removed = answer_changes.html_removed || extra_changes.html_removed;
   }
   if (question_changes.html_removed || answer_changes.html_removed) ++changes.html_cards;
   changes.media_dropped += question_changes.media_dropped + answer_changes.media_dropped;
@@ -152,7 +240,6 @@ Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml htm
       continue;
     if (has_text(record.fields[column])) note_dropped(changes, names, column);
   }
-  return card;
 }
 
 FieldHtml html_of(const DeckHeaders& headers) {
@@ -162,18 +249,52 @@ FieldHtml html_of(const DeckHeaders& headers) {
 
 }  // namespace
 
-Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options) {
+Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOptions& options,
+               const DeckChoices& choices) {
   Deck deck;
   deck.text = deck_characters(bytes);
   std::u32string name = characters_of_utf8(file_name);
-  DeckHeaders headers = read_headers(deck.text.characters);
-  deck.layout = layout_of(deck.text, headers, name, options);
+  DeckHeaders headers = read_headers(deck.text.characters, HeaderBlock::every_hash_line);
+  deck.layout = own_layout(deck.text, headers, name);
+  if (separators_chosen(options)) {
+    DeckLayout chosen = chosen_layout(deck.layout, options);
+    if (!choices.own_separators_unchosen || !same_separators(chosen, deck.layout)) {
+      // '#' may start a card in a layout of the user's own.
+      headers = read_headers(deck.text.characters, HeaderBlock::known_lines);
+      deck.layout = chosen_layout(own_layout(deck.text, headers, name), options);
+    }
+  }
+  deck.changes.skipped_headers = headers.skipped_lines;
   std::vector<std::u32string> names;
   if (headers.columns) names = split_line(*headers.columns, deck.layout);
   FieldHtml html = html_of(headers);
-  for (const DeckRecord& record :
-       read_records(deck.text.characters, headers.cards_start, deck.layout))
-    deck.cards.push_back(card_of(record, headers, html, names, deck.changes));
+  DeckRecords read = read_records(deck.text.characters, headers.cards_start, deck.layout);
+  deck.changes.comments = read.comments;
+  Sides sides = sides_of(headers, names);
+  std::size_t columns = names.size();
+  for (const DeckRecord& record : read.records) columns = std::max(columns, record.fields.size());
+  for (std::size_t k = 0; k < columns; ++k) {
+    DeckColumn column;
+    if (k < names.size()) column.name = one_line_trimmed(names[k]);
+    FieldChanges shown;
+    if (!read.records.empty() && k < read.records[0].fields.size())
+      column.first = field_line(read.records[0].fields[k], html, shown).characters;
+    deck.columns.push_back(std::move(column));
+  }
+  if (!choices.question_column.empty() || !choices.answer_column.empty()) {
+    sides.question = chosen_column(choices.question_column, names, columns);
+    sides.answer = chosen_column(choices.answer_column, names, columns);
+    if (sides.question == std::u32string::npos)
+      deck.unknown_column = choices.question_column;
+    else if (sides.answer == std::u32string::npos)
+      deck.unknown_column = choices.answer_column;
+    if (!deck.unknown_column.empty()) read.records.clear();
+  }
+  deck.question_column = sides.question;
+  deck.answer_column = sides.answer;
+  std::size_t cloze_characters = 0;
+  for (const DeckRecord& record : read.records)
+    add_cards(record, headers, html, names, sides, deck.cards, deck.changes, cloze_characters);
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;

@@ -84,7 +84,8 @@ TEST(Separators, TypedAsWordsEscapesOrAsTheyStand) {
   EXPECT_EQ(separator_of_header(U"pipe"), U"|");
   EXPECT_EQ(separator_of_header(U"space"), U" ");
   EXPECT_EQ(separator_of_header(U":"), U":");
-  EXPECT_EQ(separator_of_header(U"colon"), U"");
+  EXPECT_EQ(separator_of_header(U"colon"), U":");
+  EXPECT_EQ(separator_of_header(U"commas"), U"");
 }
 
 }  // namespace

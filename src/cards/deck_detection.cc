@@ -17,7 +17,7 @@ bool looks_like_deck(std::string_view bytes, std::string_view file_name) {
   std::u32string name = deck_characters(file_name).characters;
   if (ends_with(name, U".tsv") || ends_with(name, U".csv")) return true;
   std::u32string characters = deck_characters(bytes).characters;
-  if (read_headers(characters).cards_start > 0) return true;
+  if (read_headers(characters, HeaderBlock::every_hash_line).taken_lines > 0) return true;
   std::size_t lines = 0;
   std::size_t with_tab = 0;
   for (std::size_t start = 0; start < characters.size();) {

@@ -6,8 +6,8 @@
 
 // Whether a file or a pasted text looks like a deck of flashcards rather
 // than a question file, so that the page offers to import it: its name
-// ends in .tsv or .csv (any case), it starts with one of Anki's header
-// lines, or most of its non-empty lines hold a tab. `file_name` is UTF-8,
+// ends in .tsv or .csv (any case), its header at the top holds one of Anki's
+// header lines, or most of its non-empty lines hold a tab. `file_name` is UTF-8,
 // empty for pasted text.
 bool looks_like_deck(std::string_view bytes, std::string_view file_name);
 

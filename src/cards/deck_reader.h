@@ -22,16 +22,33 @@ struct DeckHeaders {
   // The columns that "#guid column:", "#notetype column:", "#deck column:"
   // and "#tags column:" name, counted from 0: never card text.
   std::vector<std::size_t> other_columns;
+  // Header lines taken, and those skipped: an unknown key, a value the key
+  // does not take, no colon at all.
+  int taken_lines = 0;
+  int skipped_lines = 0;
   // Where the cards begin: after the last header line.
   std::size_t cards_start = 0;
 };
 
-DeckHeaders read_headers(const std::u32string& deck);
+// Which lines at the top of a deck are its header.
+enum class HeaderBlock {
+  // Every line that starts with '#', as Anki reads its header: one it does
+  // not know is skipped and the header goes on.
+  every_hash_line,
+  // Only the lines Anki writes: the header ends at any other, which is a
+  // card. For the separators a user chooses, in which '#' may start a card.
+  known_lines,
+};
+
+DeckHeaders read_headers(const std::u32string& deck, HeaderBlock block);
 
 // How the cards and their fields are separated.
 struct DeckLayout {
   std::u32string field_separator = U"\t";
   std::u32string card_separator = U"\n";
+  // Whether a line that starts with '#' is a comment, as Anki reads a deck
+  // by its own layout; never in the separators a user chooses.
+  bool comments = false;
 };
 
 // A card as the deck holds it: its fields as they stand, the quotes of a
@@ -42,18 +59,27 @@ struct DeckRecord {
   std::size_t place = 0;
 };
 
+struct DeckRecords {
+  std::vector<DeckRecord> records;
+  // Lines skipped as comments.
+  int comments = 0;
+};
+
 // The cards from `start` on, blank lines (or blank stretches between
-// cards) skipped.
-std::vector<DeckRecord> read_records(const std::u32string& deck, std::size_t start,
-                                     const DeckLayout& layout);
+// cards) skipped. A field is in quotes only where a quote opens it and its
+// closing quote ends it; other quotes are text. Where the field and the
+// card separator are one, the fields alternate: question, answer,
+// question...
+DeckRecords read_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout);
 
 // The fields of one line as the layout separates them, quotes taken off:
 // the columns of "#columns:".
 std::vector<std::u32string> split_line(const std::u32string& line, const DeckLayout& layout);
 
-// Comma or semicolon for a CSV file: a semicolon where the first line holds
-// more of them than commas outside quotes, as spreadsheets write CSV where
-// the decimal mark is a comma.
+// Comma, semicolon or pipe for a CSV file: a semicolon where the first line
+// holds more of them than commas outside quotes, as spreadsheets write CSV
+// where the decimal mark is a comma; a pipe where it holds pipes and
+// neither of the others outside quotes.
 char32_t csv_separator(const std::u32string& deck, std::size_t start);
 
 #endif

@@ -12,7 +12,7 @@
 namespace {
 
 std::string summary(const Deck& deck) {
-  std::string text = card_count(deck.cards.size());
+  std::string text = cards_made(deck);
   for (const std::string& phrase : change_phrases(deck.changes)) text += "; " + phrase;
   return text;
 }
@@ -62,11 +62,34 @@ const struct {
      "Cloze\tThe {{c1::<b>Danube</b>}} flows into the Black Sea\t\n"
      "Cloze\tNo cloze {{c1:here}}\tanswer\n",
      "cloze\n"
-     "[...] is the capital of [country]\nParis is the capital of France\n"
+     "[...] is the capital of France\nParis is the capital of France - On the Seine\n"
+     "Paris is the capital of [country]\nParis is the capital of France - On the Seine\n"
      "The [...] flows into the Black Sea\nThe Danube flows into the Black Sea\n"
      "No cloze {{c1:here}}\nanswer",
-     "3 cards; HTML removed from 1 card; 1 field of further columns dropped (Back Extra); "
-     "2 clozes turned into questions"},
+     "4 cards from 3 notes; HTML removed from 1 card"},
+    {"a card a cloze number, in order, each cloze of a number hidden together",
+     "c.tsv",
+     {},
+     "{{c2::b}}, {{c1::a}} and {{c2::c::hint}}; {{c10::j}}\textra\n",
+     "c\n"
+     "b, [...] and c; j\nb, a and c; j - extra\n"
+     "[...], a and [hint]; j\nb, a and c; j - extra\n"
+     "b, a and c; [...]\nb, a and c; j - extra",
+     "3 cards from 1 note"},
+    {"a plain-text export of cards, the question before <hr id=answer>",
+     "cards.txt",
+     {},
+     "Capital of France?\tCapital of France?<hr id=answer>Paris\n"
+     "<b>2+2</b>\t2+2<HR ID=\"answer\">4\n",
+     "cards\nCapital of France?\nParis\n2+2\n4",
+     "2 cards; HTML removed from 1 card"},
+    {"a picture's alt text in brackets",
+     "pics.tsv",
+     {},
+     "<img src=\"m.jpg\" alt=\"Monet, Water Lilies\">\tMonet\n<img src=x.png>\tgone\n"
+     "q\t<IMG ALT='caf&eacute;' SRC=c.jpg> ok <img alt=x>\n",
+     "pics\n[Monet, Water Lilies]\nMonet\n\ngone\nq\n[caf\u00e9] ok [x]",
+     "3 cards; HTML removed from 3 cards; 1 media reference dropped"},
     {"a cloze without its number is none",
      "n.tsv",
      {},
@@ -104,7 +127,7 @@ const struct {
      "plain,\"x\" and y\r\n"
      "\r\n"
      "\"\",empty question\r\n",
-     "words\nHello, world\na \"greeting\" on two lines\nplain\nx and y\n\nempty question",
+     "words\nHello, world\na \"greeting\" on two lines\nplain\n\"x\" and y\n\nempty question",
      "3 cards; 1 field with line breaks joined"},
     {"a semicolon CSV",
      "Vokabeln.CSV",
@@ -146,20 +169,66 @@ const struct {
      "raw.tsv",
      {},
      "#html:false\n<b>x</b>\t&amp;  a\t\n",
-     "raw\n<b>x</b>\n&amp; a",
+     "raw\n<b>x</b>\n&amp;  a",
      "1 card"},
-    {"header lines only at the top, blanks trimmed and joined, empty sides kept",
+    {"a header line after a blank line is a comment, blanks trimmed and joined, empty sides kept",
      "t.tsv",
      {},
      "\n#html:true\n  q  one \t a\n\tonly answer\nonly question\n",
-     "t\n#html:true\n\nq one\na\n\nonly answer\nonly question\n",
-     "4 cards"},
-    {"a header line that Anki does not write is a card",
+     "t\nq one\na\n\nonly answer\nonly question\n",
+     "3 cards; 1 comment skipped"},
+    {"a header line that Anki does not know is skipped",
      "h.tsv",
      {},
-     "#question: why?\tbecause\n",
-     "h\n#question: why?\nbecause",
-     "1 card"},
+     "#question: why?\tbecause\nq\ta\n",
+     "h\nq\na",
+     "1 card; 1 header line skipped"},
+    {"a header in any case and blanks, a vim line, an unknown key and a rule in it, then comments",
+     "week.txt",
+     {},
+     "# vim: set noet ts=24:\n"
+     "#Separator: Comma\n"
+     "#name: Week 3\n"
+     "#--- week 3 ---\n"
+     "#HTML : false\n"
+     "#deck: \"Spanish::Week 3\"\n"
+     "#notetype:\"Basic\"\n"
+     "hola,hello\n"
+     "# a comment, \"not\na card\n"
+     "\"#1 rule?\",always\n"
+     "adi\u00f3s,goodbye\n",
+     "Week 3\nhola\nhello\na card\n\n#1 rule?\nalways\nadi\u00f3s\ngoodbye",
+     "4 cards; 1 comment skipped; 3 header lines skipped"},
+    {"a header line Anki skips does not end the header",
+     "x.tsv",
+     {},
+     "#---\n#separator:pipe\n#bogus\n#html:maybe\na|b\n",
+     "x\na\nb",
+     "1 card; 3 header lines skipped"},
+    {"in the separators a user chooses, '#' starts a card and the header is what Anki writes",
+     "nums.txt",
+     {",", "newline"},
+     "#deck:Nums\n#1,first\n#2: second,x\n",
+     "Nums\n#1\nfirst\n#2: second\nx",
+     "2 cards"},
+    {"quotes that open a field but do not close it are text",
+     "be.tsv",
+     {},
+     "\"To be\" verbs\tam, is, are\n\"quoted\"\t\"a\"\"b\"\n\"x\"\"\" y\t\"\"\"\"\n\"open\t\"\"\n",
+     "be\n\"To be\" verbs\nam, is, are\nquoted\na\"b\n\"x\"\"\" y\n\"\n\"open\n",
+     "4 cards"},
+    {"a Quizlet export with one separator for fields and cards",
+     "quizlet.txt",
+     {"&", "&"},
+     "dog&der Hund&cat&die Katze\n(f.)&house&&&",
+     "quizlet\ndog\nder Hund\ncat\ndie Katze (f.)\nhouse\n",
+     "3 cards; 1 field with line breaks joined"},
+    {"a pipe-separated CSV",
+     "pipes.csv",
+     {},
+     "\n# exported\nHaus|house|\"a|b\"\nBaum|\"tree, wood\"\n",
+     "pipes\nHaus\nhouse\nBaum\ntree, wood",
+     "2 cards; 1 comment skipped; 1 field of further columns dropped"},
 };
 
 TEST(Deck, EachFormatBecomesItsQuiz) {
@@ -194,9 +263,54 @@ TEST(Deck, TheNameComesFromTheDeckTheFileOrIsFlashcards) {
   }
 }
 
+// --columns, and the page's two lists, pick the question's and the
+// answer's column by number or by the name "#columns:" gives; the others
+// are dropped and counted.
+TEST(Deck, TheChosenColumnsAreTheQuestionAndTheAnswer) {
+  const std::string deck =
+      "#separator:tab\n#columns:Word\tMeaning\tExample\nHaus\thouse\tDas Haus\nBaum\ttree\n";
+  const struct {
+    const char* question;
+    const char* answer;
+    std::string quiz;
+    std::string unknown;
+  } cases[] = {
+      {"3", "1", "x\nDas Haus\nHaus\n\nBaum", ""},
+      {" example ", "WORD", "x\nDas Haus\nHaus\n\nBaum", ""},
+      {"2", "Meaning", "x\nhouse\nhouse\ntree\ntree", ""},
+      {"4", "1", "x", "4"},
+      {"0", "1", "x", "0"},
+      {"Word", "Back", "x", "Back"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    Deck read = read_deck(deck, "x.tsv", {}, {c.question, c.answer, false});
+    EXPECT_EQ(quiz_text(read), c.quiz);
+    EXPECT_EQ(read.unknown_column, c.unknown);
+  }
+  Deck picked = read_deck(deck, "x.tsv", {}, {"3", "1", false});
+  EXPECT_EQ(summary(picked), "2 cards; 2 fields of further columns dropped (Meaning)");
+  // A cloze field picked takes the other column picked as its Back Extra.
+  Deck cloze = read_deck("x\tnote\t{{c1::Paris}} is in France\n", "c.tsv", {}, {"3", "2", false});
+  EXPECT_EQ(quiz_text(cloze), "c\n[...] is in France\nParis is in France - note");
+  EXPECT_EQ(summary(cloze), "1 card; 1 field of further columns dropped");
+}
+
+// The page's boxes show the deck's own separators: as long as the user
+// leaves them so, the deck reads as without them, comments and all.
+TEST(Deck, TheDecksOwnSeparatorsInThePageAreNoneChosen) {
+  const std::string deck = "q\ta\n#c\tx\n";
+  EXPECT_EQ(read_deck(deck, "x.tsv", {"tab", "newline"}, {"", "", true}).cards.size(), 1u);
+  EXPECT_EQ(read_deck(deck, "x.tsv", {"tab", "newline"}, {"", "", false}).cards.size(), 2u);
+  EXPECT_EQ(read_deck(deck, "x.tsv", {";", "newline"}, {"", "", true}).cards.size(), 2u);
+}
+
 TEST(Deck, ReportsTheSeparatorsItRead) {
   EXPECT_EQ(read_deck("a\tb\n", "x.txt", {}).layout.field_separator, U"\t");
   EXPECT_EQ(read_deck("a;b\n", "x.csv", {}).layout.field_separator, U";");
+  EXPECT_EQ(read_deck("a|b|c\n", "x.csv", {}).layout.field_separator, U"|");
+  EXPECT_EQ(read_deck("a|b,c|d\n", "x.csv", {}).layout.field_separator, U",");
+  EXPECT_EQ(read_deck("\"a,b\"|c\n", "x.csv", {}).layout.field_separator, U"|");
   EXPECT_EQ(read_deck("#separator:pipe\na|b\n", "x.txt", {}).layout.field_separator, U"|");
   EXPECT_EQ(read_deck("a - b\n", "x.txt", {" - ", "\\n\\n"}).layout.card_separator, U"\n\n");
 }
@@ -232,7 +346,7 @@ TEST(Deck, ACharacterOutsideTheSetRefusesTheDeckAtItsPlace) {
     EXPECT_EQ(refused.problems[k].position.column, expected[k].column) << k;
     EXPECT_EQ(refused.problems[k].character, expected[k].character) << k;
   }
-  // Replaced where there is an obvious form; a letter never is.
+  // Replaced where there is an obvious form; a Cyrillic letter has none.
   Deck dashes = read_deck("a\xEF\xAC\x81\t&#x2212;1\u2009x\uFF21\n", "d.tsv", {});
   QuizFile replaced = quiz_file(dashes, true);
   EXPECT_FALSE(replaced.refused);
@@ -246,7 +360,7 @@ TEST(Deck, ACharacterOutsideTheSetRefusesTheDeckAtItsPlace) {
   EXPECT_EQ(cut.problems[0].character, 0x1Au);
 }
 
-TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
+TEST(Deck, LongLinesAreListedAndWritten) {
   std::string long_text(201, 'x');
   std::string deck_text = "\t" + long_text + "\n" + long_text + "\t" + std::string(499, 'y');
   QuizFile file = quiz_file(read_deck(deck_text, "l.tsv", {}), false);
@@ -261,24 +375,47 @@ TEST(Deck, LongLinesAndTooManyCardsAreListedAndWritten) {
   // The last answer has no line feed, so quibmake takes 499 bytes of it.
   EXPECT_EQ(file.problems[2].kind, QuizProblemKind::question_too_long);
   EXPECT_EQ(file.problems[2].position.line, 2);
+}
 
-  std::string many;
-  for (int k = 0; k < MAX_CARDS + 2; ++k) many += "q\ta\n";
-  QuizFile full = quiz_file(read_deck(many, "m.tsv", {}), false);
-  ASSERT_EQ(full.problems.size(), 1u);
-  EXPECT_EQ(full.problems[0].kind, QuizProblemKind::too_many_cards);
-  EXPECT_EQ(full.problems[0].card, MAX_CARDS + 1);
-  EXPECT_EQ(full.problems[0].position.line, MAX_CARDS + 1);
-  EXPECT_EQ(full.problems[0].length, std::size_t(MAX_CARDS + 2));
+// A deck of more cards than a quiz holds is split into quizzes of
+// MAX_CARDS in the deck's order, each named with its number within the
+// name's 30 characters; a problem stands at its card's line of the deck.
+TEST(Deck, ADeckLargerThanAQuizIsSplit) {
+  std::string many = "#deck:abcdefghijklmnopqrstuvwxyz. bcd\n";
+  for (int k = 1; k <= 2 * MAX_CARDS + 1; ++k)
+    many += "q" + std::to_string(k) + (k == 2 * MAX_CARDS + 1 ? "\t\n" : "\ta\n");
+  Deck deck = read_deck(many, "m.tsv", {});
+  EXPECT_EQ(quiz_parts(deck), 3);
+  EXPECT_EQ(part_name(deck, 0), U"abcdefghijklmnopqrstuvwxyz. bc");
+  EXPECT_EQ(part_name(deck, 1), U"abcdefghijklmnopqrstuvwxyz. 1");
+  std::string first = quiz_file(deck, false, 1).bytes;
+  EXPECT_EQ(first.substr(0, 42), "abcdefghijklmnopqrstuvwxyz. 1\r\nq1\r\na\r\nq2\r\n");
+  EXPECT_EQ(first.substr(first.size() - 10), "\r\nq1500\r\na");
+  EXPECT_EQ(quiz_text(deck, 2).substr(0, 36), "abcdefghijklmnopqrstuvwxyz. 2\nq1501\n");
+  QuizFile last = quiz_file(deck, false, 3);
+  EXPECT_EQ(last.bytes, "abcdefghijklmnopqrstuvwxyz. 3\r\nq3001\r\n\r\n");
+  ASSERT_EQ(last.problems.size(), 1u);
+  EXPECT_EQ(last.problems[0].card, 3001);
+  EXPECT_EQ(last.problems[0].position.line, 3002);
 
-  // As many cards as a quiz holds are no problem; one more is.
-  for (int count : {MAX_CARDS, MAX_CARDS + 1}) {
-    SCOPED_TRACE(count);
-    std::string cards;
-    for (int k = 0; k < count; ++k) cards += "q\ta\n";
-    QuizFile file = quiz_file(read_deck(cards, "m.tsv", {}), false);
-    ASSERT_EQ(file.problems.size(), count > MAX_CARDS ? 1u : 0u);
-  }
+  Deck one = read_deck("#deck:A name of just thirty letters!\nq\ta\n", "x.tsv", {});
+  EXPECT_EQ(quiz_parts(one), 1);
+  EXPECT_EQ(part_name(one, 1), U"A name of just thirty letter 1");
+  EXPECT_EQ(quiz_parts(read_deck("", "x.tsv", {})), 1);
+}
+
+// A note of thousands of cloze numbers would make its deck thousands of
+// times its size: once the cards hold as many characters as the largest
+// deck, further notes make their first card only, and the summary says so.
+TEST(Deck, ClozeCardsAreBoundedByTheLargestDeck) {
+  std::string note;
+  for (int k = 1; k <= 3000; ++k) note += "{{c" + std::to_string(k) + "::word}} ";
+  Deck deck = read_deck(note + "\t\n" + note + "\t\n", "c.tsv", {});
+  EXPECT_EQ(deck.changes.cloze_notes_cut, 2);
+  EXPECT_LT(deck.cards.size(), 3000u);
+  EXPECT_NE(summary(deck).find("; 2 cloze notes cut to the first card, the deck's cards being "
+                               "too large"),
+            std::string::npos);
 }
 
 TEST(Deck, WhatLooksLikeADeck) {

@@ -10,8 +10,8 @@ namespace {
 constexpr char QUOTE = '"';
 
 bool needs_quotes(std::string_view text) {
-  return (!text.empty() && text[0] == QUOTE) ||
-         text.find_first_of("\t\r\n") != std::string_view::npos;
+  return (!text.empty() && (text[0] == QUOTE || text[0] == '#')) ||
+         text.substr(0, 5) == "tags:" || text.find_first_of("\t\r\n") != std::string_view::npos;
 }
 
 void append_text(std::string& deck, std::string_view text) {
@@ -35,6 +35,15 @@ std::string utf8_of_record(const DatabaseText& text) {
   return utf8;
 }
 
+// The name without the line feed that quibmake keeps at its end.
+std::string name_of_database(const Database& database) {
+  DatabaseText name = database_name(database);
+  std::size_t length = 0;
+  while (length < name.length && name.bytes[length] != '\n' && name.bytes[length] != '\r')
+    ++length;
+  return utf8_of_record({name.bytes, length});
+}
+
 }  // namespace
 
 void append_card(std::string& deck, std::string_view question, std::string_view answer) {
@@ -46,7 +55,7 @@ void append_card(std::string& deck, std::string_view question, std::string_view 
 
 std::string deck_of_database(const Database& database) {
   assert(database.refusal == DatabaseRefusal::none);
-  std::string deck;
+  std::string deck = "#separator:tab\n#html:false\n#deck:" + name_of_database(database) + "\n";
   int count = record_count(database);
   for (int k = 0; k < count; k += 2) {
     std::string question = utf8_of_record(record_text(database, k));

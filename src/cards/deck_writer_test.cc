@@ -20,6 +20,8 @@ TEST(DeckWriter, QuotesOnlyWhatATabSeparatedReaderWouldSplit) {
       {"\"quoted\" start", "x", "\"\"\"quoted\"\" start\"\tx\n"},
       {"two\nlines", "cr\r", "\"two\nlines\"\t\"cr\r\"\n"},
       {"caf\xC3\xA9", "\xE2\x82\xAC", "caf\xC3\xA9\t\xE2\x82\xAC\n"},
+      {"#1 rule?", "a # b", "\"#1 rule?\"\ta # b\n"},
+      {"tags: x", "Tags: y", "\"tags: x\"\tTags: y\n"},
   };
   for (const auto& c : cases) {
     std::string deck;
@@ -28,19 +30,21 @@ TEST(DeckWriter, QuotesOnlyWhatATabSeparatedReaderWouldSplit) {
   }
 }
 
-TEST(DeckWriter, ADatabaseBecomesUtf8CardsWithoutItsName) {
+// Anki reads the header's name as the deck's and every field as text.
+TEST(DeckWriter, ADatabaseBecomesUtf8CardsUnderAnkisHeader) {
   std::string bytes = database("Capitals", {"Fran\xE7"
                                             "e",
                                             "Paris \x80", "Odd one"});
   Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   ASSERT_EQ(read.refusal, DatabaseRefusal::none);
   EXPECT_EQ(deck_of_database(read),
+            "#separator:tab\n#html:false\n#deck:Capitals\n"
             "Fran\xC3\xA7"
             "e\tParis \xE2\x82\xAC\nOdd one\t\n");
 
   Database demo = read_database(reinterpret_cast<const unsigned char*>(DEMO_DATABASE.data()),
                                 DEMO_DATABASE.size());
-  EXPECT_EQ(deck_of_database(demo), "2+2?\t4\n");
+  EXPECT_EQ(deck_of_database(demo), "#separator:tab\n#html:false\n#deck:Demo\n2+2?\t4\n");
 }
 
 }  // namespace

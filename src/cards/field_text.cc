@@ -71,8 +71,36 @@ std::size_t sound_at(std::u32string_view text, std::size_t k, FieldSearches& sea
 
 bool is_space(char32_t c) { return c == BLANK || c == U'\t' || c == U'\n' || c == U'\r'; }
 
-// Blanks for line breaks and tabs, one for each run, none at either end.
-SourcedText one_line(const SourcedText& text, FieldChanges& changes) {
+// The alt text of an <img ...> tag, from its '<' to its '>', with its
+// character references decoded; empty where it has none.
+std::u32string alt_text(std::u32string_view tag) {
+  for (std::size_t k = 1; k + 3 < tag.size(); ++k) {
+    bool named = is_space(tag[k - 1]) && ascii_lower(tag[k]) == U'a' &&
+                 ascii_lower(tag[k + 1]) == U'l' && ascii_lower(tag[k + 2]) == U't';
+    if (!named) continue;
+    std::size_t n = k + 3;
+    while (n < tag.size() && is_space(tag[n])) ++n;
+    if (n == tag.size() || tag[n] != U'=') continue;
+    ++n;
+    while (n < tag.size() && is_space(tag[n])) ++n;
+    char32_t quote = n < tag.size() && (tag[n] == U'"' || tag[n] == U'\'') ? tag[n] : 0;
+    if (quote) ++n;
+    std::u32string alt;
+    while (n < tag.size() && tag[n] != U'>' &&
+           (quote ? tag[n] != quote : !is_space(tag[n]) && tag[n] != U'/')) {
+      char32_t character;
+      std::size_t length = tag[n] == U'&' ? character_reference(tag.substr(n), character) : 0;
+      alt += length > 0 ? character : tag[n];
+      n += length > 0 ? length : 1;
+    }
+    return alt;
+  }
+  return {};
+}
+
+}  // namespace
+
+SourcedText trimmed_line(const SourcedText& text, FieldChanges& changes) {
   SourcedText line;
   bool blank_pending = false;
   bool break_pending = false;
@@ -97,8 +125,6 @@ SourcedText one_line(const SourcedText& text, FieldChanges& changes) {
   return line;
 }
 
-}  // namespace
-
 bool holds_html(const SourcedText& field) {
   std::u32string_view text = field.characters;
   FieldSearches searches(text);
@@ -112,6 +138,15 @@ bool holds_html(const SourcedText& field) {
 }
 
 SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& changes) {
+  if (html == FieldHtml::never) {
+    SourcedText line = field;
+    for (char32_t& c : line.characters) {
+      if (c != U'\n') continue;
+      c = BLANK;
+      changes.lines_joined = true;
+    }
+    return line;
+  }
   bool is_html = html == FieldHtml::always || (html == FieldHtml::where_found && holds_html(field));
   std::u32string_view text = field.characters;
   SourcedText plain;
@@ -128,7 +163,14 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
     TagKind tag = is_html ? tag_at(text, k, searches, length) : TagKind::none;
     if (tag != TagKind::none) {
       changes.html_removed = true;
-      if (tag == TagKind::media) ++changes.media_dropped;
+      // A picture's alt text says what it shows, in brackets.
+      std::u32string alt = tag == TagKind::media ? alt_text(text.substr(k, length)) : U"";
+      if (tag == TagKind::media && alt.empty()) ++changes.media_dropped;
+      if (!alt.empty()) {
+        plain.add(U'[', place);
+        for (char32_t c : alt) plain.add(c, place);
+        plain.add(U']', place);
+      }
       if (tag == TagKind::blank) plain.add(BLANK, place);
       k += length;
       continue;
@@ -144,5 +186,5 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
     plain.add(text[k], place);
     ++k;
   }
-  return one_line(plain, changes);
+  return trimmed_line(plain, changes);
 }

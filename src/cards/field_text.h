@@ -23,10 +23,17 @@ bool holds_html(const SourcedText& field);
 
 // The field as one line of the quiz. [sound:...] is dropped; where it
 // holds HTML, <br> and the opening or closing of a block (div, p, li, ul,
-// ol, tr, h1 to h6) become a blank, <img ...> and every other tag are
-// dropped, and character references are decoded (&nbsp; as a blank).
+// ol, tr, h1 to h6) become a blank, <img ...> becomes its alt text in
+// brackets ("[Monet, Water Lilies]") or is dropped without one, every
+// other tag is dropped, and character references are decoded (&nbsp; as a blank).
 // Then line breaks and tabs become blanks, each run of blanks one, and the
-// text is trimmed.
+// text is trimmed. With FieldHtml::never the field stands as it is, each
+// line break a blank: so a deck that says "#html:false", as quibdump
+// --cards writes one, gives back every line as it was.
 SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& changes);
+
+// Line breaks and tabs as blanks, each run of blanks one, none at either
+// end.
+SourcedText trimmed_line(const SourcedText& text, FieldChanges& changes);
 
 #endif

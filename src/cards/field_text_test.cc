@@ -69,13 +69,22 @@ TEST(FieldText, HtmlOnlyWhereSaidOrFound) {
 
 TEST(FieldText, BlanksAndLineBreaks) {
   FieldChanges changes;
-  SourcedText line = field_line(sourced(U"  a \t b\n\n c  \n"), FieldHtml::never, changes);
+  SourcedText line =
+      field_line(sourced(U"  a \t b\n\n c  \n"), FieldHtml::where_found, changes);
   EXPECT_EQ(line.characters, U"a b c");
   EXPECT_TRUE(changes.lines_joined);
   EXPECT_EQ(line.places, (std::vector<std::size_t>{2, 3, 6, 7, 10}));
   FieldChanges at_the_ends;
-  EXPECT_EQ(field_line(sourced(U"\nab\n"), FieldHtml::never, at_the_ends).characters, U"ab");
+  EXPECT_EQ(field_line(sourced(U"\nab\n"), FieldHtml::where_found, at_the_ends).characters,
+            U"ab");
   EXPECT_FALSE(at_the_ends.lines_joined);
+  // With "#html:false" a field stands as it is, a line break a blank.
+  FieldChanges as_it_stands;
+  SourcedText raw =
+      field_line(sourced(U"  a \t b\n c  [sound:x.mp3]"), FieldHtml::never, as_it_stands);
+  EXPECT_EQ(raw.characters, U"  a \t b  c  [sound:x.mp3]");
+  EXPECT_TRUE(as_it_stands.lines_joined);
+  EXPECT_EQ(as_it_stands.media_dropped, 0);
 }
 
 }  // namespace

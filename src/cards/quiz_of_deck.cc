@@ -1,5 +1,9 @@
 #include "cards/quiz_of_deck.h"
 
+#include <algorithm>
+#include <cassert>
+
+#include "display/display.h"
 #include "questions/limits.h"
 #include "text/handheld_characters.h"
 #include "text/handheld_forms.h"
@@ -43,7 +47,6 @@ class QuizWriter {
     return std::move(file_);
   }
 
-  void note(const QuizProblem& problem) { file_.problems.push_back(problem); }
   DeckPosition card_position(int card) const {
     return deck_position(deck_, deck_.cards[static_cast<std::size_t>(card - 1)].place);
   }
@@ -79,12 +82,45 @@ class QuizWriter {
   QuizFile file_;
 };
 
+// The cards of a part: from `first` to before `end`.
+struct PartCards {
+  int first = 0;
+  int end = 0;
+};
+
+PartCards part_cards(const Deck& deck, int part) {
+  int count = static_cast<int>(deck.cards.size());
+  if (part == 0) return {0, count};
+  assert(part >= 1 && part <= quiz_parts(deck));
+  int first = (part - 1) * MAX_CARDS;
+  return {first, std::min(count, first + MAX_CARDS)};
+}
+
 }  // namespace
 
-std::string quiz_text(const Deck& deck) {
+int quiz_parts(const Deck& deck) {
+  int count = static_cast<int>(deck.cards.size());
+  return count <= MAX_CARDS ? 1 : (count + MAX_CARDS - 1) / MAX_CARDS;
+}
+
+std::u32string part_name(const Deck& deck, int part) {
+  if (part == 0) return deck.name;
+  std::u32string number = U" ";
+  for (char c : std::to_string(part)) number += static_cast<char32_t>(c);
+  std::u32string name = deck.name;
+  if (name.size() + number.size() > DECK_NAME_CHARACTERS) {
+    name.resize(DECK_NAME_CHARACTERS - number.size());
+    while (!name.empty() && name.back() == U' ') name.pop_back();
+  }
+  return name + number;
+}
+
+std::string quiz_text(const Deck& deck, int part) {
   std::string text;
-  append_line(text, deck.name);
-  for (const Card& card : deck.cards) {
+  append_line(text, part_name(deck, part));
+  PartCards cards = part_cards(deck, part);
+  for (int k = cards.first; k < cards.end; ++k) {
+    const Card& card = deck.cards[static_cast<std::size_t>(k)];
     text += '\n';
     append_line(text, card.question.characters);
     text += '\n';
@@ -93,13 +129,13 @@ std::string quiz_text(const Deck& deck) {
   return text;
 }
 
-QuizFile quiz_file(const Deck& deck, bool replace) {
+QuizFile quiz_file(const Deck& deck, bool replace, int part) {
   QuizWriter writer(deck, replace);
-  writer.name(deck.name);
-  int count = static_cast<int>(deck.cards.size());
-  for (int k = 0; k < count; ++k) {
+  writer.name(part_name(deck, part));
+  PartCards cards = part_cards(deck, part);
+  for (int k = cards.first; k < cards.end; ++k) {
     const Card& card = deck.cards[static_cast<std::size_t>(k)];
-    bool last = k + 1 == count;
+    bool last = k + 1 == cards.end;
     writer.line_end();
     writer.side(card.question, k + 1, QuizProblemKind::question_too_long,
                 QuizProblemKind::question_empty, false);
@@ -108,8 +144,5 @@ QuizFile quiz_file(const Deck& deck, bool replace) {
                 last && !card.answer.empty());
     if (last && card.answer.empty()) writer.line_end();
   }
-  if (count > MAX_CARDS)
-    writer.note({QuizProblemKind::too_many_cards, writer.card_position(MAX_CARDS + 1),
-                 MAX_CARDS + 1, 0, static_cast<std::size_t>(count), 0});
   return writer.finished();
 }

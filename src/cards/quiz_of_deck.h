@@ -11,8 +11,18 @@
 // The quiz a deck becomes: the database name, then each card's question
 // line and answer line.
 
+// The most cards one quiz holds: two record lines each.
+constexpr int MAX_CARDS = MAX_RECORDS / 2;
+
+// A deck of more cards than a quiz holds is split into quizzes of
+// MAX_CARDS cards each in the deck's order, the last the rest. Part 0 is
+// the whole deck; part N (from 1) has the deck's name with " N" added,
+// within the name's characters, the deck's name shortened first.
+int quiz_parts(const Deck& deck);
+std::u32string part_name(const Deck& deck, int part);
+
 // For the editor: UTF-8, each line ended by a line feed but the last.
-std::string quiz_text(const Deck& deck);
+std::string quiz_text(const Deck& deck, int part = 0);
 
 enum class QuizProblemKind {
   // A character that no byte of the handheld stands for: the deck is
@@ -24,8 +34,6 @@ enum class QuizProblemKind {
   // A line longer than quibmake takes: written all the same.
   question_too_long,
   answer_too_long,
-  // More cards than quibmake takes: written all the same.
-  too_many_cards,
   // An empty side, which stays a record line of its own.
   question_empty,
   answer_empty,
@@ -36,11 +44,10 @@ struct QuizProblem {
   // In the deck; for a card, where it begins. Line 0 for the name when it
   // comes from no line of the deck (the file's name).
   DeckPosition position;
-  // The card, counted from 1; for too_many_cards the first past the limit.
+  // The card, counted from 1 in the deck.
   int card = 0;
   char32_t character = 0;
-  // The line's length in bytes, and the most that quibmake takes of it;
-  // for too_many_cards the number of cards.
+  // The line's length in bytes, and the most that quibmake takes of it.
   std::size_t length = 0;
   std::size_t limit = 0;
 };
@@ -54,11 +61,8 @@ struct QuizFile {
   std::vector<QuizProblem> problems;
 };
 
-// The question file for quibmake. With `replace`, a character that has an
-// obvious handheld form (text/handheld_forms.h) takes it.
-QuizFile quiz_file(const Deck& deck, bool replace);
-
-// The most cards one quiz holds: two record lines each.
-constexpr int MAX_CARDS = MAX_RECORDS / 2;
+// The question file for quibmake of the part. With `replace`, a character
+// that has an obvious handheld form (text/handheld_forms.h) takes it.
+QuizFile quiz_file(const Deck& deck, bool replace, int part = 0);
 
 #endif

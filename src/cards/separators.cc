@@ -47,7 +47,8 @@ std::u32string separator_of_header(const std::u32string& value) {
     std::u32string_view word;
     char32_t separator;
   } words[] = {
-      {U"tab", TAB}, {U"comma", U','}, {U"semicolon", U';'}, {U"pipe", U'|'}, {U"space", U' '}};
+      {U"tab", TAB}, {U"comma", U','}, {U"semicolon", U';'}, {U"pipe", U'|'}, {U"space", U' '},
+      {U"colon", U':'}};
   for (const auto& word : words)
     if (same_word(value, word.word)) return std::u32string(1, word.separator);
   if (value.size() == 1) return value;

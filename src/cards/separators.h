@@ -15,8 +15,8 @@ std::u32string separator_of_typed(std::string_view typed);
 std::string typed_of_separator(const std::u32string& separator);
 
 // The separator that Anki's "#separator:" line names: tab, comma,
-// semicolon, pipe or space in any case, or a single character. Empty
-// where it names none of them.
+// semicolon, pipe, space or colon in any case, or a single character.
+// Empty where it names none of them.
 std::u32string separator_of_header(const std::u32string& value);
 
 #endif

@@ -12,8 +12,19 @@ std::string card_count(std::size_t cards) {
   return counted(static_cast<long long>(cards), "card", "cards");
 }
 
+std::string cards_made(const Deck& deck) {
+  std::string made = card_count(deck.cards.size());
+  if (deck.changes.cloze_notes > 0 && deck.changes.notes != static_cast<int>(deck.cards.size()))
+    made += " from " + counted(deck.changes.notes, "note", "notes");
+  return made;
+}
+
 std::vector<std::string> change_phrases(const DeckChanges& changes) {
   std::vector<std::string> phrases;
+  if (changes.comments > 0)
+    phrases.push_back(counted(changes.comments, "comment", "comments") + " skipped");
+  if (changes.skipped_headers > 0)
+    phrases.push_back(counted(changes.skipped_headers, "header line", "header lines") + " skipped");
   if (changes.html_cards > 0)
     phrases.push_back("HTML removed from " + counted(changes.html_cards, "card", "cards"));
   if (changes.media_dropped > 0)
@@ -30,7 +41,8 @@ std::vector<std::string> change_phrases(const DeckChanges& changes) {
     if (!changes.dropped_columns.empty()) phrase += ")";
     phrases.push_back(phrase);
   }
-  if (changes.cloze_cards > 0)
-    phrases.push_back(counted(changes.cloze_cards, "cloze", "clozes") + " turned into questions");
+  if (changes.cloze_notes_cut > 0)
+    phrases.push_back(counted(changes.cloze_notes_cut, "cloze note", "cloze notes") +
+                      " cut to the first card, the deck's cards being too large");
   return phrases;
 }

@@ -6,11 +6,19 @@
 
 namespace {
 
-enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, RULES };
+enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, COLUMNS, SPLIT, RULES };
 constexpr OptionRule IMPORT_OPTIONS[RULES] = {{"-o", "a file"},
                                               {"--replace", ""},
                                               {"--field-separator", "a separator", false},
-                                              {"--card-separator", "a separator", false}};
+                                              {"--card-separator", "a separator", false},
+                                              {"--columns", "two columns, as Q,A", false},
+                                              {"--split", ""}};
+
+ImportArguments wrong_usage(std::string problem) {
+  ImportArguments arguments;
+  arguments.problem = std::move(problem);
+  return arguments;
+}
 
 }  // namespace
 
@@ -27,5 +35,17 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
   // "-" is standard output, as for quibdump; ./- is a file of that name.
   arguments.to_file = parsed.given[OUTPUT] && !is_option(arguments.output, "-");
   arguments.replace = parsed.given[REPLACE];
+  if (parsed.given[COLUMNS]) {
+    // Q ends at the first comma; a name of A may hold more.
+    std::string pair = path_text(parsed.values[COLUMNS]);
+    std::size_t comma = pair.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == pair.size())
+      return wrong_usage("--columns needs two columns, as Q,A");
+    arguments.question_column = pair.substr(0, comma);
+    arguments.answer_column = pair.substr(comma + 1);
+  }
+  arguments.split = parsed.given[SPLIT];
+  if (arguments.split && parsed.given[OUTPUT] && !arguments.to_file)
+    return wrong_usage("--split writes files, never -o -");
   return arguments;
 }

@@ -15,16 +15,23 @@ struct ImportArguments {
   PathView output;
   // --replace: characters with an obvious handheld form take it.
   bool replace = false;
+  // --split: the quizzes of MAX_CARDS cards go to files named for
+  // `output`, or for the deck where no -o is given.
+  bool split = false;
   // --field-separator S and --card-separator S, in UTF-8; empty where not
   // given.
   std::string field_separator;
   std::string card_separator;
+  // --columns Q,A: the question's and the answer's column, in UTF-8, each a
+  // number from 1 or a name of "#columns:"; empty where not given.
+  std::string question_column;
+  std::string answer_column;
   // What is wrong, for wrong_usage.
   std::string problem;
 };
 
 // quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]
-// DECK, options before or after the deck, and anything after "--" the
+// [--columns Q,A] [--split] DECK, options before or after the deck, and anything after "--" the
 // deck. --help and --version win over the rest. The arguments are argv[1]
 // to argv[argc - 1]; they must outlive the result.
 ImportArguments parse_import_arguments(int argc, const PathChar* const* argv);

@@ -60,14 +60,6 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
                             std::to_string(problem.length) + " characters, more than the " +
                             std::to_string(problem.limit) + " that quibmake takes");
     }
-    case QuizProblemKind::too_many_cards: {
-      int last = static_cast<int>(problem.length);
-      std::string cards = problem.card == last ? "card " + std::to_string(last) + " is"
-                                               : "cards " + std::to_string(problem.card) + " to " +
-                                                     std::to_string(last) + " are";
-      return import_message(where + cards + " past the " + std::to_string(MAX_CARDS) +
-                            " that quibmake takes");
-    }
     case QuizProblemKind::question_empty:
       return import_message(where + side(problem.card, "question") + " is empty");
     case QuizProblemKind::answer_empty:
@@ -76,9 +68,35 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
   return {};
 }
 
-std::string summary_message(PathView deck, const Deck& read) {
-  std::string text =
-      card_count(read.cards.size()) + " for the database " + shown(utf8_from_utf32(read.name));
+std::string more_problems_message(PathView deck, std::size_t more) {
+  return import_message(deck, "\xE2\x80\xA6 and " + std::to_string(more) + " more like these");
+}
+
+std::string replace_message(PathView deck, std::size_t with_form, std::size_t outside) {
+  return import_message(deck, std::to_string(with_form) + " of the " + std::to_string(outside) +
+                                  " characters have a handheld form: run again with --replace");
+}
+
+std::string unknown_column_message(PathView deck, const std::string& column) {
+  return import_message(deck, "no column " + shown(column) +
+                                  " in the deck: --columns takes a number from 1 or a name "
+                                  "that #columns: gives");
+}
+
+std::string too_many_cards_message(PathView deck, const Deck& read) {
+  return import_message(deck, card_count(read.cards.size()) + ", more than the " +
+                                  std::to_string(MAX_CARDS) + " that a quiz holds: --split makes " +
+                                  std::to_string(quiz_parts(read)) + " quizzes of them");
+}
+
+std::string summary_message(PathView deck, const Deck& read, bool split) {
+  std::string text = cards_made(read);
+  int parts = quiz_parts(read);
+  if (split)
+    text += " for the databases " + shown(utf8_from_utf32(part_name(read, 1))) + " to " +
+            shown(utf8_from_utf32(part_name(read, parts)));
+  else
+    text += " for the database " + shown(utf8_from_utf32(read.name));
   for (const std::string& phrase : change_phrases(read.changes)) text += "; " + shown(phrase);
   return import_message(deck, text);
 }

@@ -1,13 +1,18 @@
 #include "quibcards/quibcards.h"
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/deck.h"
 #include "cards/quiz_of_deck.h"
 #include "display/shown_text.h"
+#include "io/path_name.h"
+#include "io/reading_file.h"
 #include "quibcards/command_line.h"
 #include "quibcards/messages.h"
+#include "text/handheld_forms.h"
 #include "tools/guarded_input.h"
 #include "tools/tool_messages.h"
 #include "tools/tool_run.h"
@@ -17,7 +22,97 @@ namespace {
 constexpr int SUCCESS = TOOL_SUCCESS;
 constexpr int FAILURE = TOOL_FAILURE;
 
+// The problems of one kind that are listed; a deck's thousand empty
+// answers would bury whatever else there is to say.
+constexpr std::size_t LISTED_PROBLEMS = 10;
+
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
+
+// Lists the quizzes' problems, at most LISTED_PROBLEMS of a kind and then
+// how many more there are; false where a character refused the deck, which
+// is then said.
+bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
+                    OutputStream& standard_error) {
+  std::map<QuizProblemKind, std::size_t> total;
+  for (const QuizFile& quiz : quizzes)
+    for (const QuizProblem& problem : quiz.problems) ++total[problem.kind];
+  std::map<QuizProblemKind, std::size_t> listed;
+  bool refused = false;
+  for (const QuizFile& quiz : quizzes) {
+    for (const QuizProblem& problem : quiz.problems) {
+      std::size_t count = ++listed[problem.kind];
+      if (count <= LISTED_PROBLEMS) print(standard_error, problem_message(deck, problem));
+      if (count == LISTED_PROBLEMS && total[problem.kind] > LISTED_PROBLEMS)
+        print(standard_error, more_problems_message(deck, total[problem.kind] - LISTED_PROBLEMS));
+    }
+    refused = refused || quiz.refused;
+  }
+  if (!refused) return true;
+  print(standard_error, import_message(deck,
+                                       "refused: no question file written, since the handheld "
+                                       "cannot show every character"));
+  std::size_t outside = 0;
+  std::size_t with_form = 0;
+  for (const QuizFile& quiz : quizzes) {
+    for (const QuizProblem& problem : quiz.problems) {
+      if (problem.kind != QuizProblemKind::outside_character) continue;
+      ++outside;
+      if (!handheld_form(problem.character).empty()) ++with_form;
+    }
+  }
+  // With --replace none is left that has one.
+  if (with_form > 0)
+    print(standard_error, replace_message(deck, with_form, outside));
+  return false;
+}
+
+// Part N's question file: `base` without its name's extension, and
+// "-N.txt".
+Path part_path(PathView base, int part) {
+  std::size_t name = file_name_start(base);
+  std::size_t dot = base.rfind(static_cast<PathChar>('.'));
+  Path path(base.substr(0, dot != PathView::npos && dot > name ? dot : base.size()));
+  for (char c : "-" + std::to_string(part) + ".txt") path += static_cast<PathChar>(c);
+  return path;
+}
+
+// --split. The file system replaces one file at a time, so every part is
+// first written to a temporary file that is then discarded: a part that
+// would be the deck, or that the disk cannot take, refuses them all before
+// any takes its place. `deck` is still open, for the parts to tell that
+// none of them is the deck.
+int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
+                FileSystem& files, OutputStream& standard_error) {
+  PathView path = arguments.deck;
+  int parts = quiz_parts(read);
+  std::vector<QuizFile> quizzes;
+  for (int part = 1; part <= parts; ++part)
+    quizzes.push_back(quiz_file(read, arguments.replace, part));
+  std::vector<Path> paths;
+  for (int part = 1; part <= parts; ++part)
+    paths.push_back(part_path(arguments.to_file ? arguments.output : path, part));
+  for (const Path& part : paths) {
+    GuardedOutput output(files, part, DeviceOutput::refused);
+    if (output.would_replace(deck.handle(), path)) {
+      print(standard_error, import_message(part, "the output file is the deck itself"));
+      return FAILURE;
+    }
+  }
+  deck.close();
+  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  for (bool trial : {true, false}) {
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      GuardedOutput output(files, paths[k], DeviceOutput::refused);
+      std::string reason;
+      if (!output.write(quizzes[k].bytes, reason) || (!trial && !output.commit(reason))) {
+        print(standard_error, import_message(paths[k], failed("cannot be written", reason)));
+        return FAILURE;
+      }
+    }
+  }
+  print(standard_error, summary_message(path, read, true));
+  return SUCCESS;
+}
 
 int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
                 OutputStream& standard_error) {
@@ -25,8 +120,12 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   GuardedInput input;
   std::string too_large =
       "larger than any deck that quibcards reads (" + mebibytes(MAX_DECK_BYTES) + ")";
-  if (read_guarded_input(files, path, arguments.to_file ? &arguments.output : nullptr,
-                         DeviceOutput::refused, MAX_DECK_BYTES, input) != InputRefusal::none) {
+  // --split makes its outputs once the deck is read, which stays open for
+  // them to tell that none of them is the deck.
+  bool one_output = arguments.to_file && !arguments.split;
+  if (read_guarded_input(files, path, one_output ? &arguments.output : nullptr,
+                         DeviceOutput::refused, MAX_DECK_BYTES, input,
+                         arguments.split) != InputRefusal::none) {
     print(standard_error,
           refusal_message(input, path, arguments.output,
                           {"quibcards", "the output file is the deck itself", too_large}));
@@ -36,16 +135,20 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   std::optional<GuardedOutput>& output = input.output;
 
   DeckOptions options{arguments.field_separator, arguments.card_separator};
-  Deck deck = read_deck(bytes, path_text(path), options);
-  QuizFile quiz = quiz_file(deck, arguments.replace);
-  for (const QuizProblem& problem : quiz.problems)
-    print(standard_error, problem_message(path, problem));
-  if (quiz.refused) {
-    print(standard_error, import_message(path,
-                                         "refused: no question file written, since the handheld "
-                                         "cannot show every character"));
+  DeckChoices choices{arguments.question_column, arguments.answer_column, false};
+  Deck deck = read_deck(bytes, path_text(path), options, choices);
+  if (!deck.unknown_column.empty()) {
+    print(standard_error, unknown_column_message(path, deck.unknown_column));
     return FAILURE;
   }
+  if (arguments.split) return write_parts(arguments, deck, *input.file, files, standard_error);
+  if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
+    print(standard_error, too_many_cards_message(path, deck));
+    return FAILURE;
+  }
+  std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
+  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  const QuizFile& quiz = quizzes[0];
 
   if (arguments.to_file) {
     std::string reason;
@@ -57,7 +160,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, cannot_write_standard_output("quibcards", standard_output));
     return FAILURE;
   }
-  print(standard_error, summary_message(path, deck));
+  print(standard_error, summary_message(path, deck, false));
   return SUCCESS;
 }
 

@@ -1,13 +1,12 @@
 #include "tools/guarded_input.h"
 
-#include "io/reading_file.h"
 #include "io/whole_file.h"
 #include "tools/tool_messages.h"
 
 InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathView* output,
                                 DeviceOutput devices, std::size_t most_bytes,
-                                GuardedInput& read) {
-  ReadingFile file(files, input);
+                                GuardedInput& read, bool keep_open) {
+  ReadingFile& file = read.file.emplace(files, input);
   if (!file.is_open()) {
     read.refusal = InputRefusal::cannot_open;
     read.reason = files.failure_reason();
@@ -20,12 +19,13 @@ InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathVie
   if (output) read.output.emplace(files, *output, devices);
   if (read.output && read.output->would_replace(file.handle(), input)) {
     read.output.reset();
+    file.close();
     read.refusal = InputRefusal::output_is_input;
     return read.refusal;
   }
   FileLoad loaded = load_whole_file(files, file.handle(), most_bytes, read.bytes);
   std::string read_failure = files.failure_reason();
-  file.close();
+  if (!keep_open || loaded != FileLoad::whole) file.close();
   if (loaded == FileLoad::read_failed) {
     read.refusal = InputRefusal::cannot_read;
     read.reason = read_failure;

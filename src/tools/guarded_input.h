@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "io/file_system.h"
+#include "io/reading_file.h"
 #include "io/replacement.h"
 #include "tools/guarded_output.h"
 
@@ -21,15 +22,19 @@ struct GuardedInput {
   std::string bytes;
   // Made where -o names a file; gone again where the input was refused.
   std::optional<GuardedOutput> output;
+  // The input, still open where it was asked to stay open.
+  std::optional<ReadingFile> file;
 };
 
 // Opens `input`, makes the output at `output` (none where it is null) and
 // refuses it where replacing it would throw away the input, then loads the
 // input whole, at most `most_bytes`, into `read`, whose refusal it gives
-// back. The input is closed when this returns.
+// back. The input is closed when this returns, unless `keep_open` and it
+// was loaded: then `read.file` holds it, for outputs still to be made to
+// tell that none of them is the input.
 InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathView* output,
                                 DeviceOutput devices, std::size_t most_bytes,
-                                GuardedInput& read);
+                                GuardedInput& read, bool keep_open = false);
 
 // How a tool names its input in the messages of a refusal.
 struct InputWords {

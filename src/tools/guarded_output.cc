@@ -12,9 +12,18 @@ bool GuardedOutput::would_replace(ReadingHandle input, PathView input_path) {
 }
 
 bool GuardedOutput::write_whole(std::string_view bytes, std::string& failure) {
+  return write(bytes, failure) && commit(failure);
+}
+
+bool GuardedOutput::write(std::string_view bytes, std::string& failure) {
   bool created = replacement_.is_open();
-  if (created && replacement_.write(bytes.data(), bytes.size()) && replacement_.commit())
-    return true;
+  if (created && replacement_.write(bytes.data(), bytes.size())) return true;
   failure = created || create_failure_.empty() ? files_.failure_reason() : create_failure_;
+  return false;
+}
+
+bool GuardedOutput::commit(std::string& failure) {
+  if (replacement_.commit()) return true;
+  failure = files_.failure_reason();
   return false;
 }

@@ -24,6 +24,10 @@ class GuardedOutput {
   // Writes the bytes and puts them in the output's place. False when it
   // could not, with the system's reason in `failure`.
   bool write_whole(std::string_view bytes, std::string& failure);
+  // Its two steps, for outputs that are all written before any of them
+  // takes its place.
+  bool write(std::string_view bytes, std::string& failure);
+  bool commit(std::string& failure);
 
  private:
   FileSystem& files_;

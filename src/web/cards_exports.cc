@@ -16,6 +16,7 @@
 namespace {
 
 std::string last_offer;
+Deck last_deck;
 std::string last_quiz_text;
 std::string last_cards;
 std::string forms_json;
@@ -35,18 +36,26 @@ EMSCRIPTEN_KEEPALIVE int quibmake_looks_like_deck(const char* file_name, const u
   return size <= MAX_DECK_BYTES && looks_like_deck(view(bytes, size), file_name) ? 1 : 0;
 }
 
-// Reads a deck with the separators typed ("" for what the deck says): the
-// offer as JSON (web/deck_import.h), and the quiz it imports.
+// Reads a deck with the separators typed and the columns chosen ("" for
+// what the deck says; the deck's own separators as the boxes show them
+// count as none chosen): the offer as JSON (web/deck_import.h).
 EMSCRIPTEN_KEEPALIVE const char* quibmake_read_deck(const char* file_name,
                                                     const unsigned char* bytes, std::size_t size,
                                                     const char* field_separator,
-                                                    const char* card_separator) {
-  Deck deck = read_deck(view(bytes, size), file_name, {field_separator, card_separator});
-  last_offer = deck_offer_json(deck);
-  last_quiz_text = quiz_text(deck);
+                                                    const char* card_separator,
+                                                    const char* question_column,
+                                                    const char* answer_column) {
+  last_deck = read_deck(view(bytes, size), file_name, {field_separator, card_separator},
+                        {question_column, answer_column, true});
+  last_offer = deck_offer_json(last_deck);
   return last_offer.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* quibmake_deck_quiz() { return last_quiz_text.data(); }
+// The quiz that the last deck read imports: part 0 for the whole deck,
+// else a part as the offer lists them, from 1.
+EMSCRIPTEN_KEEPALIVE const char* quibmake_deck_quiz(int part) {
+  last_quiz_text = part >= 0 && part <= quiz_parts(last_deck) ? quiz_text(last_deck, part) : "";
+  return last_quiz_text.data();
+}
 EMSCRIPTEN_KEEPALIVE std::size_t quibmake_deck_quiz_size() { return last_quiz_text.size(); }
 
 // The deck of a database the page made.

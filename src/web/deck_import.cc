@@ -1,8 +1,11 @@
 #include "web/deck_import.h"
 
+#include <algorithm>
+
 
 #include "cards/deck_detection.h"
 #include "cards/deck_writer.h"
+#include "cards/quiz_of_deck.h"
 #include "cards/separators.h"
 #include "cards/summary.h"
 #include "text/handheld_forms.h"
@@ -54,7 +57,31 @@ std::string deck_offer_json(const Deck& deck) {
   append_json(json, name);
   json += ",\"file_name\":";
   append_json(json, question_file_name(name));
-  json += ",\"changes\":[";
+  json += ",\"made\":";
+  append_json(json, cards_made(deck));
+  json += ",\"columns\":[";
+  for (std::size_t k = 0; k < deck.columns.size(); ++k) {
+    json += k == 0 ? "{\"name\":" : ",{\"name\":";
+    append_json(json, deck.columns[k].name);
+    json += ",\"first\":";
+    append_json(json, deck.columns[k].first);
+    json += "}";
+  }
+  json += "],\"question_column\":" + std::to_string(deck.question_column + 1) +
+          ",\"answer_column\":" + std::to_string(deck.answer_column + 1) + ",\"parts\":[";
+  int parts = quiz_parts(deck);
+  for (int part = 1; parts > 1 && part <= parts; ++part) {
+    std::size_t first = static_cast<std::size_t>(part - 1) * MAX_CARDS + 1;
+    std::size_t last = std::min(deck.cards.size(), first + MAX_CARDS - 1);
+    std::string part_name_utf8 = utf8_from_utf32(part_name(deck, part));
+    json += (part == 1 ? "{\"first\":" : ",{\"first\":") + std::to_string(first) +
+            ",\"last\":" + std::to_string(last) + ",\"name\":";
+    append_json(json, part_name_utf8);
+    json += ",\"file_name\":";
+    append_json(json, question_file_name(part_name_utf8));
+    json += "}";
+  }
+  json += "],\"changes\":[";
   std::vector<std::string> phrases = change_phrases(deck.changes);
   for (std::size_t k = 0; k < phrases.size(); ++k) {
     if (k > 0) json += ",";

@@ -14,6 +14,7 @@
 #include "questions/limits.h"
 #include "web/page.h"
 #include "web/page_opening.h"
+#include "web/page_text.h"
 #include "web/preview.h"
 
 namespace {
@@ -31,6 +32,8 @@ std::vector<std::int32_t> last_characters;
 // Two numbers an editor line: its size and its limit.
 std::vector<std::int32_t> last_line_sizes;
 std::string last_shown;
+
+std::string last_composed;
 
 PageOpening last_opening;
 // The messages of the last opening, each ending in its line feed.
@@ -123,6 +126,14 @@ EMSCRIPTEN_KEEPALIVE void quibmake_convert_text(const char* file_name, const uns
                                                 std::size_t size) {
   keep(convert_text_for_page(file_name, view(text, size)));
 }
+
+// The editor's text composed as the program composes every text, to be
+// checked in place of the text as typed.
+EMSCRIPTEN_KEEPALIVE const char* quibmake_compose(const unsigned char* text, std::size_t size) {
+  last_composed = composed_text(view(text, size));
+  return last_composed.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t quibmake_composed_size() { return last_composed.size(); }
 
 // Checks a question file's own bytes.
 EMSCRIPTEN_KEEPALIVE void quibmake_convert_bytes(const char* file_name,

@@ -18,6 +18,7 @@
 #include "support/database_bytes.h"
 #include "text/utf8.h"
 #include "web/page_opening.h"
+#include "web/page_text.h"
 #include "web/preview.h"
 
 namespace {
@@ -208,6 +209,27 @@ TEST(Page, TheEditorsTextBecomesTheHandheldsBytes) {
   EXPECT_EQ(problems[1].kind, Kind::outside_characters);
   EXPECT_EQ(problems[1].line, 3);
   EXPECT_EQ(problems[1].characters, std::u32string({0x1F989}));
+}
+
+// The editor's text composed as Unicode's composed form (NFC) has it
+// wherever that form is the handheld's, and the characters that form
+// always writes otherwise written so.
+TEST(Page, ComposesTheEditorsText) {
+  const struct {
+    std::string typed;
+    std::string composed;
+  } cases[] = {
+      {"plain ASCII\n", "plain ASCII\n"},
+      {"Cafe\xCC\x81 A\xCC\x8A n\xCC\x83", "Caf\xC3\xA9 \xC3\x85 \xC3\xB1"},  // é Å ñ
+      {"e\xCC\x81\xCC\x81", "\xC3\xA9\xCC\x81"},                              // é, the second mark left
+      {"\xE2\x84\xAA \xE2\x84\xAB", "K \xC3\x85"},                            // Kelvin, Angstrom
+      {"A\xCD\x80", "\xC3\x80"},                                              // U+0340 is U+0300: À
+      {"\xE0\xA5\x98", "\xE0\xA4\x95\xE0\xA4\xBC"},                           // U+0958: U+0915 U+093C
+      {"\xD0\x96\xCC\x88", "\xD0\x96\xCC\x88"},  // Ж and U+0308: none of the handheld's
+      {"\xCC\x81x", "\xCC\x81x"},                 // a mark with no letter before it
+      {std::string("\xC3\xA9\0b", 4), std::string("\xC3\xA9\0b", 4)},  // a zero byte kept
+  };
+  for (const auto& c : cases) EXPECT_EQ(composed_text(c.typed), c.composed) << c.typed;
 }
 
 // A character outside the set counts one byte, as the handheld's do: 150

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "display/display.h"
+#include "text/composition.h"
 #include "text/handheld_characters.h"
 #include "text/utf8.h"
 
@@ -92,6 +93,22 @@ QuestionFileBytes question_file_of_text(std::string_view text) {
   }
   if (!file.handheld) file.saved = utf8_with_crlf(text);
   return file;
+}
+
+std::string composed_text(std::string_view text) {
+  if (is_ascii(text)) return std::string(text);
+  std::u32string characters;
+  characters.reserve(text.size());
+  for (std::size_t k = 0; k < text.size();) {
+    char32_t code = REPLACEMENT;
+    std::size_t length = utf8_sequence(text, k, code);
+    k += length == 0 ? 1 : length;
+    append_composed(characters, code);
+  }
+  std::string composed;
+  composed.reserve(text.size());
+  for (char32_t code : characters) append_utf8(composed, code);
+  return composed;
 }
 
 std::string text_of_handheld_bytes(std::string_view bytes) {

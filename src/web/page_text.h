@@ -35,9 +35,14 @@ struct QuestionFileBytes {
 
 // The question file that the editor's text becomes: each character through
 // the table, CR LF between lines and none after the last, so that an empty
-// last line of the editor is no record line. The text comes in Unicode's
-// composed form (NFC), which the page's script puts it in.
+// last line of the editor is no record line. The text comes composed
+// (composed_text).
 QuestionFileBytes question_file_of_text(std::string_view text);
+
+// The editor's text, UTF-8, in the composed form that the program gives
+// every text (cards/composition.h): e and U+0301, as some systems paste
+// it, is é, which the handheld has.
+std::string composed_text(std::string_view text);
 
 // The editor's text for bytes of the handheld's set.
 std::string text_of_handheld_bytes(std::string_view bytes);

@@ -74,28 +74,27 @@ function latin1(text) {
   return Buffer.from(text, "latin1");
 }
 
-function be32(value) {
-  const out = Buffer.alloc(4);
-  out.writeUInt32BE(value);
-  return out;
+// The question files and databases of the tests are made natively, in a
+// folder of the run's own, removed at its end.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-"));
+for (const folder of ["profile", "page", "files", "downloads", "native"])
+  fs.mkdirSync(path.join(work, folder));
+
+// The native quibmake on a question file, alone in a folder: its database.
+function natively(name, bytes) {
+  const folder = fs.mkdtempSync(path.join(work, "native", "run-"));
+  fs.writeFileSync(path.join(folder, name), bytes);
+  execFileSync(nativeQuibmake, [name], { cwd: folder, input: "\n", stdio: ["pipe", "pipe", "pipe"] });
+  const made = fs.readdirSync(folder).filter((file) => file.endsWith(".pdb"));
+  assert.equal(made.length, 1, `quibmake made ${made.join(", ")}`);
+  return fs.readFileSync(path.join(folder, made[0]));
 }
 
-// The database the tutor expects for a name and record texts (Buffers),
-// from the format's fixed bytes; the worked example pins it down byte by
-// byte.
+// The database that the native quibmake makes for a name line (Buffer, its
+// line feed included where it has one) and record texts (Buffers), each
+// text ended by CR LF in the question file.
 function database(name, texts) {
-  const parts = [name, Buffer.alloc(32 - name.length),
-                 hex("00000000 33332675 33332675"), Buffer.alloc(16),
-                 Buffer.from("QbDbQuib"), Buffer.alloc(8),
-                 Buffer.from([texts.length >> 8, texts.length & 0xff])];
-  let offset = 80 + 8 * texts.length;
-  for (const text of texts) {
-    parts.push(be32(offset), Buffer.alloc(4));
-    offset += 16 + text.length + 1;
-  }
-  parts.push(hex("8C 00"));
-  for (const text of texts) parts.push(Buffer.alloc(16), text, Buffer.alloc(1));
-  return Buffer.concat(parts);
+  return natively("expected.txt", Buffer.concat([name, ...texts.flatMap((text) => [text, hex("0D 0A")])]));
 }
 
 // The conversion of "Demo", "2+2?", "4" with CR LF line ends: its bytes
@@ -107,6 +106,8 @@ function workedExample() {
   return hex(literal.match(/"[^"]*"/g).map((part) => part.slice(1, -1)).join(""));
 }
 const DEMO_DATABASE = workedExample();
+assert.ok(database(Buffer.from("Demo\n"), [Buffer.from("2+2?"), Buffer.from("4")]).equals(DEMO_DATABASE),
+          "the native quibmake makes the worked example");
 
 function numberedLines(count) {
   let lines = "";
@@ -138,14 +139,13 @@ const HIGH_RECORDS_SHOWN = [SHOWN_80_TO_9F + SHOWN_A0_TO_BF, SHOWN_C0_TO_FF, "?[
 const LARGEST_NAME = "Largest quiz 1";
 const LARGEST_RECORD = "x".repeat(199) + "y";
 const LARGEST_FILE = Buffer.from(LARGEST_NAME + "\r\n" + (LARGEST_RECORD + "\r\n").repeat(3000));
-const LARGEST_DATABASE = database(Buffer.from(LARGEST_NAME + "\n"),
-                                  Array(3000).fill(Buffer.from(LARGEST_RECORD)));
+const LARGEST_DATABASE = natively("largest.txt", LARGEST_FILE);
 
 // ---- Files opened ----------------------------------------------------------
 
 // file: the name and bytes; texts: the whole #messages text; saved and
 // database: the saved database's name and bytes, database null where no
-// link may be offered; problems: words that the listed problems hold, in
+// link may be offered; cards: the saved deck's name; problems: words that the listed problems hold, in
 // their order (none: nothing listed); preview: the name and the record
 // texts shown.
 const OPENED = [
@@ -243,6 +243,8 @@ const OPENED = [
     texts: "Frågor.v2.txt Frågor.pdb Frågor\n0\n1\n2\nQuestions converted: 1\n",
     saved: "Frågor.pdb",
     database: database(latin1("Fr\xE5gor\n"), [Buffer.from("q"), Buffer.from("a"), Buffer.from("q2")]),
+    // The deck is named as the database is.
+    cards: "Frågor.tsv",
     problems: ["Line 4: the last question has no answer"],
     preview: { name: "Frågor", records: ["q", "a", "q2"] },
   },
@@ -342,7 +344,6 @@ const OPENED = [
 let browser;
 let page;
 let session;
-let work;
 let pageAddress;
 const downloads = new Map();  // guid -> {name, state}
 const strayRequests = [];
@@ -368,9 +369,6 @@ function watched(opened) {
 }
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-"));
-  for (const folder of ["profile", "page", "files", "downloads", "native"])
-    fs.mkdirSync(path.join(work, folder));
   // The page alone in an empty folder.
   const pagePath = path.join(work, "page", "quibmake.html");
   fs.copyFileSync(builtPage, pagePath);
@@ -397,7 +395,7 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (work) fs.rmSync(work, { recursive: true, force: true });
+  fs.rmSync(work, { recursive: true, force: true });
 });
 
 async function freshPage() {
@@ -441,6 +439,13 @@ async function fileChooser() {
   }
 }
 
+// Every text the editor held after a file, a key or a paste, for the
+// last test to compose.
+const heldTexts = new Set();
+async function held() {
+  heldTexts.add(await page.$eval("#quiz", (e) => e.value));
+}
+
 // A file opened through the file chooser.
 async function choose(name, bytes) {
   const file = path.join(work, "files", name);
@@ -449,6 +454,7 @@ async function choose(name, bytes) {
   const chooser = await fileChooser();
   await chooser.accept([file]);
   await waitFor("opened", count + 1);
+  await held();
 }
 
 // As a file manager drops a file on the editor.
@@ -463,6 +469,7 @@ async function drop(name, bytes) {
       quiz.dispatchEvent(new DragEvent(kind, { bubbles: true, cancelable: true, dataTransfer: transfer }));
   }, name, Buffer.from(bytes).toString("base64"));
   await waitFor("opened", count + 1);
+  await held();
 }
 
 // Keys typed into the editor, then the check they lead to.
@@ -472,6 +479,7 @@ async function type(text) {
   await page.keyboard.type(text);
   await waitFor("checks", count + 1);
   await settle();
+  await held();
 }
 
 // Text put in at once at the caret, as a paste or an input method does.
@@ -481,6 +489,7 @@ async function paste(text) {
   await page.keyboard.sendCharacter(text);
   await waitFor("checks", count + 1);
   await settle();
+  await held();
 }
 
 // The editor's text replaced at once and one input event, as a paste of a
@@ -495,6 +504,7 @@ async function fill(text) {
   }, text);
   await waitFor("checks", count + 1);
   await settle();
+  await held();
 }
 
 // Until the frame after the last check.
@@ -537,17 +547,6 @@ async function save(id) {
   }
 }
 
-// The native quibmake on a saved question file, alone in a folder: its
-// database.
-function natively(name, bytes) {
-  const folder = fs.mkdtempSync(path.join(work, "native", "run-"));
-  fs.writeFileSync(path.join(folder, name), bytes);
-  execFileSync(nativeQuibmake, [name], { cwd: folder, input: "\n", stdio: ["pipe", "pipe", "pipe"] });
-  const made = fs.readdirSync(folder).filter((file) => file.endsWith(".pdb"));
-  assert.equal(made.length, 1, `quibmake made ${made.join(", ")}`);
-  return fs.readFileSync(path.join(folder, made[0]));
-}
-
 const messages = () => page.$eval("#messages", (e) => e.textContent);
 // The rows shown: the page hides the rows it no longer needs.
 const problems = () => page.$$eval("#problems li:not([hidden])", (all) => all.map((e) => e.textContent));
@@ -584,6 +583,7 @@ async function check(c) {
   } else {
     await saveBoth(c.database, c.saved);
   }
+  if (c.cards !== undefined) assert.equal((await save("save-cards")).name, c.cards);
   if (c.preview) {
     const shown = await page.evaluate(() => ({
       name: document.querySelector("#preview-name strong")?.textContent ?? null,
@@ -1326,10 +1326,12 @@ test("flashcards: a deck offered, never imported unasked; imported, undone, kept
   assert.equal(await messages(), "Capitals.txt Capitals.pdb Capitals\n0\n1\n2\n3\nQuestions converted: 2\n");
   expectProblems(await problems(), []);
 
-  // Saved as a deck: UTF-8, question, tab, answer, a line feed each.
+  // Saved as a deck: UTF-8, Anki's header, question, tab, answer, a line
+  // feed each.
   const saved = await save("save-cards");
   assert.equal(saved.name, "Capitals.tsv");
   assert.equal(saved.bytes.toString("utf8"),
+               "#separator:tab\n#html:false\n#deck:Capitals\n" +
                "Capital of France?\tParis on the Seine\n\"\"\"Café\"\" city\"\tVienna\n");
 
   // Ctrl+Z takes the import back.
@@ -1385,6 +1387,42 @@ test("flashcards: a deck pasted into an empty editor is offered, with separators
   assert.equal((await shownOffer()).controls, false);
 });
 
+test("flashcards: the columns picked from two lists; a deck larger than a quiz imported a part at a time",
+     async () => {
+  await newPage();
+  await choose("words.tsv", Buffer.from("#columns:Word\tMeaning\tExample\nHaus\thouse\tDas Haus\n" +
+                                        "Baum\ttree\tDer Baum\n"));
+  const lists = () => page.evaluate(() => ["question-column", "answer-column", "import-part"].map((id) => {
+    const list = document.getElementById(id);
+    return { shown: list.checkVisibility(), value: list.value, options: [...list.options].map((o) => o.textContent) };
+  }));
+  const columns = ["1 Word: Haus", "2 Meaning: house", "3 Example: Das Haus"];
+  let shown = await lists();
+  assert.deepEqual(shown[0], { shown: true, value: "1", options: columns });
+  assert.deepEqual(shown[1], { shown: true, value: "2", options: columns });
+  assert.equal(shown[2].shown, false);
+  await page.select("#question-column", "3");
+  await page.select("#answer-column", "1");
+  await settle();
+  assert.ok((await shownOffer()).summary.includes("1. Das Haus \u2192 Haus; 2. Der Baum \u2192 Baum"));
+  await pressButton("import-cards");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "words\nDas Haus\nHaus\nDer Baum\nBaum");
+  assert.equal((await shownOffer()).summary, "Imported 2 cards as the quiz words: 2 fields of further " +
+               "columns dropped (Meaning). Ctrl+Z undoes the import.");
+
+  let big = "";
+  for (let k = 1; k <= 1502; ++k) big += "q" + k + "\ta\n";
+  await choose("big.tsv", Buffer.from(big));
+  shown = await lists();
+  assert.deepEqual(shown[2], { shown: true, value: "1", options: ["cards 1 to 1500", "cards 1501 to 1502"] });
+  await page.select("#import-part", "2");
+  await pressButton("import-cards");
+  assert.equal(await page.$eval("#quiz", (e) => e.value), "big 2\nq1501\na\nq1502\na");
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "big 2.txt");
+  assert.equal((await shownOffer()).summary, "Imported cards 1501 to 1502, part 2 of 2, as the quiz big 2: " +
+               "nothing changed. Ctrl+Z undoes the import.");
+});
+
 test("light and dark follow the system", async () => {
   const colors = () => page.evaluate(() => [getComputedStyle(document.body).backgroundColor,
                                             getComputedStyle(document.getElementById("quiz")).color]);
@@ -1397,7 +1435,25 @@ test("light and dark follow the system", async () => {
   assert.notEqual(light[1], dark[1]);
 });
 
-test("no request but file:, data: and blob:, and no error in the page", () => {
+// The last test, which every part runs: no request but file:, data: and
+// blob:, no error in the page, and every text that the part's tests gave
+// the editor composed by the program (the page's composition) as
+// normalize("NFC") composes it.
+test("no request but file:, data: and blob:, no error in the page, every text composed as NFC", async () => {
   assert.deepEqual(strayRequests, []);
   assert.deepEqual(pageErrors, []);
+  const texts = [...heldTexts];
+  // A test may leave the page reloading.
+  await page.waitForFunction(() => document.body.dataset.ready === "1");
+  const composed = await page.evaluate((texts) => texts.map((text) => {
+    const encoded = new TextEncoder().encode(text);
+    const place = Module._malloc(encoded.length + 1);
+    Module.HEAPU8.set(encoded, place);
+    const start = Module._quibmake_compose(place, encoded.length);
+    Module._free(place);
+    return new TextDecoder().decode(Module.HEAPU8.subarray(start, start + Module._quibmake_composed_size()));
+  }), texts);
+  texts.forEach((text, k) => {
+    assert.ok(composed[k] === text.normalize("NFC"), `not composed as NFC: ${JSON.stringify(text.slice(0, 80))}`);
+  });
 });
