@@ -18,3 +18,21 @@ function(quibmake_platform_program target)
     OBJECT_DEPENDS "${quibmake_generated_dir}/version_info.rc;${quibmake_generated_dir}/${target}.manifest")
   target_link_options(${target} PRIVATE -municode)
 endfunction()
+
+# For the Windows tests, with QUIBMAKE_HIDE_LATER_FUNCTIONS: quibmake_xp.exe,
+# quibmake as it runs on Windows XP, where it finds none of the functions
+# that a later Windows added and takes their fallbacks (os_windows.cc).
+function(quibmake_platform_test_programs)
+  if(NOT QUIBMAKE_HIDE_LATER_FUNCTIONS)
+    return()
+  endif()
+  add_executable(quibmake_xp
+    ${PROJECT_SOURCE_DIR}/src/quibmake/main.cc
+    ${PROJECT_SOURCE_DIR}/src/io/standard_output.cc
+    ${quibmake_os_sources}
+    ${PROJECT_SOURCE_DIR}/src/os/entry_windows.cc
+    ${PROJECT_SOURCE_DIR}/src/quibmake/quibmake.rc)
+  target_compile_definitions(quibmake_xp PRIVATE QUIBMAKE_HIDE_LATER_FUNCTIONS)
+  target_link_libraries(quibmake_xp PRIVATE quibmake_core)
+  target_link_options(quibmake_xp PRIVATE -municode)
+endfunction()
