@@ -10,6 +10,7 @@
 #include "io/reading_file.h"
 #include "io/guarded_output.h"
 #include "io/whole_file.h"
+#include "os/platform.h"
 #include "pdb/reader.h"
 
 namespace {
@@ -73,9 +74,10 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;
   }
-  // A deck holds every text as it stands; nothing of it is unwritable.
-  QuestionText dumped =
-      arguments.cards ? QuestionText{deck_of_database(database), {}} : question_text(database);
+  // A deck holds every text as it stands; nothing of it is unwritable. It
+  // keeps the line feeds that flashcard apps take on every system.
+  QuestionText dumped = arguments.cards ? QuestionText{deck_of_database(database), {}}
+                                        : question_text(database, QUESTION_FILE_LINE_END);
 
   int status = SUCCESS;
   if (arguments.to_file) {

@@ -7,6 +7,7 @@
 #include "dump/messages.h"
 #include "dump/question_text.h"
 #include "io/path_name.h"
+#include "os/platform.h"
 #include "pdb/reader.h"
 #include "web/page_text.h"
 
@@ -53,7 +54,7 @@ PageOpening open_database(std::string_view file_name, std::string_view bytes) {
     opening.messages.push_back(message(file_name, refusal_text(database)));
     return opening;
   }
-  QuestionText dumped = question_text(database);
+  QuestionText dumped = question_text(database, QUESTION_FILE_LINE_END);
   opening.opened_as = OpenedAs::database;
   opening.file_name = question_file_name(file_name);
   opening.text = text_of_handheld_bytes(dumped.text);
