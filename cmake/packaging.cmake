@@ -8,6 +8,9 @@
 # copyright file, a changelog and compressed man pages.
 
 include(GNUInstallDirs)
+# On Windows every file goes into one folder, the zip's only one: "Extract
+# All" into C:\ gives C:\quibmake\quibmake.exe, as its README says.
+set(quibmake_windows_folder quibmake)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -21,7 +24,7 @@ function(quibmake_install_program target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   if(WIN32)
-    install(TARGETS ${target} RUNTIME DESTINATION .)
+    install(TARGETS ${target} RUNTIME DESTINATION ${quibmake_windows_folder})
   else()
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -69,19 +72,24 @@ if(quibmake_platform_package)
   include(${quibmake_platform_package})
 elseif(WIN32)
   # The zip is read on Windows: its README is one for Windows users, and it,
-  # the licence and the example have CR LF line ends, which every Notepad
+  # the licence and the examples have CR LF line ends, which every Notepad
   # shows. The README starts with UTF-8's byte order mark, by which older
-  # Notepads know UTF-8 from their ANSI code page.
+  # Notepads know UTF-8 from their ANSI code page. Every file that one of
+  # the README's commands reads is there.
   configure_file(doc/windows/README.txt ${PROJECT_BINARY_DIR}/zip/README.txt
     @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(examples/capitals.txt ${PROJECT_BINARY_DIR}/zip/capitals.txt
     @ONLY NEWLINE_STYLE CRLF)
+  configure_file(doc/windows/flashcards.tsv ${PROJECT_BINARY_DIR}/zip/flashcards.tsv
+    @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
-                ${PROJECT_BINARY_DIR}/zip/capitals.txt
-          DESTINATION .)
+                ${PROJECT_BINARY_DIR}/zip/capitals.txt ${PROJECT_BINARY_DIR}/zip/flashcards.tsv
+          DESTINATION ${quibmake_windows_folder})
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
+  # The zip's folder is quibmake, not the zip's own name with its version.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/capitals.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -41,7 +41,7 @@ endif()
 
 if(page_file)
   if(WIN32)
-    install(FILES ${page_file} DESTINATION .)
+    install(FILES ${page_file} DESTINATION ${quibmake_windows_folder})
   else()
     install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/quibmake)
   endif()
