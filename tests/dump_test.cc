@@ -690,6 +690,68 @@ TEST_F(DumpStreams, ConsoleShowsMessagesAsTyped) {
   close(terminal);
   EXPECT_EQ(screen_text(drawn), "quibdump: " + name + ": cannot be opened: " + NO_SUCH_FILE + "\n");
 }
+
+// Dropped on quibdump.exe in Explorer, a database gives its question file
+// beside it, under a name that replaces nothing (the old file keeps its
+// bytes), and the console waits for Enter before it closes. Double-clicked,
+// the program shows its usage and waits. Run from cmd, nothing changes.
+class DumpDropped : public Dump {
+ public:
+  ConsoleRun on_its_own_console(const std::vector<std::string>& arguments,
+                                const std::string& shown) {
+    return finish_on_its_own_console(
+        start_on_its_own_console(folder_, QUIBDUMP_PROGRAM, arguments), shown);
+  }
+};
+
+TEST_F(DumpDropped, GivesAQuestionFileBesideTheDatabase) {
+  write_file("lesson.v2.pdb", DEMO_DATABASE);
+  const std::string dropped = windows_path(path("lesson.v2.pdb"));
+  const std::string old_file = "old question file";
+  const struct {
+    const char* name;
+    std::vector<std::string> folder_before;
+  } drops[] = {
+      {"lesson.txt", {"lesson.v2.pdb"}},
+      {"lesson (2).txt", {"lesson.txt", "lesson.v2.pdb"}},
+      {"lesson (3).txt", {"lesson (2).txt", "lesson.txt", "lesson.v2.pdb"}},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.name);
+    ASSERT_EQ(listing(), drop.folder_before);
+    const std::string said =
+        "Question file written: " + windows_path(path(drop.name)) + "\n";
+    ConsoleRun dumped = on_its_own_console({dropped}, said);
+    EXPECT_EQ(dumped.screen, said);
+    EXPECT_TRUE(dumped.waited);
+    EXPECT_EQ(dumped.status, 0);
+    EXPECT_EQ(read_file(drop.name), DEMO_QUESTION_FILE);
+    if (std::string(drop.name) == "lesson.txt") write_file("lesson.txt", old_file);
+  }
+  EXPECT_EQ(read_file("lesson.txt"), old_file);
+  EXPECT_EQ(read_file("lesson.v2.pdb"), DEMO_DATABASE);
+}
+
+TEST_F(DumpDropped, DoubleClickedShowsTheUsageAndWaits) {
+  const std::string usage = "quibdump: no database given\n" + USAGE;
+  ConsoleRun clicked = on_its_own_console({}, usage);
+  EXPECT_EQ(clicked.screen, usage);
+  EXPECT_TRUE(clicked.waited);
+  EXPECT_EQ(clicked.status, 1);
+  EXPECT_EQ(listing(), std::vector<std::string>{});
+}
+
+// From cmd the console is shared: the question file goes to it, as ever,
+// and no file is made.
+TEST_F(DumpDropped, FromCmdNothingChanges) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  ConsoleRun from_cmd = finish_on_its_own_console(
+      start_on_its_own_console(folder_, "cmd", {"/c", windows_path(QUIBDUMP_PROGRAM), "quiz.pdb"}),
+      "4\n");
+  EXPECT_PRED2(ends_with, from_cmd.screen, "Demo\n2+2?\n4\n");
+  EXPECT_EQ(from_cmd.status, 0);
+  EXPECT_EQ(listing(), std::vector<std::string>{"quiz.pdb"});
+}
 #endif
 
 // -o naming the database, under its own name or through a link, would

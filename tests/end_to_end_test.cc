@@ -1820,18 +1820,7 @@ OnConsole start_on_console(const std::string& folder, const std::string& argumen
 
 // Reads the screen until it shows `last` at its end, or for 20 seconds.
 std::string read_screen(const OnConsole& started, const std::string& last) {
-  std::string drawn;
-  struct pollfd ready{started.terminal, POLLIN, 0};
-  while (poll(&ready, 1, 20000) > 0) {
-    char chunk[4096];
-    ssize_t got = read(started.terminal, chunk, sizeof chunk);
-    if (got <= 0) break;
-    drawn.append(chunk, got);
-    std::string shown = screen_text(drawn);
-    if (shown.size() >= last.size() && shown.compare(shown.size() - last.size(), last.size(), last) == 0)
-      break;
-  }
-  return screen_text(drawn);
+  return read_screen_until(started.terminal, last);
 }
 
 // On a console the paths are shown as typed, through WriteConsoleW, with

@@ -784,3 +784,20 @@ void wait_for_key() {
   }
   FlushConsoleInputBuffer(input);
 }
+
+bool console_is_own() {
+  if (later.get_console_process_list == nullptr || !is_console(GetStdHandle(STD_INPUT_HANDLE)) ||
+      !is_console(GetStdHandle(STD_OUTPUT_HANDLE)))
+    return false;
+  // The count of processes on the console, this one among them; past the
+  // list's size only the count is told.
+  DWORD processes[2];
+  return later.get_console_process_list(processes, 2) == 1;
+}
+
+bool path_is_free(PathView path) {
+  std::wstring name;
+  if (!file_path(path, name)) return false;
+  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  return GetLastError() == ERROR_FILE_NOT_FOUND;
+}
