@@ -1788,12 +1788,7 @@ OnConsole start_on_console(const std::string& folder, const std::string& argumen
   OnConsole started;
   int screen;
   int keys[2];
-  if (openpty(&started.terminal, &screen, nullptr, nullptr, nullptr) != 0 || pipe(keys) != 0)
-    return started;
-  struct termios mode;
-  tcgetattr(screen, &mode);
-  cfmakeraw(&mode);
-  tcsetattr(screen, TCSANOW, &mode);
+  if (!open_raw_terminal(started.terminal, screen) || pipe(keys) != 0) return started;
   started.child = fork();
   if (started.child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);

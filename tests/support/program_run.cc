@@ -124,15 +124,20 @@ std::string screen_text(const std::string& drawn) {
   return shown;
 }
 
-OnItsOwnConsole start_on_its_own_console(const std::string& folder, const char* program,
-                                         const std::vector<std::string>& arguments) {
-  OnItsOwnConsole started;
-  int screen;
-  if (openpty(&started.terminal, &screen, nullptr, nullptr, nullptr) != 0) return started;
+bool open_raw_terminal(int& terminal, int& screen) {
+  if (openpty(&terminal, &screen, nullptr, nullptr, nullptr) != 0) return false;
   struct termios mode;
   tcgetattr(screen, &mode);
   cfmakeraw(&mode);
   tcsetattr(screen, TCSANOW, &mode);
+  return true;
+}
+
+OnItsOwnConsole start_on_its_own_console(const std::string& folder, const char* program,
+                                         const std::vector<std::string>& arguments) {
+  OnItsOwnConsole started;
+  int screen;
+  if (!open_raw_terminal(started.terminal, screen)) return started;
   started.child = fork();
   if (started.child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);

@@ -77,6 +77,11 @@ std::string screen_text(const std::string& drawn);
 // standard output where it is console text, come back as line feeds.
 Finished finish_program(const Started& started);
 
+// A new terminal in raw mode, so that it hands on every byte as it is
+// written: `terminal` is the side the test reads and types on, `screen`
+// the side a program is given. False where none could be made.
+bool open_raw_terminal(int& terminal, int& screen);
+
 // A program started as Windows starts one for a file dropped on it in
 // Explorer, or for a double-click: its standard input, output and error are
 // a terminal of its own, which Wine makes a console of its own, shared with
