@@ -109,17 +109,17 @@ struct LaterFunctions {
   // Vista.
   FileInformationByHandle get_file_information_by_handle_ex = nullptr;
   FileInformationByHandle set_file_information_by_handle = nullptr;
-  // XP has it, though not every copy of kernel32 of XP SP3 exports it
-  // (ReactOS's export table says so); without it the console counts as
-  // shared.
+  // Microsoft names XP for it, ReactOS's export table marks it missing
+  // in XP SP3: looked up too. Without it the console counts as shared.
   ConsoleProcessList get_console_process_list = nullptr;
   // The fallback for the change time, in every ntdll.
   QueryInformationFile nt_query_information_file = nullptr;
 };
 LaterFunctions later;
 
-// GetProcAddress gives an untyped address; the cast to the function's own
-// type is the documented way to call it.
+// GetProcAddress gives an untyped address of the function, whose type its
+// documentation names; the address is copied into that type, as a cast
+// between function types is one that the compiler warns of.
 template <typename Function>
 Function function_of(HMODULE module, const char* name) {
   FARPROC address = module != nullptr ? GetProcAddress(module, name) : nullptr;
