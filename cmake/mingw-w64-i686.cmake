@@ -21,5 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # nothing but Windows' own system DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# The programs start on Windows XP SP3: the headers declare only what XP
+# has, and what a later Windows added is looked up at run time
+# (src/os/os_windows.cc). tests/windows_imports.sh checks every import.
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
+
 # The programs are built with src/os/platform_windows.cmake.
 set(QUIBMAKE_PLATFORM windows)

@@ -5,8 +5,9 @@
 # What a platform's package holds, and where the programs go in it, its
 # platform_NAME.cmake says: quibmake_platform_install_layout (fhs: the
 # usual places, with man pages; flat: the package's top folder, no man
-# page) and the macro quibmake_platform_package(), which sets the
-# generators and adds what the package holds beside the programs.
+# page; quibmake_platform_install_folder names that folder) and the macro
+# quibmake_platform_package(), which sets the generators and adds what the
+# package holds beside the programs.
 
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -22,7 +23,7 @@ function(quibmake_install_program target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   if(quibmake_platform_install_layout STREQUAL "flat")
-    install(TARGETS ${target} RUNTIME DESTINATION .)
+    install(TARGETS ${target} RUNTIME DESTINATION ${quibmake_platform_install_folder})
   else()
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

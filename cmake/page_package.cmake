@@ -32,7 +32,7 @@ endif()
 
 if(page_file)
   if(quibmake_platform_install_layout STREQUAL "flat")
-    install(FILES ${page_file} DESTINATION .)
+    install(FILES ${page_file} DESTINATION ${quibmake_platform_install_folder})
   else()
     install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/quibmake)
   endif()

@@ -3,6 +3,8 @@
 // files are compared with bytes written out here. Built a second time with
 // QUIBMAKE_UNDER_WINE, the same cases run the Windows programs under Wine.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -537,6 +539,35 @@ TEST_F(Cards, QuibdumpShowsADeckOnATerminal) {
   EXPECT_EQ(run(QUIBDUMP, {"--cards", "quiz.pdb"}).output,
             HEADER + "caf\xC3\xA9 \x1B[2J\t\xE2\x82\xAC\n");
 }
+
+#ifdef QUIBMAKE_UNDER_WINE
+// A deck dropped on quibcards.exe in Explorer gives its question file
+// beside it, under a name that replaces nothing: the deck capitals.txt
+// gives capitals (2).txt, and stays as it was. The console shows the
+// summary and where the file went, and waits for Enter before it closes.
+TEST_F(Cards, DroppedDeckGivesAQuestionFileBesideIt) {
+  write_file("capitals.txt", ANKI_DECK);
+  const std::string deck = windows_path(path("capitals.txt"));
+  std::string summary = ANKI_SUMMARY;
+  summary.replace(summary.find("capitals.txt"), 12, deck);
+  const std::string written =
+      "\nQuestion file written: " + windows_path(path("capitals (2).txt")) + "\n";
+  const std::string said = summary + written.substr(1);
+  ConsoleRun dropped = finish_on_its_own_console(
+      start_on_its_own_console(folder_, QUIBCARDS_PROGRAM, {deck}), written);
+  // The console breaks the summary's long line at its 80 columns.
+  auto unbroken = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+  };
+  EXPECT_EQ(unbroken(dropped.screen), unbroken(said));
+  EXPECT_TRUE(dropped.waited);
+  EXPECT_EQ(dropped.status, 0);
+  EXPECT_EQ(read_file("capitals (2).txt"), ANKI_QUESTION_FILE);
+  EXPECT_EQ(read_file("capitals.txt"), ANKI_DECK);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"capitals (2).txt", "capitals.txt"}));
+}
+#endif
 
 // A quiz saved as a deck and read back gives the same question file, byte
 // for byte: its name from the header, and each line as it stands, where a

@@ -51,6 +51,20 @@ const std::string USAGE = "Usage: quibdump [--cards] [-o FILE] DATABASE\n";
 const std::string NO_SUCH_FILE = UNDER_WINE ? "File not found." : std::strerror(ENOENT);
 const std::string A_FOLDER = UNDER_WINE ? "Access denied." : std::strerror(EISDIR);
 
+// The question file as quibdump writes it: under Wine each line ends in CR
+// LF, as on Windows, where the carriage return that a text ending in one
+// takes before its line feed is the line end's own.
+std::string written_question_file(const std::string& with_line_feeds) {
+  if (!UNDER_WINE) return with_line_feeds;
+  std::string lines;
+  for (std::size_t k = 0; k < with_line_feeds.size(); ++k) {
+    if (with_line_feeds[k] == '\n' && (k == 0 || with_line_feeds[k - 1] != '\r')) lines += '\r';
+    lines += with_line_feeds[k];
+  }
+  return lines;
+}
+const std::string DEMO_QUESTION_FILE = written_question_file("Demo\n2+2?\n4\n");
+
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
          text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -90,7 +104,7 @@ class Dump : public ProgramFolder {
     ASSERT_PRED1(converted, quibmake("quiz.txt"));
     Finished dump = quibdump({"quiz.pdb"});
     if (dumped) {
-      EXPECT_EQ(dump.output, *dumped);
+      EXPECT_EQ(dump.output, written_question_file(*dumped));
     }
     EXPECT_EQ(dump.errors, "");
     EXPECT_EQ(dump.status, 0);
@@ -196,7 +210,7 @@ TEST_F(Dump, DatabasesFromElsewhere) {
       {"no_gap_bytes",
        DEMO_DATABASE.substr(0, 78) +
            bytes("00 00 00 5E 00 00 00 00 00 00 00 73 00 00 00 00") + DEMO_DATABASE.substr(96),
-       "Demo\n2+2?\n4\n", {}},
+       DEMO_QUESTION_FILE, {}},
       {"line_feed_and_end_of_text_in_records",
        database("N\n", {"Paris\nFrance", "q", "a\x1A" "b"}), "N\nParis France\nq\na b\n",
        {"record 1 holds a line feed or 0x1A, written as a blank",
@@ -219,7 +233,7 @@ TEST_F(Dump, DatabasesFromElsewhere) {
     SCOPED_TRACE(c.name);
     write_file("quiz.pdb", c.database);
     Finished dumped = quibdump({"quiz.pdb"});
-    EXPECT_EQ(dumped.output, c.dumped);
+    EXPECT_EQ(dumped.output, written_question_file(c.dumped));
     std::string errors;
     for (const std::string& line : c.errors) errors += "quibdump: quiz.pdb: " + line + "\n";
     EXPECT_EQ(dumped.errors, errors);
@@ -265,7 +279,8 @@ TEST_F(Dump, WhatQuibmakeCannotTakeItRefuses) {
 
   write_file("quiz.pdb", database("N\n", many));
   std::string lines = quibdump({"quiz.pdb"}).output;
-  EXPECT_EQ(lines.substr(0, 8), "N\nfirst\n");
+  const std::string first = written_question_file("N\nfirst\n");
+  EXPECT_EQ(lines.substr(0, first.size()), first);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3003);
 }
 
@@ -277,7 +292,7 @@ TEST_F(Dump, RefusesWhatIsNoQuibboDatabase) {
   } cases[] = {
       {"empty", "", "too short for a database header"},
       {"77_bytes", DEMO_DATABASE.substr(0, 77), "too short for a database header"},
-      {"question_file", "Demo\n2+2?\n4\n", "too short for a database header"},
+      {"question_file", DEMO_QUESTION_FILE, "too short for a database header"},
       {"wrong_type", patched(DEMO_DATABASE, 60, "54 45 58 74"),
        "not a Quibbo database: its type is not QbDb"},
       {"wrong_creator", patched(DEMO_DATABASE, 64, "52 45 41 64"),
@@ -328,7 +343,7 @@ TEST_F(Dump, SizeLimitOf64MiB) {
     std::string errors;
     int status;
   } cases[] = {
-      {LIMIT, "Demo\n2+2?\n4\n", "", 0},
+      {LIMIT, DEMO_QUESTION_FILE, "", 0},
       {LIMIT + 1, "", "quibdump: quiz.pdb: larger than any Quibbo database (64 MiB)\n", 1},
   };
   for (const auto& c : cases) {
@@ -377,7 +392,7 @@ TEST_F(Dump, CommandLine) {
       {{"quiz.pdb", "-o"}, "", "quibdump: -o needs a file\n" + USAGE, 1},
       {{"-o", "a.txt", "-o", "b.txt", "quiz.pdb"}, "", "quibdump: -o is given twice\n" + USAGE,
        1},
-      {{"--", "-quiz.pdb"}, "Demo\n2+2?\n4\n", "", 0},
+      {{"--", "-quiz.pdb"}, DEMO_QUESTION_FILE, "", 0},
       {{"--", "--help"}, "", "quibdump: --help: cannot be opened: " + NO_SUCH_FILE + "\n", 1},
       {{"-o", "--help", "quiz.pdb"}, "", "", 0},
       {{"missing.pdb"}, "", "quibdump: missing.pdb: cannot be opened: " + NO_SUCH_FILE + "\n", 1},
@@ -392,7 +407,7 @@ TEST_F(Dump, CommandLine) {
     EXPECT_EQ(dumped.errors, c.errors);
     EXPECT_EQ(dumped.status, c.status);
   }
-  EXPECT_EQ(read_file("--help"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(read_file("--help"), DEMO_QUESTION_FILE);
   std::remove(path("--help").c_str());
   EXPECT_EQ(listing(), (std::vector<std::string>{"-quiz.pdb", "quiz.pdb"}));
 }
@@ -406,7 +421,7 @@ TEST_F(Dump, OutputFileIsReplacedWhole) {
     EXPECT_EQ(dumped.output, "");
     EXPECT_EQ(dumped.errors, "");
     EXPECT_EQ(dumped.status, 0);
-    EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+    EXPECT_EQ(read_file("quiz.txt"), DEMO_QUESTION_FILE);
     EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
   }
 
@@ -416,21 +431,21 @@ TEST_F(Dump, OutputFileIsReplacedWhole) {
   Finished odd = quibdump({"odd.pdb", "-o", "quiz.txt"});
   EXPECT_EQ(odd.errors, "quibdump: odd.pdb: record 1 holds a line feed or 0x1A, written as a blank\n");
   EXPECT_EQ(odd.status, 1);
-  EXPECT_EQ(read_file("quiz.txt"), "N\na b\n");
+  EXPECT_EQ(read_file("quiz.txt"), written_question_file("N\na b\n"));
 }
 
 // -o - is standard output, as for most tools, and ./- a file of that name.
 TEST_F(Dump, OutputDashIsStandardOutput) {
   write_file("quiz.pdb", DEMO_DATABASE);
   Finished dumped = quibdump({"-o", "-", "quiz.pdb"});
-  EXPECT_EQ(dumped.output, "Demo\n2+2?\n4\n");
+  EXPECT_EQ(dumped.output, DEMO_QUESTION_FILE);
   EXPECT_EQ(dumped.errors, "");
   EXPECT_EQ(dumped.status, 0);
   EXPECT_EQ(listing(), std::vector<std::string>{"quiz.pdb"});
   dumped = quibdump({"quiz.pdb", "-o", "./-"});
   EXPECT_EQ(dumped.output, "");
   EXPECT_EQ(dumped.status, 0);
-  EXPECT_EQ(read_file("-"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(read_file("-"), DEMO_QUESTION_FILE);
   EXPECT_EQ(quibdump({"-o", "-", "-o", "x", "quiz.pdb"}).errors,
             "quibdump: -o is given twice\n" + USAGE);
 }
@@ -444,7 +459,7 @@ TEST_F(Dump, OutputDashIsStandardOutput) {
 // replaces nothing of the system's.
 TEST_F(Dump, OutputToADeviceIsAStream) {
   write_file("quiz.pdb", DEMO_DATABASE);
-  const std::string text = "Demo\n2+2?\n4\n";
+  const std::string text = DEMO_QUESTION_FILE;
   ASSERT_EQ(symlink("/proc/self/fd/1", path("stdout").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", path("null.txt").c_str()), 0);
   ASSERT_EQ(symlink("/dev/full", path("full.txt").c_str()), 0);
@@ -538,7 +553,7 @@ TEST_F(Dump, OutputFileGivesNoOneMore) {
                                                    become(RUNNER_ID, USERS_GROUP, {CLASS_GROUP});
                                                  }));
   EXPECT_EQ(dumped.errors, "");
-  EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(read_file("quiz.txt"), DEMO_QUESTION_FILE);
   struct stat status;
   ASSERT_EQ(stat(path("quiz.txt").c_str(), &status), 0);
   EXPECT_EQ(status.st_gid, CLASS_GROUP);
@@ -583,7 +598,7 @@ TEST_F(DumpStreams, ClosedStandardOutputIsAFailure) {
   Finished to_file = quibdump({"-o", "quiz.txt", "quiz.pdb"}, [] { close(1); });
   EXPECT_EQ(to_file.errors, "");
   EXPECT_EQ(to_file.status, 0);
-  EXPECT_EQ(read_file("quiz.txt"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(read_file("quiz.txt"), DEMO_QUESTION_FILE);
 }
 
 #endif
@@ -603,7 +618,9 @@ TEST_F(DumpStreams, TerminalShowsNoControlBytes) {
     const char* locale;  // nullptr: as the test runs
     std::string shown;
   } cases[] = {
-      {nullptr, "N?]0;x?\n?[2Jq??\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"},
+      // The console shows CR LF line ends as lines, and the one carriage
+      // return that the text holds as '?'.
+      {nullptr, "N?]0;x?\n?[2Jq?\na?\xC3\x82\xE2\x80\xBA\xE2\x80\xBA\n\xC3\x83\xC2\xA9\n"},
       {"C.UTF-8", "N?]0;x?\n?[2Jq??\na??\xE2\x80\xBA\n\xC3\xA9\n"},
       {"C", "N?]0;x?\n?[2Jq??\na???\n\xC3\xA9\n"},
   };
@@ -638,7 +655,7 @@ TEST_F(DumpStreams, TerminalShowsNoControlBytes) {
   }
 
   Finished piped = quibdump({"quiz.pdb"});
-  EXPECT_EQ(piped.output, dumped);
+  EXPECT_EQ(piped.output, written_question_file(dumped));
   EXPECT_EQ(piped.status, 0);
 }
 
@@ -672,6 +689,68 @@ TEST_F(DumpStreams, ConsoleShowsMessagesAsTyped) {
   }
   close(terminal);
   EXPECT_EQ(screen_text(drawn), "quibdump: " + name + ": cannot be opened: " + NO_SUCH_FILE + "\n");
+}
+
+// Dropped on quibdump.exe in Explorer, a database gives its question file
+// beside it, under a name that replaces nothing (the old file keeps its
+// bytes), and the console waits for Enter before it closes. Double-clicked,
+// the program shows its usage and waits. Run from cmd, nothing changes.
+class DumpDropped : public Dump {
+ public:
+  ConsoleRun on_its_own_console(const std::vector<std::string>& arguments,
+                                const std::string& shown) {
+    return finish_on_its_own_console(
+        start_on_its_own_console(folder_, QUIBDUMP_PROGRAM, arguments), shown);
+  }
+};
+
+TEST_F(DumpDropped, GivesAQuestionFileBesideTheDatabase) {
+  write_file("lesson.v2.pdb", DEMO_DATABASE);
+  const std::string dropped = windows_path(path("lesson.v2.pdb"));
+  const std::string old_file = "old question file";
+  const struct {
+    const char* name;
+    std::vector<std::string> folder_before;
+  } drops[] = {
+      {"lesson.txt", {"lesson.v2.pdb"}},
+      {"lesson (2).txt", {"lesson.txt", "lesson.v2.pdb"}},
+      {"lesson (3).txt", {"lesson (2).txt", "lesson.txt", "lesson.v2.pdb"}},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.name);
+    ASSERT_EQ(listing(), drop.folder_before);
+    const std::string said =
+        "Question file written: " + windows_path(path(drop.name)) + "\n";
+    ConsoleRun dumped = on_its_own_console({dropped}, said);
+    EXPECT_EQ(dumped.screen, said);
+    EXPECT_TRUE(dumped.waited);
+    EXPECT_EQ(dumped.status, 0);
+    EXPECT_EQ(read_file(drop.name), DEMO_QUESTION_FILE);
+    if (std::string(drop.name) == "lesson.txt") write_file("lesson.txt", old_file);
+  }
+  EXPECT_EQ(read_file("lesson.txt"), old_file);
+  EXPECT_EQ(read_file("lesson.v2.pdb"), DEMO_DATABASE);
+}
+
+TEST_F(DumpDropped, DoubleClickedShowsTheUsageAndWaits) {
+  const std::string usage = "quibdump: no database given\n" + USAGE;
+  ConsoleRun clicked = on_its_own_console({}, usage);
+  EXPECT_EQ(clicked.screen, usage);
+  EXPECT_TRUE(clicked.waited);
+  EXPECT_EQ(clicked.status, 1);
+  EXPECT_EQ(listing(), std::vector<std::string>{});
+}
+
+// From cmd the console is shared: the question file goes to it, as ever,
+// and no file is made.
+TEST_F(DumpDropped, FromCmdNothingChanges) {
+  write_file("quiz.pdb", DEMO_DATABASE);
+  ConsoleRun from_cmd = finish_on_its_own_console(
+      start_on_its_own_console(folder_, "cmd", {"/c", windows_path(QUIBDUMP_PROGRAM), "quiz.pdb"}),
+      "4\n");
+  EXPECT_PRED2(ends_with, from_cmd.screen, "Demo\n2+2?\n4\n");
+  EXPECT_EQ(from_cmd.status, 0);
+  EXPECT_EQ(listing(), std::vector<std::string>{"quiz.pdb"});
 }
 #endif
 
@@ -736,7 +815,7 @@ TEST_F(DumpSameFile, NameInAnotherLetterCaseIsRefused) {
   Finished elsewhere = quibdump({"-o", "lessons/QUIZ.PDB", "quiz.pdb"});
   EXPECT_EQ(elsewhere.errors, "");
   EXPECT_EQ(elsewhere.status, 0);
-  EXPECT_EQ(read_file("lessons/QUIZ.PDB"), "Demo\n2+2?\n4\n");
+  EXPECT_EQ(read_file("lessons/QUIZ.PDB"), DEMO_QUESTION_FILE);
 }
 
 #ifndef QUIBMAKE_UNDER_WINE
@@ -828,7 +907,7 @@ TEST_F(DumpOnFat, OutputFileIsWritten) {
     Finished dumped = quibdump({"-o", "stick/quiz.txt", "stick/quiz.pdb"});
     EXPECT_EQ(dumped.errors, "");
     EXPECT_EQ(dumped.status, 0);
-    EXPECT_EQ(read_file("stick/quiz.txt"), "Demo\n2+2?\n4\n");
+    EXPECT_EQ(read_file("stick/quiz.txt"), DEMO_QUESTION_FILE);
     EXPECT_EQ(listing("stick"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
   }
 }

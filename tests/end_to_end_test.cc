@@ -1808,12 +1808,7 @@ OnConsole start_on_console(const std::string& folder, const std::string& argumen
   OnConsole started;
   int screen;
   int keys[2];
-  if (openpty(&started.terminal, &screen, nullptr, nullptr, nullptr) != 0 || pipe(keys) != 0)
-    return started;
-  struct termios mode;
-  tcgetattr(screen, &mode);
-  cfmakeraw(&mode);
-  tcsetattr(screen, TCSANOW, &mode);
+  if (!open_raw_terminal(started.terminal, screen) || pipe(keys) != 0) return started;
   started.child = fork();
   if (started.child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
@@ -1840,18 +1835,7 @@ OnConsole start_on_console(const std::string& folder, const std::string& argumen
 
 // Reads the screen until it shows `last` at its end, or for 20 seconds.
 std::string read_screen(const OnConsole& started, const std::string& last) {
-  std::string drawn;
-  struct pollfd ready{started.terminal, POLLIN, 0};
-  while (poll(&ready, 1, 20000) > 0) {
-    char chunk[4096];
-    ssize_t got = read(started.terminal, chunk, sizeof chunk);
-    if (got <= 0) break;
-    drawn.append(chunk, got);
-    std::string shown = screen_text(drawn);
-    if (shown.size() >= last.size() && shown.compare(shown.size() - last.size(), last.size(), last) == 0)
-      break;
-  }
-  return screen_text(drawn);
+  return read_screen_until(started.terminal, last);
 }
 
 // On a console the paths are shown as typed, through WriteConsoleW, with
@@ -2049,23 +2033,30 @@ TEST_F(EndToEnd, ChangedQuestionFileKeepsTheOldDatabase) {
   const std::string question_file = "N\n" + numbered_lines(3000);
   std::string edited = question_file;
   edited[2] = 'X';
-  for (bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced ? "replaced" : "edited in place");
+  // An edit in place whose times are put back, as some editors and sync
+  // tools do, shows in the change time alone.
+  enum class Change { edited_in_place, replaced, edited_with_its_times_put_back };
+  for (Change change :
+       {Change::edited_in_place, Change::replaced, Change::edited_with_its_times_put_back}) {
+    SCOPED_TRACE(static_cast<int>(change));
     write_file("quiz.txt", question_file);
     write_file("quiz.pdb", OLD_DATABASE);
     OnConsole started = start_on_console(folder_, "quiz.txt");
     ASSERT_GT(started.child, 0);
     EXPECT_TRUE(held_by_its_console(*this, started));
-    if (replaced) {
-      struct stat original;
-      ASSERT_EQ(stat(path("quiz.txt").c_str(), &original), 0);
+    struct stat original;
+    ASSERT_EQ(stat(path("quiz.txt").c_str(), &original), 0);
+    const struct timespec times[2] = {original.st_atim, original.st_mtim};
+    if (change == Change::replaced) {
       write_file("quiz.new", edited);
-      const struct timespec times[2] = {original.st_atim, original.st_mtim};
       ASSERT_EQ(utimensat(AT_FDCWD, path("quiz.new").c_str(), times, 0), 0);
       ASSERT_EQ(rename(path("quiz.new").c_str(), path("quiz.txt").c_str()), 0);
     } else {
-      sleep(1);  // past any granularity of the modification time
+      sleep(1);  // past any granularity of the modification and change times
       write_file("quiz.txt", edited);
+      if (change == Change::edited_with_its_times_put_back) {
+        ASSERT_EQ(utimensat(AT_FDCWD, path("quiz.txt").c_str(), times, 0), 0);
+      }
     }
 
     const std::string end = "Input file changed during conversion\n";

@@ -61,13 +61,21 @@ done
 
 if [ -n "$windows" ]; then
   (cd "$windows" && "$cpack" -G ZIP -B "$work/zip" >/dev/null)
-  (cd "$work/zip" && "$cmake" -E tar tf quibmake-*-win32.zip) | sed 's|^[^/]*/||' >"$work/zipped"
+  (cd "$work/zip" && "$cmake" -E tar tf quibmake-*-win32.zip) >"$work/zipped.paths"
+  # One folder, quibmake, holds every file: "Extract All" into C:\ gives
+  # C:\quibmake\quibmake.exe.
+  if grep -qv '^quibmake/' "$work/zipped.paths"; then
+    echo "the zip has files outside its folder quibmake:"; grep -v '^quibmake/' "$work/zipped.paths"
+    status=1
+  fi
+  sed 's|^[^/]*/||' "$work/zipped.paths" >"$work/zipped"
   expect "$work/zipped" quibmake.exe
   expect "$work/zipped" quibdump.exe
   expect "$work/zipped" quibcards.exe
   expect "$work/zipped" README.txt
   expect "$work/zipped" LICENSE.txt
   expect "$work/zipped" capitals.txt
+  expect "$work/zipped" flashcards.tsv
   [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/zipped" quibmake.html
   if grep -qx README.md "$work/zipped"; then echo "holds README.md, the Linux one"; status=1; fi
 
@@ -76,7 +84,7 @@ if [ -n "$windows" ]; then
   unzipped=$(echo "$work"/unzipped/*)
   # Every line of the texts ends in CR LF, the last one too, and no line
   # feed stands alone, or older Notepads show one long line.
-  for text in README.txt LICENSE.txt capitals.txt; do
+  for text in README.txt LICENSE.txt capitals.txt flashcards.tsv; do
     [ -f "$unzipped/$text" ] || continue
     if LC_ALL=C awk '!/\r$/ { exit 1 }' "$unzipped/$text" &&
        [ "$(tail -c 2 "$unzipped/$text" | od -An -tx1 | tr -d ' ')" = 0d0a ]; then
@@ -91,7 +99,7 @@ if [ -n "$windows" ]; then
   fi
   # A text that is not ASCII starts with UTF-8's byte order mark, or older
   # Notepads read it in their ANSI code page.
-  for text in README.txt LICENSE.txt capitals.txt; do
+  for text in README.txt LICENSE.txt capitals.txt flashcards.tsv; do
     [ -f "$unzipped/$text" ] || continue
     if ! LC_ALL=C grep -q '[^ -~[:space:]]' "$unzipped/$text"; then
       echo "$text is ASCII"

@@ -1,15 +1,73 @@
 #!/bin/sh
-# The Windows program must run from its folder alone: it may import
-# Windows' own system DLLs and nothing else.
+# The Windows program must run from its folder alone and start on Windows
+# XP SP3: it may import Windows' own system DLLs and nothing else, and from
+# them only functions that XP SP3 exports. Every import is listed; one that
+# the lists below lack fails, and so does a PE header that asks for a
+# Windows later than XP (5.1).
+#   windows_imports.sh OBJDUMP PROGRAM
 objdump=$1
 program=$2
-imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+
+# The functions that the programs import today, each one that XP SP3
+# exports. Checked against ReactOS's export tables, which mark what Vista
+# added with -version=0x600+ (dll/win32/kernel32/kernel32.spec and
+# dll/win32/msvcrt/msvcrt.spec in github.com/reactos/reactos): none of
+# these is so marked. AcquireSRWLockExclusive, ReleaseSRWLockExclusive,
+# GetFileInformationByHandleEx and SetFileInformationByHandle are, and the
+# program looks them up at run time instead, as it does
+# GetConsoleProcessList, which kernel32.spec notes is missing in XP SP3.
+# A new import joins a list only once checked there the same way.
+kernel32_functions='
+CloseHandle CreateFileW CreateSemaphoreW DeleteCriticalSection DeleteFileW
+EnterCriticalSection FlushConsoleInputBuffer FlushFileBuffers FormatMessageW
+FreeLibrary GetConsoleMode GetCurrentProcessId GetCurrentThreadId
+GetFileAttributesW GetFileInformationByHandle GetFileType GetFullPathNameW
+GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoW
+GetStdHandle InitializeCriticalSection IsDBCSLeadByteEx LeaveCriticalSection
+LoadLibraryA LoadLibraryW LocalFree MoveFileExW MultiByteToWideChar ReadFile
+ReleaseSemaphore SetConsoleCtrlHandler SetErrorMode SetFileAttributesW
+SetLastError SetUnhandledExceptionFilter Sleep TlsAlloc TlsFree TlsGetValue
+TlsSetValue VirtualProtect VirtualQuery WaitForSingleObject
+WideCharToMultiByte WriteConsoleW WriteFile'
+msvcrt_functions='
+__mb_cur_max __p__commode __p__fmode __p__wcmdln __set_app_type
+__setusermatherr __wgetmainargs __winitenv _amsg_exit _cexit _close _errno
+_initterm _iob _onexit _read abort atoi calloc exit fprintf fputc fputs
+fputwc free fwprintf fwrite getenv localeconv malloc memchr memcmp memcpy
+memmove memset realloc setlocale signal strchr strcmp strerror strlen
+strncmp vfprintf wcslen'
+
+listing=$("$objdump" -p "$program") || exit 1
+imports=$(echo "$listing" | awk '
+  /^[[:space:]]*DLL Name: / { dll = tolower($3); next }
+  /^[[:space:]]*$/ { dll = "" }
+  dll != "" && /^\t[0-9a-f]+\t +[0-9]+  [^ ]+$/ { print dll, $3 }')
 [ -n "$imports" ] || { echo "no import table found in $program"; exit 1; }
 status=0
-for dll in $imports; do
-  case $(echo "$dll" | tr '[:upper:]' '[:lower:]') in
-    kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|ntdll.dll) echo "imports $dll" ;;
-    *) echo "imports $dll, which is no Windows system DLL"; status=1 ;;
+# The headers' versions: the subsystem's is what the loader checks.
+for field in OSystem Subsystem; do
+  major=$(echo "$listing" | awk -v f="Major${field}Version" '$1 == f { print $2 }')
+  minor=$(echo "$listing" | awk -v f="Minor${field}Version" '$1 == f { print $2 }')
+  if [ -z "$major" ] || [ "$major" -gt 5 ] || { [ "$major" -eq 5 ] && [ "$minor" -gt 1 ]; }; then
+    echo "its $field version is $major.$minor, later than XP's 5.1"; status=1
+  else
+    echo "its $field version is $major.$minor"
+  fi
+done
+# Each DLL by name, then each function that it is asked for.
+for dll in $(echo "$imports" | cut -d' ' -f1 | sort -u); do
+  case $dll in
+    kernel32.dll) allowed=$kernel32_functions ;;
+    msvcrt.dll) allowed=$msvcrt_functions ;;
+    user32.dll|advapi32.dll|ntdll.dll) allowed= ;;
+    *) echo "imports $dll, which is no Windows system DLL"; status=1; continue ;;
   esac
+  echo "imports $dll"
+  for function in $(echo "$imports" | awk -v d="$dll" '$1 == d { print $2 }'); do
+    case " $(echo $allowed) " in
+      *" $function "*) ;;
+      *) echo "imports $dll $function, which is not among those XP SP3 exports"; status=1 ;;
+    esac
+  done
 done
 exit $status

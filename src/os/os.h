@@ -60,4 +60,15 @@ void show_collected_output();
 // when there is none to come.
 void wait_for_key();
 
+// Whether the program's console is its own: the system made it for this
+// run alone, as Windows does for a file dropped on the program in Explorer
+// or a double-click, and closes it when the program ends; standard input
+// and output are that console. False for a console shared with the one who
+// started the program (cmd), and on a system without such consoles.
+bool console_is_own();
+
+// Whether nothing of that name stands at `path`, by the system's own word:
+// false for a file or a folder, and wherever the system cannot tell.
+bool path_is_free(PathView path);
+
 #endif

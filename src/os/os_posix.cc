@@ -747,3 +747,13 @@ void wait_for_key() {
   // included, must still end the wait.
   if (::isatty(STANDARD_INPUT)) ::tcflush(STANDARD_INPUT, TCIFLUSH);
 }
+
+// A terminal here is never the program's alone: the shell that started it
+// stays.
+bool console_is_own() { return false; }
+
+bool path_is_free(PathView path) {
+  Path name(path);
+  struct stat status;
+  return ::lstat(name.c_str(), &status) != 0 && errno == ENOENT;
+}

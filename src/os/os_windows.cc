@@ -41,13 +41,15 @@ constexpr unsigned TEMPORARY_NAME_TRIES = 100;
 // the console closed, the user logging off). It is set, cleared and renamed
 // only under the lock. The handler takes the lock and keeps it, so that
 // nothing renames the temporary file after the handler has removed it.
-SRWLOCK temporary_lock = SRWLOCK_INIT;
+// A critical section, which Windows XP has (slim locks came with Vista),
+// set up before the handler is installed.
+CRITICAL_SECTION temporary_lock;
 const wchar_t* pending_temporary = nullptr;
 
 class TemporaryLocked {
  public:
-  TemporaryLocked() { AcquireSRWLockExclusive(&temporary_lock); }
-  ~TemporaryLocked() { ReleaseSRWLockExclusive(&temporary_lock); }
+  TemporaryLocked() { EnterCriticalSection(&temporary_lock); }
+  ~TemporaryLocked() { LeaveCriticalSection(&temporary_lock); }
   TemporaryLocked(const TemporaryLocked&) = delete;
   TemporaryLocked& operator=(const TemporaryLocked&) = delete;
 };
@@ -56,9 +58,112 @@ class TemporaryLocked {
 // program. The temporary file is open with FILE_SHARE_DELETE, so that it
 // can be removed while the conversion still writes it.
 BOOL WINAPI remove_temporary_and_end(DWORD) {
-  AcquireSRWLockExclusive(&temporary_lock);
+  EnterCriticalSection(&temporary_lock);
   if (pending_temporary != nullptr) DeleteFileW(pending_temporary);
   return FALSE;
+}
+
+// The programs start on Windows XP SP3: the headers show only what XP has
+// (_WIN32_WINNT, cmake/mingw-w64-i686.cmake), and what a later Windows
+// added is looked up when the program starts, each with a fallback that XP
+// has. A test build (QUIBMAKE_HIDE_LATER_FUNCTIONS) looks them up by names
+// that no Windows has, so that the tests run the fallbacks too.
+#ifdef QUIBMAKE_HIDE_LATER_FUNCTIONS
+constexpr char LATER_FUNCTION_PREFIX[] = "Hidden";
+#else
+constexpr char LATER_FUNCTION_PREFIX[] = "";
+#endif
+
+// Vista's FILE_INFO_BY_HANDLE_CLASS values and structures, which the XP
+// headers leave out; FILE_BASIC_INFO is laid out as ntdll's
+// FILE_BASIC_INFORMATION.
+constexpr int FILE_BASIC_INFO_CLASS = 0;
+constexpr int FILE_ID_INFO_CLASS = 18;
+struct FileBasicInfo {
+  LARGE_INTEGER creation_time;
+  LARGE_INTEGER last_access_time;
+  LARGE_INTEGER last_write_time;
+  LARGE_INTEGER change_time;
+  DWORD file_attributes;
+};
+struct FileIdInfo {
+  ULONGLONG volume_serial_number;
+  BYTE file_id[16];
+};
+// ntdll's NtQueryInformationFile, in XP and since.
+constexpr int FILE_BASIC_INFORMATION_CLASS = 4;
+struct IoStatusBlock {
+  union {
+    LONG status;
+    PVOID pointer;
+  };
+  ULONG_PTR information;
+};
+
+using FileInformationByHandle = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+using QueryInformationFile = LONG(WINAPI*)(HANDLE, IoStatusBlock*, PVOID, ULONG, int);
+using ConsoleProcessList = DWORD(WINAPI*)(LPDWORD, DWORD);
+
+// What the running Windows has of those: null where it has not.
+struct LaterFunctions {
+  // Vista.
+  FileInformationByHandle get_file_information_by_handle_ex = nullptr;
+  FileInformationByHandle set_file_information_by_handle = nullptr;
+  // Microsoft names XP for it, ReactOS's export table marks it missing
+  // in XP SP3: looked up too. Without it the console counts as shared.
+  ConsoleProcessList get_console_process_list = nullptr;
+  // The fallback for the change time, in every ntdll.
+  QueryInformationFile nt_query_information_file = nullptr;
+};
+LaterFunctions later;
+
+// GetProcAddress gives an untyped address of the function, whose type its
+// documentation names; the address is copied into that type, as a cast
+// between function types is one that the compiler warns of.
+template <typename Function>
+Function function_of(HMODULE module, const char* name) {
+  FARPROC address = module != nullptr ? GetProcAddress(module, name) : nullptr;
+  Function function;
+  static_assert(sizeof function == sizeof address, "function pointers of one size");
+  std::memcpy(&function, &address, sizeof function);
+  return function;
+}
+
+template <typename Function>
+Function later_function_of(HMODULE module, const char* name) {
+  return function_of<Function>(module, (std::string(LATER_FUNCTION_PREFIX) + name).c_str());
+}
+
+void find_later_functions() {
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  later.get_file_information_by_handle_ex =
+      later_function_of<FileInformationByHandle>(kernel32, "GetFileInformationByHandleEx");
+  later.set_file_information_by_handle =
+      later_function_of<FileInformationByHandle>(kernel32, "SetFileInformationByHandle");
+  later.get_console_process_list =
+      function_of<ConsoleProcessList>(kernel32, "GetConsoleProcessList");
+  later.nt_query_information_file =
+      function_of<QueryInformationFile>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile");
+}
+
+// The change time of the file open as `file`, which a write changes even
+// where it keeps the size and the modification time. False where the system
+// tells none.
+bool change_time(HANDLE file, std::int64_t& changed) {
+  FileBasicInfo basic;
+  if (later.get_file_information_by_handle_ex != nullptr) {
+    if (!later.get_file_information_by_handle_ex(file, FILE_BASIC_INFO_CLASS, &basic,
+                                                  sizeof basic))
+      return false;
+  } else {
+    IoStatusBlock status{};
+    if (later.nt_query_information_file == nullptr ||
+        later.nt_query_information_file(file, &status, &basic, sizeof basic,
+                                        FILE_BASIC_INFORMATION_CLASS) < 0)
+      return false;
+  }
+  changed = basic.change_time.QuadPart;
+  return true;
 }
 
 // A reason of the program's own beside the system's error codes: the bit
@@ -131,21 +236,19 @@ bool identify_handle(HANDLE file, FileIdentity& identity) {
   identity.volume = information.dwVolumeSerialNumber;
   identity.index_low = (std::uint64_t{information.nFileIndexHigh} << 32) |
                        information.nFileIndexLow;
-  FILE_ID_INFO id;
-  if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
-    static_assert(sizeof id.FileId.Identifier == 16, "a 128-bit file ID");
-    identity.volume = id.VolumeSerialNumber;
-    std::memcpy(&identity.index_low, id.FileId.Identifier, 8);
-    std::memcpy(&identity.index_high, id.FileId.Identifier + 8, 8);
+  FileIdInfo id;
+  if (later.get_file_information_by_handle_ex != nullptr &&
+      later.get_file_information_by_handle_ex(file, FILE_ID_INFO_CLASS, &id, sizeof id)) {
+    identity.volume = id.volume_serial_number;
+    std::memcpy(&identity.index_low, id.file_id, 8);
+    std::memcpy(&identity.index_high, id.file_id + 8, 8);
   }
   identity.size = (std::uint64_t{information.nFileSizeHigh} << 32) |
                   information.nFileSizeLow;
   identity.modified = static_cast<std::int64_t>(
       (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
       information.ftLastWriteTime.dwLowDateTime);
-  FILE_BASIC_INFO basic;
-  if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
-    identity.changed = basic.ChangeTime.QuadPart;
+  change_time(file, identity.changed);
   return true;
 }
 
@@ -184,12 +287,18 @@ bool can_replace(const std::wstring& target, DWORD& kept) {
   return true;
 }
 
-// Gives the file open as `file` exactly the attributes `attributes`; the
-// times stay as they are.
-bool set_attributes(HANDLE file, DWORD attributes) {
-  FILE_BASIC_INFO basic{};
-  basic.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
+// Gives the file open as `file`, whose path is `path`, exactly the
+// attributes `attributes`; the times stay as they are. Without Vista's call
+// on the open file, by its path: the attributes are no data, so no sharing
+// mode of the open file stands in the way.
+bool set_attributes(HANDLE file, const std::wstring& path, DWORD attributes) {
+  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+  if (later.set_file_information_by_handle == nullptr)
+    return SetFileAttributesW(path.c_str(), attributes) != 0;
+  FileBasicInfo basic{};
+  basic.file_attributes = attributes;
+  return later.set_file_information_by_handle(file, FILE_BASIC_INFO_CLASS, &basic,
+                                              sizeof basic) != 0;
 }
 
 // Writes UTF-16 to the console, which shows every character that its font
@@ -436,7 +545,7 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   assert(file == replacement_);
   HANDLE handle = handle_of(file);
   DWORD failure = ERROR_SUCCESS;
-  if (!set_attributes(handle, kept_attributes_) || !FlushFileBuffers(handle))
+  if (!set_attributes(handle, temporary_, kept_attributes_) || !FlushFileBuffers(handle))
     failure = GetLastError();
   if (!CloseHandle(handle) && failure == ERROR_SUCCESS) failure = GetLastError();
   {
@@ -604,7 +713,9 @@ CollectedOutput collected_output;
 }  // namespace
 
 void prepare_standard_streams() {
+  find_later_functions();
   take_missing_disks_as_results();
+  InitializeCriticalSection(&temporary_lock);
   catch_ending_events();
   output_closed = has_no_handle(STD_OUTPUT_HANDLE);
   error_closed = has_no_handle(STD_ERROR_HANDLE);
@@ -672,4 +783,21 @@ void wait_for_key() {
     if (!ReadFile(input, &key, 1, &got, nullptr)) break;
   }
   FlushConsoleInputBuffer(input);
+}
+
+bool console_is_own() {
+  if (later.get_console_process_list == nullptr || !is_console(GetStdHandle(STD_INPUT_HANDLE)) ||
+      !is_console(GetStdHandle(STD_OUTPUT_HANDLE)))
+    return false;
+  // The count of processes on the console, this one among them; past the
+  // list's size only the count is told.
+  DWORD processes[2];
+  return later.get_console_process_list(processes, 2) == 1;
+}
+
+bool path_is_free(PathView path) {
+  std::wstring name;
+  if (!file_path(path, name)) return false;
+  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  return GetLastError() == ERROR_FILE_NOT_FOUND;
 }

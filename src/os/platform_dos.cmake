@@ -130,6 +130,7 @@ endfunction()
 # What CPack makes: cmake/packaging.cmake takes it from here.
 set(quibmake_dos_zip ${PROJECT_BINARY_DIR}/zip)
 set(quibmake_platform_install_layout flat)
+set(quibmake_platform_install_folder .)
 macro(quibmake_platform_package)
   # The DOS zip, quibmake-VERSION-dos.zip: the program, a README for DOS
   # users, the licence and the example, under 8.3 names at the zip's top,

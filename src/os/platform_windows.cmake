@@ -12,8 +12,9 @@ if(quibmake_testing_platform)
   set(windows_dir ${PROJECT_BINARY_DIR}/windows)
   set(windows_program ${windows_dir}/quibmake.exe)
   quibmake_nested_build(quibmake_windows windows mingw-w64-i686.cmake
-    ARGS -DQUIBMAKE_PAGE=OFF -DQUIBMAKE_PAGE_FILE=${page_file}
-    BYPRODUCTS ${windows_program} ${windows_dir}/quibdump.exe ${windows_dir}/quibcards.exe)
+    ARGS -DQUIBMAKE_PAGE=OFF -DQUIBMAKE_PAGE_FILE=${page_file} -DQUIBMAKE_HIDE_LATER_FUNCTIONS=ON
+    BYPRODUCTS ${windows_program} ${windows_dir}/quibdump.exe ${windows_dir}/quibcards.exe
+               ${windows_dir}/quibmake_xp.exe)
   if(page_built_here)
     add_dependencies(quibmake_windows quibmake_page_build)
   endif()
@@ -23,6 +24,15 @@ if(quibmake_testing_platform)
              quibcards=${windows_dir}/quibcards.exe
     DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
     DEPENDS quibmake_windows
+    PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  # The cases where quibmake.exe takes what Windows XP has in place of what
+  # Vista added: file identity, change time, attributes, the lock of the
+  # console's handler.
+  quibmake_program_tests(SUFFIX _windows_xp PREFIX "WindowsXP."
+    PROGRAMS quibmake=${windows_dir}/quibmake_xp.exe
+    DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
+    DEPENDS quibmake_windows
+    FILTER "EndToEnd.Cases:EndToEnd.ExistingDatabaseFileIsReplaced:EndToEnd.DatabasePathThatNamesTheQuestionFileIsRefused:SameFileGuard.*:WindowsAttributes.*:EndToEnd.ChangedQuestionFileKeepsTheOldDatabase:EndToEnd.CtrlCKeepsTheOldDatabase"
     PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
   find_program(QUIBMAKE_WINE wine)
@@ -66,6 +76,13 @@ if(quibmake_testing_platform)
     COMMAND grep -ac "<longPathAware[^>]*>true</longPathAware>" ${windows_dir}/quibdump.exe)
   add_test(NAME Windows.quibcards_long_path_aware_manifest
     COMMAND grep -ac "<longPathAware[^>]*>true</longPathAware>" ${windows_dir}/quibcards.exe)
+
+  # Every cmd command of the zip's README.txt, typed as it stands.
+  add_test(NAME Windows.readme_commands
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_readme.sh ${CMAKE_COMMAND}
+            ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${windows_dir}
+            ${PROJECT_BINARY_DIR}/wine-prefix)
+  set_tests_properties(Windows.readme_commands PROPERTIES FIXTURES_REQUIRED wine_prefix)
   return()
 endif()
 
@@ -100,19 +117,45 @@ endfunction()
 # The package: a zip of the programs, a README for Windows users, the
 # licence and the example (cmake/packaging.cmake calls this).
 set(quibmake_platform_install_layout flat)
+# Every file goes into one folder, the zip's only one: "Extract All" into
+# C:\ gives C:\quibmake\quibmake.exe, as its README says.
+set(quibmake_platform_install_folder quibmake)
 macro(quibmake_platform_package)
   # The zip is read on Windows: its README is one for Windows users, and it,
-  # the licence and the example have CR LF line ends, which every Notepad
+  # the licence and the examples have CR LF line ends, which every Notepad
   # shows. The README starts with UTF-8's byte order mark, by which older
-  # Notepads know UTF-8 from their ANSI code page.
+  # Notepads know UTF-8 from their ANSI code page. Every file that one of
+  # the README's commands reads is there.
   configure_file(doc/windows/README.txt ${PROJECT_BINARY_DIR}/zip/README.txt
     @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(examples/capitals.txt ${PROJECT_BINARY_DIR}/zip/capitals.txt
     @ONLY NEWLINE_STYLE CRLF)
+  configure_file(doc/windows/flashcards.tsv ${PROJECT_BINARY_DIR}/zip/flashcards.tsv
+    @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
-                ${PROJECT_BINARY_DIR}/zip/capitals.txt
-          DESTINATION .)
+                ${PROJECT_BINARY_DIR}/zip/capitals.txt ${PROJECT_BINARY_DIR}/zip/flashcards.tsv
+          DESTINATION ${quibmake_platform_install_folder})
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
+  # The zip's folder is quibmake, not the zip's own name with its version.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 endmacro()
+# For the Windows tests, with QUIBMAKE_HIDE_LATER_FUNCTIONS: quibmake_xp.exe,
+# quibmake as it runs on Windows XP, where it finds none of the functions
+# that a later Windows added and takes their fallbacks (os_windows.cc).
+function(quibmake_platform_test_programs)
+  if(NOT QUIBMAKE_HIDE_LATER_FUNCTIONS)
+    return()
+  endif()
+  add_executable(quibmake_xp
+    ${PROJECT_SOURCE_DIR}/src/quibmake/main.cc
+    ${PROJECT_SOURCE_DIR}/src/quibmake/standard_output.cc
+    ${quibmake_os_sources}
+    ${PROJECT_SOURCE_DIR}/src/os/windows_path.cc
+    ${PROJECT_SOURCE_DIR}/src/os/entry_windows.cc
+    ${quibmake_generated_dir}/quibmake/quibmake.rc)
+  target_compile_definitions(quibmake_xp PRIVATE QUIBMAKE_HIDE_LATER_FUNCTIONS)
+  target_link_libraries(quibmake_xp PRIVATE quibmake_convert)
+  target_link_options(quibmake_xp PRIVATE -municode)
+endfunction()

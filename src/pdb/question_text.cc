@@ -27,28 +27,48 @@ bool append_blanked(std::string& out, const unsigned char* bytes, std::size_t si
   return blanked;
 }
 
-// A line feed that reads back after `bytes`: the reader drops a carriage
-// return right before a line feed, so a text that ends in one gets a
-// second.
-void append_line_feed(std::string& out, const unsigned char* bytes, std::size_t size) {
-  if (size > 0 && bytes[size - 1] == CARRIAGE_RETURN) out += CARRIAGE_RETURN;
-  out += LINE_FEED;
-}
+// The line end, "\n" or "\r\n", that the question file takes.
+class LineEnd {
+ public:
+  explicit LineEnd(std::string_view line_end) : carriage_return_(line_end == "\r\n") {
+    assert((line_end == "\n" || line_end == "\r\n") && "a line end of the question file");
+  }
+
+  // A line end that reads back after `bytes`: the reader drops a carriage
+  // return right before a line feed, so a text that ends in one gets a
+  // second, unless the line end brings it.
+  void append_after(std::string& out, const unsigned char* bytes, std::size_t size) const {
+    if (carriage_return_ || (size > 0 && bytes[size - 1] == CARRIAGE_RETURN))
+      out += CARRIAGE_RETURN;
+    out += LINE_FEED;
+  }
+
+  // The line end alone.
+  void append(std::string& out) const { append_after(out, nullptr, 0); }
+
+  // After a zero byte, which ends the text that the reader keeps.
+  void append_after_zero(std::string& out) const {
+    out += ZERO;
+    append(out);
+  }
+
+ private:
+  bool carriage_return_;
+};
 
 // The name keeps the line feed it ends with. One without a line feed was
 // cut by a zero byte in its line, and is cut the same way here; when no
 // record follows it can simply be the last line.
-void append_name(QuestionText& dumped, DatabaseText name, bool records_follow) {
+void append_name(QuestionText& dumped, DatabaseText name, bool records_follow,
+                 const LineEnd& line_end) {
   bool line_feed_last = name.length > 0 && name.bytes[name.length - 1] == LINE_FEED;
   std::size_t before_line_feed = line_feed_last ? name.length - 1 : name.length;
   if (append_blanked(dumped.text, name.bytes, before_line_feed))
     dumped.unwritable.push_back({Unwritable::name_blanked, 0, 0, 0});
-  if (line_feed_last) {
-    append_line_feed(dumped.text, name.bytes, before_line_feed);
-  } else if (records_follow) {
-    dumped.text += ZERO;
-    dumped.text += LINE_FEED;
-  }
+  if (line_feed_last)
+    line_end.append_after(dumped.text, name.bytes, before_line_feed);
+  else if (records_follow)
+    line_end.append_after_zero(dumped.text);
   if (name.length == 0)
     dumped.unwritable.push_back({Unwritable::name_empty, 0, 0, 0});
   else if (name.length > MAX_NAME_LENGTH)
@@ -59,31 +79,30 @@ void append_name(QuestionText& dumped, DatabaseText name, bool records_follow) {
 // one, within the longer limit, is the last line or is ended by a zero
 // byte before its line feed. A text longer still goes out whole, and
 // quibmake refuses its line as too long.
-void append_record(QuestionText& dumped, DatabaseText text, int number, bool last) {
+void append_record(QuestionText& dumped, DatabaseText text, int number, bool last,
+                   const LineEnd& line_end) {
   if (append_blanked(dumped.text, text.bytes, text.length))
     dumped.unwritable.push_back({Unwritable::text_blanked, number, 0, 0});
   if (text.length <= record_text_limit(true)) {
-    append_line_feed(dumped.text, text.bytes, text.length);
+    line_end.append_after(dumped.text, text.bytes, text.length);
   } else if (text.length <= record_text_limit(false)) {
-    if (!last) {
-      dumped.text += ZERO;
-      dumped.text += LINE_FEED;
-    }
+    if (!last) line_end.append_after_zero(dumped.text);
   } else {
-    dumped.text += LINE_FEED;
+    line_end.append(dumped.text);
     dumped.unwritable.push_back({Unwritable::text_too_long, number, 0, text.length});
   }
 }
 
 }  // namespace
 
-QuestionText question_text(const Database& database) {
+QuestionText question_text(const Database& database, std::string_view line_end) {
   assert(database.refusal == DatabaseRefusal::none);
+  LineEnd ends(line_end);
   QuestionText dumped;
   int count = record_count(database);
-  append_name(dumped, database_name(database), count > 0);
+  append_name(dumped, database_name(database), count > 0, ends);
   for (int k = 0; k < count; ++k)
-    append_record(dumped, record_text(database, k), k + 1, k + 1 == count);
+    append_record(dumped, record_text(database, k), k + 1, k + 1 == count, ends);
   if (count > MAX_RECORDS)
     dumped.unwritable.push_back({Unwritable::too_many_records, MAX_RECORDS + 1, count, 0});
   return dumped;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdb/reader.h"
@@ -36,8 +37,10 @@ struct QuestionText {
   std::vector<UnwritablePart> unwritable;
 };
 
-// The question file that quibmake turns back into the same database: the
-// very bytes for every database that quibmake writes.
-QuestionText question_text(const Database& database);
+// The question file that quibmake turns back into the same database, its
+// lines ended by `line_end`, "\n" or "\r\n" (QUESTION_FILE_LINE_END,
+// os/platform.h): with "\n" the very bytes for every database that
+// quibmake writes from a file of such lines.
+QuestionText question_text(const Database& database, std::string_view line_end);
 
 #endif

@@ -1,11 +1,5 @@
 #include "os/os.h"
 #include "quibdump/quibdump.h"
-#include "tools/system_stream.h"
+#include "tools/own_console.h"
 
-int run_program(int argc, PathChar** argv) {
-  // A closed standard output is no place for the question file: writing
-  // it there fails, and says so.
-  SystemStream standard_output(StandardStream::output);
-  SystemStream standard_error(StandardStream::error);
-  return run_quibdump(argc, argv, system_files(), standard_output, standard_error);
-}
+int run_program(int argc, PathChar** argv) { return run_on_its_console(argc, argv, run_quibdump); }

@@ -6,6 +6,7 @@
 #include "cards/deck_writer.h"
 #include "pdb/database_texts.h"
 #include "pdb/question_text.h"
+#include "os/platform/platform.h"
 #include "pdb/reader.h"
 #include "quibdump/command_line.h"
 #include "quibdump/messages.h"
@@ -46,9 +47,10 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;
   }
-  // A deck holds every text as it stands; nothing of it is unwritable.
-  QuestionText dumped =
-      arguments.cards ? QuestionText{deck_of_database(database), {}} : question_text(database);
+  // A deck holds every text as it stands; nothing of it is unwritable. It
+  // keeps the line feeds that flashcard apps take on every system.
+  QuestionText dumped = arguments.cards ? QuestionText{deck_of_database(database), {}}
+                                        : question_text(database, QUESTION_FILE_LINE_END);
 
   int status = SUCCESS;
   if (arguments.to_file) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "io/memory_file_system.h"
+#include "pdb/question_text.h"
+#include "pdb/reader.h"
 #include "support/database_bytes.h"
 #include "support/tool_run.h"
 
@@ -71,6 +73,36 @@ TEST(DumpFiles, HugeFileIsRefusedByItsSize) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "quibdump: huge.pdb: larger than any Quibbo database (64 MiB)\n");
   EXPECT_EQ(files.reads, 0);
+}
+
+// The question file with either line end that a platform takes. With CR
+// LF, the carriage return that the reader drops before a line feed is the
+// line end's own, so a text that ends in one needs no second.
+TEST(QuestionText, LineFeedOrCarriageReturnAndLineFeed) {
+  const struct {
+    const char* name;
+    std::string database;
+    std::string with_line_feeds;
+    std::string with_cr_lf;
+  } cases[] = {
+      {"worked_example", DEMO_DATABASE, "Demo\n2+2?\n4\n", "Demo\r\n2+2?\r\n4\r\n"},
+      {"text_ending_in_carriage_return", database("N\n", {"A\r", "\r"}), "N\nA\r\r\n\r\r\n",
+       "N\r\nA\r\r\n\r\r\n"},
+      {"name_cut_by_a_zero_byte", database("Na", {"q"}), std::string("Na\0\nq\n", 6),
+       std::string("Na\0\r\nq\r\n", 8)},
+      {"name_alone_without_line_feed", database("Quiz", {}), "Quiz", "Quiz"},
+      {"long_text_cut_by_a_zero_byte", database("N\n", {repeat('x', 300), repeat('y', 300)}),
+       "N\n" + repeat('x', 300) + std::string("\0\n", 2) + repeat('y', 300),
+       "N\r\n" + repeat('x', 300) + std::string("\0\r\n", 3) + repeat('y', 300)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database read = read_database(reinterpret_cast<const unsigned char*>(c.database.data()),
+                                  c.database.size());
+    ASSERT_EQ(read.refusal, DatabaseRefusal::none);
+    EXPECT_EQ(question_text(read, "\n").text, c.with_line_feeds);
+    EXPECT_EQ(question_text(read, "\r\n").text, c.with_cr_lf);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "convert/output_path.h"
 #include "io/path_name.h"
+#include "os/platform/platform.h"
 #include "pdb/database_texts.h"
 #include "pdb/question_text.h"
 #include "pdb/reader.h"
@@ -54,7 +55,7 @@ PageOpening open_database(std::string_view file_name, std::string_view bytes) {
     opening.messages.push_back(tool_message("quibdump", file_name, refusal_text(database)));
     return opening;
   }
-  QuestionText dumped = question_text(database);
+  QuestionText dumped = question_text(database, QUESTION_FILE_LINE_END);
   opening.opened_as = OpenedAs::database;
   opening.file_name = question_file_name(file_name);
   opening.text = text_of_handheld_bytes(dumped.text);

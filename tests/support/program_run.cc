@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +122,69 @@ std::string screen_text(const std::string& drawn) {
     k = end;
   }
   return shown;
+}
+
+bool open_raw_terminal(int& terminal, int& screen) {
+  if (openpty(&terminal, &screen, nullptr, nullptr, nullptr) != 0) return false;
+  struct termios mode;
+  tcgetattr(screen, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(screen, TCSANOW, &mode);
+  return true;
+}
+
+OnItsOwnConsole start_on_its_own_console(const std::string& folder, const char* program,
+                                         const std::vector<std::string>& arguments) {
+  OnItsOwnConsole started;
+  int screen;
+  if (!open_raw_terminal(started.terminal, screen)) return started;
+  started.child = fork();
+  if (started.child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    for (int stream = 0; stream < 3; ++stream) dup2(screen, stream);
+    close(screen);
+    close(started.terminal);
+    exec_program(program, arguments);
+  }
+  close(screen);
+  return started;
+}
+
+std::string read_screen_until(int terminal, const std::string& last) {
+  std::string drawn;
+  struct pollfd ready{terminal, POLLIN, 0};
+  while (poll(&ready, 1, 20000) > 0) {
+    char chunk[4096];
+    ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) break;
+    drawn.append(chunk, static_cast<std::size_t>(got));
+    std::string shown = screen_text(drawn);
+    if (shown.size() >= last.size() &&
+        shown.compare(shown.size() - last.size(), last.size(), last) == 0)
+      break;
+  }
+  return screen_text(drawn);
+}
+
+ConsoleRun finish_on_its_own_console(const OnItsOwnConsole& started, const std::string& shown) {
+  ConsoleRun run;
+  if (started.child < 0) return run;
+  run.screen = read_screen_until(started.terminal, shown);
+  usleep(300000);
+  run.waited = waitpid(started.child, nullptr, WNOHANG) == 0;
+  // Enter, also where the program should not wait for it.
+  if (::write(started.terminal, "\r", 1) != 1) run.waited = false;
+  int status = 0;
+  waitpid(started.child, &status, 0);
+  close(started.terminal);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string windows_path(const std::string& path) {
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
 }
 
 void ProgramFolder::SetUp() {

@@ -77,6 +77,40 @@ std::string screen_text(const std::string& drawn);
 // standard output where it is console text, come back as line feeds.
 Finished finish_program(const Started& started);
 
+// A new terminal in raw mode, so that it hands on every byte as it is
+// written: `terminal` is the side the test reads and types on, `screen`
+// the side a program is given. False where none could be made.
+bool open_raw_terminal(int& terminal, int& screen);
+
+// A program started as Windows starts one for a file dropped on it in
+// Explorer, or for a double-click: its standard input, output and error are
+// a terminal of its own, which Wine makes a console of its own, shared with
+// no cmd. What the program draws comes out of `terminal`, and what is
+// written there is typed on its keyboard ("\r" is Enter).
+struct OnItsOwnConsole {
+  pid_t child = -1;
+  int terminal = -1;
+};
+OnItsOwnConsole start_on_its_own_console(const std::string& folder, const char* program,
+                                         const std::vector<std::string>& arguments);
+
+// Reads what the program draws on `terminal` until the screen shows `last`
+// at its end, or for 20 seconds, and gives back the screen's text.
+std::string read_screen_until(int terminal, const std::string& last);
+
+// How a program on a console of its own ended: what the screen showed up
+// to `shown`, whether the program was still there, waiting, once it
+// showed it, and its exit status after Enter.
+struct ConsoleRun {
+  std::string screen;
+  bool waited = false;
+  int status = -1;
+};
+ConsoleRun finish_on_its_own_console(const OnItsOwnConsole& started, const std::string& shown);
+
+// The path as Windows names it under Wine: on drive Z:, with backslashes.
+std::string windows_path(const std::string& path);
+
 // A fresh folder for each test, removed after it; the programs run in it.
 class ProgramFolder : public ::testing::Test {
  public:

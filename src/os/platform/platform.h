@@ -20,6 +20,9 @@
 //                            out
 //                            (a 16-bit system must fit all three, its code
 //                            and its stack in one segment)
+//   QUESTION_FILE_LINE_END   what ends a line of the question file that
+//                            quibdump writes: the system's own text files'
+//                            line end, "\n" or "\r\n"
 #ifndef QUIBMAKE_PLATFORM_HEADER
 #error "the build names the platform's header in QUIBMAKE_PLATFORM_HEADER"
 #endif

@@ -14,5 +14,8 @@ constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t OUTPUT_BUFFER_SIZE = 64 * 1024;
+// The page offers the question file of a database as the Linux programs
+// write it.
+constexpr char QUESTION_FILE_LINE_END[] = "\n";
 
 #endif

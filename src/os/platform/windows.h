@@ -20,5 +20,9 @@ constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = true;
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t OUTPUT_BUFFER_SIZE = 64 * 1024;
+// CR LF, which every Notepad shows as lines (before Windows 10 it shows a
+// line feed alone as nothing); the question file reader drops the carriage
+// return.
+constexpr char QUESTION_FILE_LINE_END[] = "\r\n";
 
 #endif
