@@ -916,6 +916,11 @@ class WhoMayReachIt : public EndToEnd {
   ReachableCopy copy_{QUIBMAKE_PROGRAM};
 };
 
+// What a runner who may not give the new database the old one's group is
+// told.
+const std::string GROUP_NOT_KEPT =
+    "quiz.pdb: was written, but its group could not be kept: Operation not permitted\n";
+
 struct Ownership {
   uid_t user;
   gid_t group;
@@ -931,7 +936,8 @@ Ownership ownership_of(const std::string& file) {
 // belongs to its owner and to `class`. A member of `class` whose own group
 // is `users` keeps the group, as sed -i does, so that the members of
 // `users` gain nothing; one who is no member cannot give the new file that
-// group, and its group bits then grant nothing. Root keeps the owner too.
+// group, and its group bits then grant nothing, which the run says. Root
+// keeps the owner too.
 TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
   const struct {
     const char* name;
@@ -941,12 +947,13 @@ TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
     std::vector<gid_t> runner_groups;
     Ownership after;
     mode_t mode_after;
+    std::string warning;
   } cases[] = {
       {"a member of the old group", 0660, RUNNER_ID, USERS_GROUP, {CLASS_GROUP},
-       {RUNNER_ID, CLASS_GROUP}, 0660},
+       {RUNNER_ID, CLASS_GROUP}, 0660, ""},
       {"no member of the old group", 0666, RUNNER_ID, USERS_GROUP, {},
-       {RUNNER_ID, USERS_GROUP}, 0606},
-      {"root", 0600, 0, 0, {}, {OWNER_ID, CLASS_GROUP}, 0600},
+       {RUNNER_ID, USERS_GROUP}, 0606, GROUP_NOT_KEPT},
+      {"root", 0600, 0, 0, {}, {OWNER_ID, CLASS_GROUP}, 0600, ""},
   };
   write_file("quiz.txt", "N\nq\na");
   ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
@@ -956,7 +963,8 @@ TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
     ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
     ASSERT_EQ(chmod(path("quiz.pdb").c_str(), c.old_mode), 0);
     Finished result = run_as("quiz.txt", c.runner, c.runner_group, c.runner_groups);
-    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(result.output,
+              START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n" + c.warning);
     EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
     Ownership after = ownership_of(path("quiz.pdb"));
     EXPECT_EQ(after.user, c.after.user);
@@ -979,7 +987,8 @@ TEST_F(WhoMayReachIt, ACopiedAclGivesTheRunnersGroupNothing) {
   if (std::system(("setfacl -m u:" + runner + ":rw '" + path("quiz.pdb") + "' 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "no setfacl, or no ACLs here";
   Finished result = run_as("quiz.txt", RUNNER_ID, USERS_GROUP, {});
-  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(result.output,
+            START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n" + GROUP_NOT_KEPT);
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
   EXPECT_EQ(ownership_of(path("quiz.pdb")).group, USERS_GROUP);
   EXPECT_EQ(acl_of(path("quiz.pdb")),

@@ -79,11 +79,9 @@ int dump(const DumpArguments& arguments, FileSystem& files,
 
   int status = SUCCESS;
   if (arguments.to_file) {
-    std::string reason;
-    if (!output->write_whole(dumped.text, reason)) {
-      print(standard_error, message(arguments.output, failed("cannot be written", reason)));
-      status = FAILURE;
-    }
+    GuardedOutput::Ending ending = output->write_whole(dumped.text, message, message);
+    print(standard_error, ending.messages);
+    if (ending.failed) status = FAILURE;
   } else if (!(arguments.cards ? standard_output.write_deck(dumped.text)
                                : standard_output.write_question_file(dumped.text))) {
     print(standard_error, cannot_write_standard_output(standard_output));

@@ -74,18 +74,18 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     return FAILURE;
   }
 
+  int status = SUCCESS;
   if (arguments.to_file) {
-    std::string reason;
-    if (!output->write_whole(quiz.bytes, reason)) {
-      print(standard_error, import_message(arguments.output, failed("cannot be written", reason)));
-      return FAILURE;
-    }
+    GuardedOutput::Ending ending = output->write_whole(quiz.bytes, import_message, import_message);
+    print(standard_error, ending.messages);
+    if (!ending.written) return FAILURE;
+    if (ending.failed) status = FAILURE;
   } else if (!standard_output.write_question_file(quiz.bytes)) {
     print(standard_error, cannot_write_standard_output(standard_output));
     return FAILURE;
   }
   print(standard_error, summary_message(path, deck));
-  return SUCCESS;
+  return status;
 }
 
 }  // namespace
