@@ -122,6 +122,22 @@ std::string screen_text(const std::string& drawn) {
   return shown;
 }
 
+std::function<void()> failing_call(const std::string& call, const std::string& error,
+                                   const std::string& when) {
+  return [=] {
+    std::string wrapper = "strace -o /dev/null -e trace=" + call + " -e inject=" + call +
+                          ":error=" + error + (when.empty() ? "" : ":when=" + when);
+    setenv("QUIBMAKE_WRAPPER", wrapper.c_str(), 1);
+  };
+}
+
+std::string strace_missing() {
+  if (UNDER_WINE) return "strace fails Linux calls, not Windows ones";
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) return "strace not found";
+  if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) return "not under a wrapper";
+  return "";
+}
+
 void ProgramFolder::SetUp() {
   if (UNDER_WINE && std::system("command -v wine >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "Wine not found: Windows tests skipped";

@@ -77,6 +77,15 @@ std::string screen_text(const std::string& drawn);
 // standard output where it is console text, come back as line feeds.
 Finished finish_program(const Started& started);
 
+// For `in_child`: the program runs under strace, which makes the system
+// call `call` fail with `error` (ENOSPC, EIO), at every call, or only at the
+// calls that `when` names as strace takes it ("2", "3+").
+std::function<void()> failing_call(const std::string& call, const std::string& error,
+                                   const std::string& when = "");
+
+// Why a test that injects faults with strace cannot run here, or "".
+std::string strace_missing();
+
 // A fresh folder for each test, removed after it; the programs run in it.
 class ProgramFolder : public ::testing::Test {
  public:
