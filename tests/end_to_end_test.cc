@@ -1197,6 +1197,31 @@ TEST_F(WhoMayReachIt, AnOwnerThatCouldNotBeKeptIsSaid) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
+// An old database that its owner may write but not read is open for its
+// place alone: its ACL still comes from it, and the attribute that only a
+// reader may read is said to be lost.
+TEST_F(WhoMayReachIt, AFileThatMayOnlyBeWrittenKeepsItsAcl) {
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(setxattr(path("quiz.pdb").c_str(), "user.origin", "handheld", 8, 0), 0);
+  ASSERT_EQ(chown(path("quiz.pdb").c_str(), RUNNER_ID, USERS_GROUP), 0);
+  const std::string owner = std::to_string(OWNER_ID);
+  if (std::system(("setfacl -m u::w,g::-,o::-,u:" + owner + ":w '" + path("quiz.pdb") +
+                   "' 2>/dev/null")
+                      .c_str()) != 0)
+    GTEST_SKIP() << "no setfacl, or no ACLs here";
+  const std::string acl = acl_of(path("quiz.pdb"));
+  Finished result = run_as("quiz.txt", RUNNER_ID, USERS_GROUP, {});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                   "quiz.pdb: was written, but its extended attribute "
+                                   "user.origin could not be kept: Permission denied\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of(path("quiz.pdb")), acl);
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0220u);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
 // Under a folder's default ACL, a new database gets what any new file gets
 // there (as `touch` makes it): once, others could read it. An old database
 // without an ACL gets none of the folder's entries: once, the user that the
