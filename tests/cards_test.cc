@@ -273,6 +273,39 @@ TEST_F(Cards, FailedWriteKeepsTheOldFile) {
 }
 #endif
 
+// As for quibdump -o: a folder that cannot be flushed after the rename
+// is a failure, said after the deck's summary's place; a temporary file
+// that could not be removed is named.
+TEST_F(Cards, WhatTheReplacementTellsIsSaid) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  write_file("deck.tsv", "q\ta\n");
+  write_file("quiz.txt", "old question file");
+  Finished flushed = quibcards({"-o", "quiz.txt", "deck.tsv"}, failing_call("fsync", "EIO", "2"));
+  EXPECT_EQ(flushed.errors,
+            "quibcards: quiz.txt: was written, but its folder could not be flushed: "
+            "Input/output error\n"
+            "quibcards: deck.tsv: 1 card for the database deck\n");
+  EXPECT_EQ(flushed.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "deck\r\nq\r\na");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
+
+  write_file("quiz.txt", "old question file");
+  std::function<void()> unlink_fails = failing_call("unlinkat", "EPERM");
+  Finished left = quibcards({"-o", "quiz.txt", "deck.tsv"}, [&] {
+    struct rlimit limit = {4, 4};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    unlink_fails();
+  });
+  std::vector<std::string> names = listing();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].compare(0, 10, ".quibmake-"), 0) << names[0];
+  EXPECT_EQ(left.errors, "quibcards: quiz.txt: cannot be written: File too large\n"
+                         "quibcards: A temporary file " + names[0] + " could not be removed.\n");
+  EXPECT_EQ(left.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "old question file");
+}
+
 #ifndef QUIBMAKE_UNDER_WINE
 // On exFAT through exfat-fuse, each spelling of a folder or a name has its
 // own inode number, so the deck's identity cannot tell that -o names it:
