@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,38 @@ TEST_F(Cards, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
 }
 #endif
+
+// A deck whose header names many columns, one card that fills each of
+// them, and many cards that fill one more than the question and the answer:
+// its cost follows its size. Once, each card looked through every name,
+// and each dropped field through the names already dropped: this deck took
+// minutes. Under a wrapper such as valgrind every run is slow.
+TEST_F(Cards, ManyColumnsCostNoMoreThanTheDeck) {
+  if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  const int columns = 150000;
+  const int narrow_cards = 400000;
+  std::string deck = "#separator:tab\n#columns:n0";
+  std::string dropped = "n2";
+  for (int k = 1; k < columns; ++k) deck += "\tn" + std::to_string(k);
+  for (int k = 3; k < columns; ++k) dropped += ", n" + std::to_string(k);
+  deck += "\nq";
+  for (int k = 1; k < columns; ++k) deck += "\tf";
+  deck += "\n";
+  for (int k = 0; k < narrow_cards; ++k) deck += "q\ta\tx\n";
+  ASSERT_LT(deck.size(), 4u * 1024 * 1024);
+  write_file("wide.tsv", deck);
+  const std::string cards = std::to_string(narrow_cards + 1);
+  time_t began = time(nullptr);
+  Finished result = quibcards({"-o", "wide.txt", "wide.tsv"});
+  EXPECT_LT(time(nullptr) - began, 20);
+  EXPECT_EQ(result.errors,
+            "quibcards: wide.tsv:1503:1: cards 1501 to " + cards +
+                " are past the 1500 that quibmake takes\n"
+                "quibcards: wide.tsv: " + cards + " cards for the database wide; " +
+                std::to_string(columns - 2 + narrow_cards) +
+                " fields of further columns dropped (" + dropped + ")\n");
+  EXPECT_EQ(result.status, 0);
+}
 
 // As for quibdump -o: a folder that cannot be flushed after the rename
 // is a failure, said after the deck's summary's place; a temporary file

@@ -1,6 +1,7 @@
 #include "cards/deck.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "cards/cloze.h"
 #include "cards/field_text.h"
@@ -72,9 +73,9 @@ DeckLayout layout_of(const DeckCharacters& text, const DeckHeaders& headers,
   return layout;
 }
 
+// `headers.other_columns` in order, as read_deck sorts them.
 bool is_other_column(const DeckHeaders& headers, std::size_t column) {
-  return std::find(headers.other_columns.begin(), headers.other_columns.end(), column) !=
-         headers.other_columns.end();
+  return std::binary_search(headers.other_columns.begin(), headers.other_columns.end(), column);
 }
 
 // Which columns hold the question and the answer.
@@ -107,20 +108,31 @@ bool has_text(const SourcedText& field) {
   return false;
 }
 
-void note_dropped(DeckChanges& changes, const std::vector<std::u32string>& names,
-                  std::size_t column) {
-  ++changes.dropped_fields;
-  if (column >= names.size()) return;
-  std::string name = utf8_from_utf32(one_line_trimmed(names[column]));
-  if (name.empty()) return;
-  if (std::find(changes.dropped_columns.begin(), changes.dropped_columns.end(), name) ==
-      changes.dropped_columns.end())
-    changes.dropped_columns.push_back(name);
-}
+// The columns whose fields were dropped, for the summary: each column's
+// name is made and looked up once, however many cards drop a field there
+// and however many columns the header names, so that no deck costs more
+// than its size.
+class DroppedColumns {
+ public:
+  explicit DroppedColumns(const std::vector<std::u32string>& names)
+      : names_(names), noted_(names.size(), false) {}
 
-Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
-             const std::vector<std::u32string>& names, DeckChanges& changes) {
-  Sides sides = sides_of(headers, names);
+  void note(DeckChanges& changes, std::size_t column) {
+    ++changes.dropped_fields;
+    if (column >= names_.size() || noted_[column]) return;
+    noted_[column] = true;
+    std::string name = utf8_from_utf32(one_line_trimmed(names_[column]));
+    if (!name.empty() && shown_.insert(name).second) changes.dropped_columns.push_back(name);
+  }
+
+ private:
+  const std::vector<std::u32string>& names_;
+  std::vector<bool> noted_;
+  std::unordered_set<std::string> shown_;
+};
+
+Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html, Sides sides,
+             DroppedColumns& dropped, DeckChanges& changes) {
   static const SourcedText none;
   const SourcedText& question =
       sides.question < record.fields.size() ? record.fields[sides.question] : none;
@@ -139,7 +151,7 @@ Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml htm
     // Both sides come from one field: its media and breaks count once.
     answer_changes.media_dropped = 0;
     answer_changes.lines_joined = false;
-    if (has_text(answer)) note_dropped(changes, names, sides.answer);
+    if (has_text(answer)) dropped.note(changes, sides.answer);
   } else {
     card.question = field_line(question, html, question_changes);
     card.answer = field_line(answer, html, answer_changes);
@@ -150,7 +162,7 @@ Card card_of(const DeckRecord& record, const DeckHeaders& headers, FieldHtml htm
   for (std::size_t column = 0; column < record.fields.size(); ++column) {
     if (column == sides.question || column == sides.answer || is_other_column(headers, column))
       continue;
-    if (has_text(record.fields[column])) note_dropped(changes, names, column);
+    if (has_text(record.fields[column])) dropped.note(changes, column);
   }
   return card;
 }
@@ -167,13 +179,16 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   deck.text = deck_characters(bytes);
   std::u32string name = characters_of_utf8(file_name);
   DeckHeaders headers = read_headers(deck.text.characters);
+  std::sort(headers.other_columns.begin(), headers.other_columns.end());
   deck.layout = layout_of(deck.text, headers, name, options);
   std::vector<std::u32string> names;
   if (headers.columns) names = split_line(*headers.columns, deck.layout);
   FieldHtml html = html_of(headers);
+  Sides sides = sides_of(headers, names);
+  DroppedColumns dropped(names);
   for (const DeckRecord& record :
        read_records(deck.text.characters, headers.cards_start, deck.layout))
-    deck.cards.push_back(card_of(record, headers, html, names, deck.changes));
+    deck.cards.push_back(card_of(record, headers, html, sides, dropped, deck.changes));
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;
