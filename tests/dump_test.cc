@@ -345,13 +345,16 @@ TEST_F(Dump, SizeLimitOf64MiB) {
 
 #ifndef QUIBMAKE_UNDER_WINE
 // A file that tells no size and never ends, /proc/self/pagemap, is refused
-// once it passes the limit, and no more than the limit and a block is held
-// in memory: once, 132 MB were read first.
+// by its first block, which holds no database header, and no more than the
+// limit and a block is held in memory: once, 132 MB were read first. (A
+// file that tells no size and never ends but starts as a database is
+// refused once it passes the limit, as DumpFiles.DatabaseThatTellsNoSize
+// shows.)
 TEST_F(Dump, EndlessFileIsRefusedWithinTheLimit) {
   Finished dumped = quibdump({"/proc/self/pagemap"});
   EXPECT_EQ(dumped.output, "");
   EXPECT_EQ(dumped.errors,
-            "quibdump: /proc/self/pagemap: larger than any Quibbo database (64 MiB)\n");
+            "quibdump: /proc/self/pagemap: not a Quibbo database: its type is not QbDb\n");
   EXPECT_EQ(dumped.status, 1);
   struct rusage usage;
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);

@@ -55,7 +55,16 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     return FAILURE;
   }
   std::string bytes;
-  FileLoad loaded = load_whole_file(files, file.handle(), MAX_DATABASE_SIZE, bytes);
+  // A file that is no Quibbo database is told by its header, or by a record
+  // list that passes its end, before the rest of it is read.
+  Database database;
+  FileLoad loaded = load_whole_file(
+      files, file.handle(), MAX_DATABASE_SIZE, bytes,
+      [&database](std::string_view first_block, std::uint64_t size) {
+        database = read_database_start(
+            reinterpret_cast<const unsigned char*>(first_block.data()), first_block.size(), size);
+        return database.refusal != DatabaseRefusal::none;
+      });
   std::string read_failure = files.failure_reason();
   file.close();
   if (loaded == FileLoad::read_failed) {
@@ -67,8 +76,8 @@ int dump(const DumpArguments& arguments, FileSystem& files,
     return FAILURE;
   }
 
-  Database database =
-      read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  if (loaded == FileLoad::whole)
+    database = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (database.refusal != DatabaseRefusal::none) {
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;
