@@ -325,17 +325,12 @@ TEST_F(Cards, WhatTheReplacementTellsIsSaid) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
 
   write_file("quiz.txt", "old question file");
-  std::function<void()> unlink_fails = failing_call("unlinkat", "EPERM");
-  Finished left = quibcards({"-o", "quiz.txt", "deck.tsv"}, [&] {
-    struct rlimit limit = {4, 4};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    unlink_fails();
-  });
-  std::vector<std::string> names = listing();
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(names[0].compare(0, 10, ".quibmake-"), 0) << names[0];
+  Finished left = quibcards({"-o", "quiz.txt", "deck.tsv"}, write_and_removal_failing(4));
+  const std::string temporary = temporary_file_among(listing());
+  ASSERT_NE(temporary, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{temporary, "deck.tsv", "quiz.txt"}));
   EXPECT_EQ(left.errors, "quibcards: quiz.txt: cannot be written: File too large\n"
-                         "quibcards: A temporary file " + names[0] + " could not be removed.\n");
+                         "quibcards: A temporary file " + temporary + " could not be removed.\n");
   EXPECT_EQ(left.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
 }

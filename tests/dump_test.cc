@@ -567,17 +567,12 @@ TEST_F(Dump, WhatTheReplacementTellsIsSaid) {
   }
 
   write_file("quiz.txt", old);
-  std::function<void()> unlink_fails = failing_call("unlinkat", "EPERM");
-  Finished result = quibdump({"-o", "quiz.txt", "quiz.pdb"}, [&] {
-    struct rlimit limit = {4, 4};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    unlink_fails();
-  });
-  std::vector<std::string> names = listing();
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(names[0].compare(0, 10, ".quibmake-"), 0) << names[0];
+  Finished result = quibdump({"-o", "quiz.txt", "quiz.pdb"}, write_and_removal_failing(4));
+  const std::string temporary = temporary_file_among(listing());
+  ASSERT_NE(temporary, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{temporary, "quiz.pdb", "quiz.txt"}));
   EXPECT_EQ(result.errors, "quibdump: quiz.txt: cannot be written: File too large\n"
-                           "quibdump: A temporary file " + names[0] + " could not be removed.\n");
+                           "quibdump: A temporary file " + temporary + " could not be removed.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), old);
 }

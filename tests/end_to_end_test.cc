@@ -1049,24 +1049,15 @@ TEST_F(EndToEnd, TemporaryFileThatCouldNotBeRemovedIsNamed) {
   for (int k = 0; k < 100; ++k) question_file += "question or answer\n";
   write_file("quiz.txt", question_file);
   write_file("quiz.pdb", OLD_DATABASE);
-  std::function<void()> unlink_fails = failing_call("unlinkat", "EPERM");
-  Finished result = run({"quiz.txt"}, "", [&] {
-    struct rlimit limit{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    unlink_fails();
-  });
-  std::vector<std::string> names = listing();
-  ASSERT_EQ(names.size(), 3u);
-  const std::string left = names[0];
-  EXPECT_EQ(left.compare(0, 10, ".quibmake-"), 0) << left;
-  EXPECT_EQ(left.size(), 16u);
+  Finished result = run({"quiz.txt"}, "", write_and_removal_failing(1000));
+  const std::string left = temporary_file_among(listing());
+  ASSERT_NE(left, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{left, "quiz.pdb", "quiz.txt"}));
   EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(100) +
                                "Questions converted: 50\nCould not write output file\n"
                                "A temporary file " + left + " could not be removed.\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
-  EXPECT_EQ(names[1], "quiz.pdb");
-  EXPECT_EQ(names[2], "quiz.txt");
 }
 
 // Who may reach the new database: no one whom the old one did not let in.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +130,25 @@ std::function<void()> failing_call(const std::string& call, const std::string& e
                           ":error=" + error + (when.empty() ? "" : ":when=" + when);
     setenv("QUIBMAKE_WRAPPER", wrapper.c_str(), 1);
   };
+}
+
+std::function<void()> write_and_removal_failing(long bytes) {
+  std::function<void()> removal_fails = failing_call("unlinkat", "EPERM");
+  return [=] {
+    struct rlimit limit {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    removal_fails();
+  };
+}
+
+std::string temporary_file_among(const std::vector<std::string>& names) {
+  std::string found;
+  for (const std::string& name : names) {
+    if (name.compare(0, 10, ".quibmake-") != 0 || name.size() != 16) continue;
+    if (!found.empty()) return "";
+    found = name;
+  }
+  return found;
 }
 
 std::string strace_missing() {

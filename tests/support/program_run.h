@@ -83,6 +83,14 @@ Finished finish_program(const Started& started);
 std::function<void()> failing_call(const std::string& call, const std::string& error,
                                    const std::string& when = "");
 
+// For `in_child`: a file size limit of `bytes` makes a write fail, and
+// strace makes removing the temporary file that it leaves fail too.
+std::function<void()> write_and_removal_failing(long bytes);
+
+// The one temporary file (".quibmake-" and six characters) among `names`,
+// or "" where there is not exactly one.
+std::string temporary_file_among(const std::vector<std::string>& names);
+
 // Why a test that injects faults with strace cannot run here, or "".
 std::string strace_missing();
 
