@@ -973,12 +973,10 @@ TEST_F(EndToEnd, FolderSwappedWhileTheOldDatabaseIsReadPassesNothingOn) {
   const std::string planted_acl = acl_of(path("planted/quiz.pdb"));
 
   const std::string log = path("strace.log");
-  Started started = start({"box/quiz.txt"}, "", [&] {
-    const std::string wrapper =
-        "strace -o " + log +
-        " -e trace=getxattr,fgetxattr -e inject=getxattr,fgetxattr:delay_enter=1000000:when=1";
-    setenv("QUIBMAKE_WRAPPER", wrapper.c_str(), 1);
-  });
+  Started started =
+      start({"box/quiz.txt"}, "",
+            under_strace("-o " + log + " -e trace=getxattr,fgetxattr"
+                         " -e inject=getxattr,fgetxattr:delay_enter=1000000:when=1"));
   // strace writes the start of a call when the call begins.
   for (int wait = 0; wait < 2000; ++wait) {
     if (read_file("strace.log").value_or("").find("xattr(") != std::string::npos) break;

@@ -123,13 +123,18 @@ std::string screen_text(const std::string& drawn) {
   return shown;
 }
 
+std::function<void()> under_strace(const std::string& options) {
+  return [=] {
+    setenv("QUIBMAKE_WRAPPER", ("strace " + options).c_str(), 1);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
+  };
+}
+
 std::function<void()> failing_call(const std::string& call, const std::string& error,
                                    const std::string& when) {
-  return [=] {
-    std::string wrapper = "strace -o /dev/null -e trace=" + call + " -e inject=" + call +
-                          ":error=" + error + (when.empty() ? "" : ":when=" + when);
-    setenv("QUIBMAKE_WRAPPER", wrapper.c_str(), 1);
-  };
+  return under_strace("-o /dev/null -e trace=" + call + " -e inject=" + call + ":error=" + error +
+                      (when.empty() ? "" : ":when=" + when));
 }
 
 std::function<void()> write_and_removal_failing(long bytes) {

@@ -77,6 +77,10 @@ std::string screen_text(const std::string& drawn);
 // standard output where it is console text, come back as line feeds.
 Finished finish_program(const Started& started);
 
+// For `in_child`: the program runs under strace with `options`. A
+// sanitizer's leak check cannot run under ptrace, and is left out.
+std::function<void()> under_strace(const std::string& options);
+
 // For `in_child`: the program runs under strace, which makes the system
 // call `call` fail with `error` (ENOSPC, EIO), at every call, or only at the
 // calls that `when` names as strace takes it ("2", "3+").
