@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -421,6 +423,72 @@ TEST_F(Cards, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"big-2.txt", "big.tsv", "deck.tsv", "quiz.txt"}));
 }
 #endif
+
+// A deck whose header names many columns, one card that fills each of
+// them, and many cards that fill one more than the question and the answer:
+// its cost follows its size. Once, each card looked through every name,
+// and each dropped field through the names already dropped: this deck took
+// minutes. Under a wrapper such as valgrind every run is slow.
+TEST_F(Cards, ManyColumnsCostNoMoreThanTheDeck) {
+  if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) GTEST_SKIP() << "not under a wrapper";
+  const int columns = 150000;
+  // As many cards as a quiz holds, so that the summary tells every dropped
+  // column.
+  const int narrow_cards = 1496;
+  std::string deck = "#separator:tab\n#columns:n0";
+  std::string dropped = "n2";
+  for (int k = 1; k < columns; ++k) deck += "\tn" + std::to_string(k);
+  for (int k = 3; k < columns; ++k) dropped += ", n" + std::to_string(k);
+  // Wide cards, each filling every column: a dropped column's name once
+  // looked up among all the others for each of them.
+  const int wide_cards = 4;
+  deck += "\n";
+  for (int card = 0; card < wide_cards; ++card) {
+    deck += "q";
+    for (int k = 1; k < columns; ++k) deck += "\tf";
+    deck += "\n";
+  }
+  for (int k = 0; k < narrow_cards; ++k) deck += "q\ta\tx\n";
+  ASSERT_LT(deck.size(), 4u * 1024 * 1024);
+  write_file("wide.tsv", deck);
+  const std::string cards = std::to_string(narrow_cards + wide_cards);
+  time_t began = time(nullptr);
+  Finished result = quibcards({"-o", "wide.txt", "wide.tsv"});
+  EXPECT_LT(time(nullptr) - began, 20);
+  EXPECT_EQ(result.errors,
+            "quibcards: wide.tsv: " + cards + " cards for the database wide; " +
+                std::to_string(wide_cards * (columns - 2) + narrow_cards) +
+                " fields of further columns dropped (" + dropped + ")\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// As for quibdump -o: a folder that cannot be flushed after the rename
+// is a failure, said after the deck's summary's place; a temporary file
+// that could not be removed is named.
+TEST_F(Cards, WhatTheReplacementTellsIsSaid) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  write_file("deck.tsv", "q\ta\n");
+  write_file("quiz.txt", "old question file");
+  Finished flushed = quibcards({"-o", "quiz.txt", "deck.tsv"}, failing_call("fsync", "EIO", "2"));
+  EXPECT_EQ(flushed.errors,
+            "quibcards: quiz.txt: was written, but its folder could not be flushed: "
+            "Input/output error\n"
+            "quibcards: deck.tsv: 1 card for the database deck\n");
+  EXPECT_EQ(flushed.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "deck\r\nq\r\na");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"deck.tsv", "quiz.txt"}));
+
+  write_file("quiz.txt", "old question file");
+  Finished left = quibcards({"-o", "quiz.txt", "deck.tsv"}, write_and_removal_failing(4));
+  const std::string temporary = temporary_file_among(listing());
+  ASSERT_NE(temporary, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{temporary, "deck.tsv", "quiz.txt"}));
+  EXPECT_EQ(left.errors, "quibcards: quiz.txt: cannot be written: File too large\n"
+                         "quibcards: A temporary file " + temporary + " could not be removed.\n");
+  EXPECT_EQ(left.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "old question file");
+}
 
 #ifndef QUIBMAKE_UNDER_WINE
 // On exFAT through exfat-fuse, each spelling of a folder or a name has its

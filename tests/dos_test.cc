@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -109,9 +110,16 @@ class UnderDosBox : public ProgramFolder {
 
   void add_line(const std::string& line) { batch_ += line + "\r\n"; }
 
+  // Forgets the runs and lines added so far, for another start.
+  void clear_batch() {
+    batch_.clear();
+    runs_ = 0;
+  }
+
   // Starts DOSBox on the batch file; false when it did not end within
-  // `seconds`. `mounts` go before it, as [autoexec] lines.
-  bool start_dosbox(int seconds, const std::string& mounts = "") {
+  // `seconds`, or did not end by itself. `mounts` go before it, as
+  // [autoexec] lines; `in_front` runs it (strace and its options).
+  bool start_dosbox(int seconds, const std::string& mounts = "", const std::string& in_front = "") {
     write_file("c/RUN.BAT", "@echo off\r\n" + batch_);
     write_file("dosbox.conf",
                "[sdl]\noutput=surface\n[dosbox]\nmemsize=16\n[cpu]\ncore=normal\ncycles=max\n"
@@ -119,7 +127,7 @@ class UnderDosBox : public ProgramFolder {
                "mount c " + path("c") + "\n" + mounts + "c:\nCALL RUN.BAT\nexit\n");
     std::string command = "cd " + in_quotes(folder_) + " && HOME=" + in_quotes(path("home")) +
                           " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 2 " +
-                          std::to_string(seconds) + " dosbox -conf dosbox.conf -noconsole" +
+                          std::to_string(seconds) + " " + in_front + " dosbox -conf dosbox.conf -noconsole" +
                           " >dosbox.log 2>&1";
     int status = std::system(command.c_str());
     std::remove(path("c/RUN.BAT").c_str());
@@ -742,5 +750,106 @@ TEST_F(DosFloppy, HiddenOldDatabaseOnAFullDisk) {
   EXPECT_NE(shown.substr(0, shown.find("::")).find('H'), std::string::npos) << shown;
   EXPECT_EQ(names(), (std::vector<std::string>{"fill.bin", "quiz.pdb", "quiz.txt"}));
 }
+
+// The steps that README.TXT gives for each set of files that a power cut
+// can leave beside QUIZ.TXT, as the lines of one batch file.
+const std::map<std::vector<std::string>, std::vector<std::string>> AFTER_A_POWER_CUT = {
+    {{"quiz.$00", "quiz.pdb"},
+     {"COPY QUIZ.PDB QUIZ.NEW", "DEL QUIZ.$00", "DEL QUIZ.PDB", "REN QUIZ.NEW QUIZ.PDB"}},
+    {{"quiz.$00", "quiz.pdb", "quiz.~00"},
+     {"COPY QUIZ.$00 QUIZ.NEW", "DEL QUIZ.PDB", "DEL QUIZ.$00", "DEL QUIZ.~00",
+      "REN QUIZ.NEW QUIZ.PDB"}},
+    {{"quiz.$00", "quiz.~00"},
+     {"COPY QUIZ.$00 QUIZ.NEW", "DEL QUIZ.$00", "DEL QUIZ.~00", "REN QUIZ.NEW QUIZ.PDB"}},
+    {{"quiz.pdb", "quiz.~00"},
+     {"COPY QUIZ.PDB QUIZ.NEW", "DEL QUIZ.~00", "DEL QUIZ.PDB", "REN QUIZ.NEW QUIZ.PDB"}},
+    {{"quiz.$00"}, {"DEL QUIZ.$00"}},
+    {{"quiz.~00"}, {"REN QUIZ.~00 QUIZ.PDB"}},
+    {{"quiz.pdb"}, {}},
+    {{}, {}},
+};
+
+// README.TXT says each of those steps, as DOS takes them, in that order.
+TEST(DosReadme, GivesTheStepsAfterAPowerCut) {
+  std::ifstream file(QUIBMAKE_DOS_README, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::string readme = text.str();
+  for (const auto& set : AFTER_A_POWER_CUT) {
+    if (set.second.size() < 2) continue;
+    std::string steps;
+    for (const std::string& step : set.second) steps += "    " + step + "\n";
+    EXPECT_NE(readme.find(steps), std::string::npos) << steps;
+  }
+  for (const char* alone : {"DEL QUIZ.$00", "REN QUIZ.~00 QUIZ.PDB"})
+    EXPECT_NE(readme.find(alone), std::string::npos) << alone;
+}
+
+// A power cut at every write of a replacement on a FAT floppy: DOSBox is
+// killed before its Nth write to the image, for every N until a run writes
+// it all. DOSBox renames in two writes, and a cut between them leaves two
+// names on one chain of clusters, where README.TXT once said to delete one
+// of them, which freed the database the other name held. Its steps, taken
+// in DOSBox as they stand, end each time with one whole database, the old
+// one or the new one (or, where there was none, none or the new one), and
+// with no clusters shared.
+class DosPowerCut : public DosFloppy,
+                    public ::testing::WithParamInterface<bool> {
+ public:
+  void SetUp() override {
+    DosFloppy::SetUp();
+    if (IsSkipped()) return;
+    if (!have("strace")) GTEST_SKIP() << "strace not found: skipped";
+    if (!have("fsck.fat")) GTEST_SKIP() << "fsck.fat not found: skipped";
+  }
+};
+
+TEST_P(DosPowerCut, ReadmeStepsKeepOneWholeDatabase) {
+  const bool old_database = GetParam();
+  const std::string converted = database("N\n", {"q", "a"});
+  bool written_whole = false;
+  for (int cut = 1; cut < 100 && !written_whole; ++cut) {
+    SCOPED_TRACE("cut before write " + std::to_string(cut));
+    ASSERT_TRUE(format("1440"));
+    ASSERT_TRUE(put("QUIZ.TXT", "N\nq\na"));
+    if (old_database) {
+      ASSERT_TRUE(put("QUIZ.PDB", OLD_DATABASE));
+    }
+    clear_batch();
+    add_run("A:\\", "quiz.txt");
+    written_whole = start_dosbox(
+        20, "imgmount a " + image_ + " -t floppy\n",
+        "strace -f -o /dev/null -P " + in_quotes(image_) +
+            " -e trace=write,pwrite64 -e inject=write,pwrite64:signal=SIGKILL:when=" +
+            std::to_string(cut));
+
+    std::vector<std::string> left;
+    for (const std::string& name : names())
+      if (name != "quiz.txt") left.push_back(name);
+    auto steps = AFTER_A_POWER_CUT.find(left);
+    ASSERT_NE(steps, AFTER_A_POWER_CUT.end()) << "no steps for what is left: " << left.size();
+    if (!steps->second.empty()) {
+      clear_batch();
+      add_line("a:");
+      for (const std::string& step : steps->second) add_line(step);
+      ASSERT_TRUE(start_on_floppy(20));
+    }
+    std::optional<std::string> kept = get("QUIZ.PDB");
+    if (kept || old_database) {
+      ASSERT_TRUE(kept.has_value());
+      EXPECT_TRUE(*kept == converted || (old_database && *kept == OLD_DATABASE)) << *kept;
+      EXPECT_EQ(names(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+    } else {
+      EXPECT_EQ(names(), std::vector<std::string>{"quiz.txt"});
+    }
+    std::string checked;
+    shell("fsck.fat -n " + in_quotes(image_) + " 2>&1", &checked);
+    EXPECT_EQ(checked.find("share clusters"), std::string::npos) << checked;
+  }
+  EXPECT_TRUE(written_whole) << "DOSBox never ended by itself";
+  EXPECT_EQ(get("QUIZ.PDB"), converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(OldDatabase, DosPowerCut, ::testing::Bool());
 
 }  // namespace

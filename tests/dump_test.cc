@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -359,13 +360,16 @@ TEST_F(Dump, SizeLimitOf64MiB) {
 
 #ifndef QUIBMAKE_UNDER_WINE
 // A file that tells no size and never ends, /proc/self/pagemap, is refused
-// once it passes the limit, and no more than the limit and a block is held
-// in memory: once, 132 MB were read first.
+// by its first block, which holds no database header, and no more than the
+// limit and a block is held in memory: once, 132 MB were read first. (A
+// file that tells no size and never ends but starts as a database is
+// refused once it passes the limit, as DumpFiles.DatabaseThatTellsNoSize
+// shows.)
 TEST_F(Dump, EndlessFileIsRefusedWithinTheLimit) {
   Finished dumped = quibdump({"/proc/self/pagemap"});
   EXPECT_EQ(dumped.output, "");
   EXPECT_EQ(dumped.errors,
-            "quibdump: /proc/self/pagemap: larger than any Quibbo database (64 MiB)\n");
+            "quibdump: /proc/self/pagemap: not a Quibbo database: its type is not QbDb\n");
   EXPECT_EQ(dumped.status, 1);
   struct rusage usage;
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
@@ -530,6 +534,62 @@ TEST_F(Dump, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written: Is a directory\n");
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(listing(), (std::vector<std::string>{"folder.txt", "quiz.pdb", "quiz.txt"}));
+}
+
+// What the replacement of the output tells besides, each case with a
+// system call made to fail by strace: an ACL that cannot be read refuses
+// it; a folder that cannot be flushed after the rename is a failure; an
+// attribute that could not be kept is a warning; a temporary file that
+// could not be removed is named. Once, each went without a word, or as a
+// success.
+TEST_F(Dump, WhatTheReplacementTellsIsSaid) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  write_file("quiz.pdb", DEMO_DATABASE);
+  const std::string dumped = "Demo\n2+2?\n4\n";
+  const std::string old = "old question file";
+  const struct {
+    const char* name;
+    std::function<void()> in_child;
+    std::string errors;
+    int status;
+    bool replaced;
+  } cases[] = {
+      {"acl_unreadable", failing_call("fgetxattr,getxattr", "EIO"),
+       "quibdump: quiz.txt: cannot be replaced: its access list could not be read: "
+       "Input/output error\n",
+       1, false},
+      {"folder_not_flushed", failing_call("fsync", "EIO", "2"),
+       "quibdump: quiz.txt: was written, but its folder could not be flushed: "
+       "Input/output error\n",
+       1, true},
+      {"attribute_not_kept", failing_call("fsetxattr", "EIO"),
+       "quibdump: quiz.txt: was written, but its extended attribute user.origin could not be "
+       "kept: Input/output error\n",
+       0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("quiz.txt", old);
+    if (setxattr(path("quiz.txt").c_str(), "user.origin", "handheld", 8, 0) != 0)
+      GTEST_SKIP() << "no user extended attributes on this file system";
+    Finished result = quibdump({"-o", "quiz.txt", "quiz.pdb"}, c.in_child);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(read_file("quiz.txt"), c.replaced ? dumped : old);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+
+  write_file("quiz.txt", old);
+  Finished result = quibdump({"-o", "quiz.txt", "quiz.pdb"}, write_and_removal_failing(4));
+  const std::string temporary = temporary_file_among(listing());
+  ASSERT_NE(temporary, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{temporary, "quiz.pdb", "quiz.txt"}));
+  EXPECT_EQ(result.errors, "quibdump: quiz.txt: cannot be written: File too large\n"
+                           "quibdump: A temporary file " + temporary + " could not be removed.\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), old);
 }
 
 // -o keeps who may reach the file as quibmake keeps it for a database: a

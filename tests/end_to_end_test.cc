@@ -750,15 +750,6 @@ std::string output_of(const std::string& command) {
   return pclose(pipe) == 0 ? text : std::string();
 }
 
-// The program with one system call made to fail by strace, in the child.
-std::function<void()> failing_call(const std::string& call, const std::string& error) {
-  return [=] {
-    std::string wrapper = "strace -o /dev/null -e trace=" + call + " -e inject=" + call +
-                          ":error=" + error;
-    setenv("QUIBMAKE_WRAPPER", wrapper.c_str(), 1);
-  };
-}
-
 // A file system that cannot store permission bits still gets the
 // database: fchmod answers ENOSYS on FAT through fusefat, EPERM on the
 // kernel's vfat for a mode it cannot keep, and ENOTSUP elsewhere. Any
@@ -908,6 +899,185 @@ TEST_F(AclAndAttributes, WhereTheAclCannotBeCopiedNoOneGainsMore) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
+// The lines of `text` in order, for output whose lines may come in any
+// order.
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Taken for no ACL, an ACL that could not be read once made the mask, rw,
+// the new database's group bits: 0660 over 0640, and no word. Now the old
+// database stays as it was, its ACL and attribute too.
+TEST_F(AclAndAttributes, AnAclThatCannotBeReadKeepsTheOldDatabase) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const std::string acl = acl_of("quiz.pdb");
+  const mode_t mode = mode_of(path("quiz.pdb"));
+  for (const char* error : {"EIO", "EACCES"}) {
+    SCOPED_TRACE(error);
+    Finished result = run({"quiz.txt"}, "", failing_call("fgetxattr,getxattr", error));
+    EXPECT_EQ(result.output, START + "Could not open output file\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+    EXPECT_EQ(mode_of(path("quiz.pdb")), mode);
+    EXPECT_EQ(acl_of("quiz.pdb"), acl);
+    EXPECT_EQ(origin_of("quiz.pdb"), "handheld");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// What the new database could not keep goes out with it, and each loss is
+// said after the conversion; the mode still grants no one more than the
+// old ACL did. Once, nothing was said.
+TEST_F(AclAndAttributes, WhatCouldNotBeKeptIsSaid) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const std::string converted = "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n";
+  const std::string not_kept = "quiz.pdb: was written, but its ";
+  const struct {
+    const char* call;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"fsetxattr",
+       {not_kept + "access list could not be kept: Input/output error",
+        not_kept + "extended attribute user.origin could not be kept: Input/output error"}},
+      {"flistxattr", {not_kept + "extended attributes could not be kept: Input/output error"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    write_file("quiz.pdb", OLD_DATABASE);
+    ASSERT_EQ(output_of("setfacl -m u:nobody:rw '" + path("quiz.pdb") + "' 2>&1"), "");
+    ASSERT_EQ(setxattr(path("quiz.pdb").c_str(), "user.origin", "handheld", 8, 0), 0);
+    Finished result = run({"quiz.txt"}, "", failing_call(c.call, "EIO"));
+    ASSERT_EQ(result.output.compare(0, START.size() + converted.size(), START + converted), 0)
+        << result.output;
+    std::vector<std::string> warnings = c.warnings;
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_EQ(sorted_lines(result.output.substr(START.size() + converted.size())), warnings);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+    EXPECT_EQ(mode_of(path("quiz.pdb")), 0640u);
+    EXPECT_EQ(acl_of("quiz.pdb"), "user::rw-\ngroup::r--\nother::---\n\n");
+    EXPECT_EQ(origin_of("quiz.pdb"), "");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+}
+
+// The old database's properties all come from one descriptor, opened in
+// the folder that the program holds. Once, the mode came through the held
+// folder and the ACL and attributes by the path: a folder swapped for
+// another one meanwhile, holding the same question file, passed its
+// planted database's ACL and attribute to the new one. The program is held
+// as it starts to read the old database's ACL, while the folders are
+// swapped.
+TEST_F(EndToEnd, FolderSwappedWhileTheOldDatabaseIsReadPassesNothingOn) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(mkdir(path("box").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(path("planted").c_str(), 0755), 0);
+  write_file("box/quiz.txt", "N\nq\na");
+  ASSERT_EQ(link(path("box/quiz.txt").c_str(), path("planted/quiz.txt").c_str()), 0);
+  write_file("box/quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chmod(path("box/quiz.pdb").c_str(), 0640), 0);
+  write_file("planted/quiz.pdb", "planted");
+  ASSERT_EQ(chmod(path("planted/quiz.pdb").c_str(), 0640), 0);
+  if (output_of("setfacl -m u:nobody:rw '" + path("planted/quiz.pdb") + "' 2>&1").size() != 0 ||
+      acl_of(path("planted/quiz.pdb")).find("user:nobody:rw-") == std::string::npos)
+    GTEST_SKIP() << "no setfacl, or no ACLs on this file system";
+  if (setxattr(path("planted/quiz.pdb").c_str(), "user.origin", "planted", 7, 0) != 0)
+    GTEST_SKIP() << "no user extended attributes on this file system";
+  const std::string planted_acl = acl_of(path("planted/quiz.pdb"));
+
+  const std::string log = path("strace.log");
+  Started started =
+      start({"box/quiz.txt"}, "",
+            under_strace("-o " + log + " -e trace=getxattr,fgetxattr"
+                         " -e inject=getxattr,fgetxattr:delay_enter=1000000:when=1"));
+  // strace writes the start of a call when the call begins.
+  for (int wait = 0; wait < 2000; ++wait) {
+    if (read_file("strace.log").value_or("").find("xattr(") != std::string::npos) break;
+    usleep(5000);
+  }
+  ASSERT_EQ(rename(path("box").c_str(), path("real").c_str()), 0);
+  ASSERT_EQ(rename(path("planted").c_str(), path("box").c_str()), 0);
+  Finished result = finish_program(started);
+  std::remove(log.c_str());
+
+  EXPECT_EQ(result.output,
+            START + "box/quiz.txt box/quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("real/quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(mode_of(path("real/quiz.pdb")), 0640u);
+  EXPECT_EQ(acl_of(path("real/quiz.pdb")), "user::rw-\ngroup::r--\nother::---\n\n");
+  EXPECT_EQ(getxattr(path("real/quiz.pdb").c_str(), "user.origin", nullptr, 0), -1);
+  EXPECT_EQ(listing("real"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  EXPECT_EQ(read_file("box/quiz.pdb"), "planted");
+  EXPECT_EQ(acl_of(path("box/quiz.pdb")), planted_acl);
+}
+
+void become_nobody();
+
+// After the rename, a folder that could not be flushed leaves a database
+// that a power cut can take back: said after the conversion, where once
+// nothing was. A folder that the runner may only write in and search
+// cannot be flushed at all, and is not said to fail.
+TEST_F(EndToEnd, FolderThatCouldNotBeFlushedIsSaid) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  write_file("quiz.txt", "N\nq\na");
+  write_file("quiz.pdb", OLD_DATABASE);
+  // The first fsync is the temporary file's, the second the folder's.
+  Finished result = run({"quiz.txt"}, "", failing_call("fsync", "EIO", "2"));
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                   "quiz.pdb: was written, but its folder could not be flushed: "
+                                   "Input/output error\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+
+  if (geteuid() != 0) return;
+  ReachableCopy copy(QUIBMAKE_PROGRAM);
+  ASSERT_FALSE(copy.path().empty()) << "could not copy the program where nobody can run it";
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(path("drop").c_str(), 0703), 0);
+  ASSERT_EQ(chmod(path("drop").c_str(), 0703), 0);
+  write_file("drop/quiz.txt", "N\nq\na");
+  std::function<void()> fsync_fails = failing_call("fsync", "EIO", "2");
+  result = finish_program(start_program(Program{copy.path().c_str(), true}, {"drop/quiz.txt"}, "",
+                                        false, [&] {
+                                          become_nobody();
+                                          fsync_fails();
+                                        }));
+  EXPECT_EQ(result.output,
+            START + "drop/quiz.txt drop/quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(read_file("drop/quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(listing("drop"), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// A failed write whose temporary file cannot be removed either: the
+// message, then a line that names the file left, by its name, which is
+// the one file beside the two.
+TEST_F(EndToEnd, TemporaryFileThatCouldNotBeRemovedIsNamed) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  std::string question_file = "N\n";
+  for (int k = 0; k < 100; ++k) question_file += "question or answer\n";
+  write_file("quiz.txt", question_file);
+  write_file("quiz.pdb", OLD_DATABASE);
+  Finished result = run({"quiz.txt"}, "", write_and_removal_failing(1000));
+  const std::string left = temporary_file_among(listing());
+  ASSERT_NE(left, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{left, "quiz.pdb", "quiz.txt"}));
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n" + numbered_lines(100) +
+                               "Questions converted: 50\nCould not write output file\n"
+                               "A temporary file " + left + " could not be removed.\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file("quiz.pdb"), OLD_DATABASE);
+}
+
 // Who may reach the new database: no one whom the old one did not let in.
 // The runs are as unused numeric ids, in a folder that they may write in,
 // from a copy of the program that they can run.
@@ -936,6 +1106,11 @@ class WhoMayReachIt : public EndToEnd {
   ReachableCopy copy_{QUIBMAKE_PROGRAM};
 };
 
+// What a runner who may not give the new database the old one's group is
+// told.
+const std::string GROUP_NOT_KEPT =
+    "quiz.pdb: was written, but its group could not be kept: Operation not permitted\n";
+
 struct Ownership {
   uid_t user;
   gid_t group;
@@ -951,7 +1126,8 @@ Ownership ownership_of(const std::string& file) {
 // belongs to its owner and to `class`. A member of `class` whose own group
 // is `users` keeps the group, as sed -i does, so that the members of
 // `users` gain nothing; one who is no member cannot give the new file that
-// group, and its group bits then grant nothing. Root keeps the owner too.
+// group, and its group bits then grant nothing, which the run says. Root
+// keeps the owner too.
 TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
   const struct {
     const char* name;
@@ -961,12 +1137,13 @@ TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
     std::vector<gid_t> runner_groups;
     Ownership after;
     mode_t mode_after;
+    std::string warning;
   } cases[] = {
       {"a member of the old group", 0660, RUNNER_ID, USERS_GROUP, {CLASS_GROUP},
-       {RUNNER_ID, CLASS_GROUP}, 0660},
+       {RUNNER_ID, CLASS_GROUP}, 0660, ""},
       {"no member of the old group", 0666, RUNNER_ID, USERS_GROUP, {},
-       {RUNNER_ID, USERS_GROUP}, 0606},
-      {"root", 0600, 0, 0, {}, {OWNER_ID, CLASS_GROUP}, 0600},
+       {RUNNER_ID, USERS_GROUP}, 0606, GROUP_NOT_KEPT},
+      {"root", 0600, 0, 0, {}, {OWNER_ID, CLASS_GROUP}, 0600, ""},
   };
   write_file("quiz.txt", "N\nq\na");
   ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
@@ -976,7 +1153,8 @@ TEST_F(WhoMayReachIt, TheOldGroupIsKeptOrGrantsNothing) {
     ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
     ASSERT_EQ(chmod(path("quiz.pdb").c_str(), c.old_mode), 0);
     Finished result = run_as("quiz.txt", c.runner, c.runner_group, c.runner_groups);
-    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+    EXPECT_EQ(result.output,
+              START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n" + c.warning);
     EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
     Ownership after = ownership_of(path("quiz.pdb"));
     EXPECT_EQ(after.user, c.after.user);
@@ -999,11 +1177,58 @@ TEST_F(WhoMayReachIt, ACopiedAclGivesTheRunnersGroupNothing) {
   if (std::system(("setfacl -m u:" + runner + ":rw '" + path("quiz.pdb") + "' 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "no setfacl, or no ACLs here";
   Finished result = run_as("quiz.txt", RUNNER_ID, USERS_GROUP, {});
-  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n");
+  EXPECT_EQ(result.output,
+            START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n" + GROUP_NOT_KEPT);
   EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
   EXPECT_EQ(ownership_of(path("quiz.pdb")).group, USERS_GROUP);
   EXPECT_EQ(acl_of(path("quiz.pdb")),
             "user::rw-\nuser:" + runner + ":rw-\ngroup::---\nmask::rw-\nother::---\n\n");
+}
+
+// Root who cannot give the new database the old owner says so; the new
+// one is root's, and its group bits grant root's group nothing.
+TEST_F(WhoMayReachIt, AnOwnerThatCouldNotBeKeptIsSaid) {
+  std::string missing = strace_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  write_file("quiz.txt", "N\nq\na");
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(chown(path("quiz.pdb").c_str(), OWNER_ID, CLASS_GROUP), 0);
+  ASSERT_EQ(chmod(path("quiz.pdb").c_str(), 0640), 0);
+  Finished result = run({"quiz.txt"}, "", failing_call("fchown", "EPERM"));
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                   "quiz.pdb: was written, but its owner and group could not be "
+                                   "kept: Operation not permitted\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  Ownership after = ownership_of(path("quiz.pdb"));
+  EXPECT_EQ(after.user, 0u);
+  EXPECT_EQ(after.group, 0u);
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0600u);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+}
+
+// An old database that its owner may write but not read is open for its
+// place alone: its ACL still comes from it, and the attribute that only a
+// reader may read is said to be lost.
+TEST_F(WhoMayReachIt, AFileThatMayOnlyBeWrittenKeepsItsAcl) {
+  write_file("quiz.txt", "N\nq\na");
+  ASSERT_EQ(chmod(path("quiz.txt").c_str(), 0644), 0);
+  write_file("quiz.pdb", OLD_DATABASE);
+  ASSERT_EQ(setxattr(path("quiz.pdb").c_str(), "user.origin", "handheld", 8, 0), 0);
+  ASSERT_EQ(chown(path("quiz.pdb").c_str(), RUNNER_ID, USERS_GROUP), 0);
+  const std::string owner = std::to_string(OWNER_ID);
+  if (std::system(("setfacl -m u::w,g::-,o::-,u:" + owner + ":w '" + path("quiz.pdb") +
+                   "' 2>/dev/null")
+                      .c_str()) != 0)
+    GTEST_SKIP() << "no setfacl, or no ACLs here";
+  const std::string acl = acl_of(path("quiz.pdb"));
+  Finished result = run_as("quiz.txt", RUNNER_ID, USERS_GROUP, {});
+  EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+                                   "quiz.pdb: was written, but its extended attribute "
+                                   "user.origin could not be kept: Permission denied\n");
+  EXPECT_EQ(read_file("quiz.pdb"), database("N\n", {"q", "a"}));
+  EXPECT_EQ(acl_of(path("quiz.pdb")), acl);
+  EXPECT_EQ(mode_of(path("quiz.pdb")), 0220u);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 }
 
 // Under a folder's default ACL, a new database gets what any new file gets

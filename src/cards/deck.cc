@@ -1,6 +1,7 @@
 #include "cards/deck.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "cards/cloze.h"
 #include "cards/field_text.h"
@@ -88,9 +89,9 @@ bool same_separators(const DeckLayout& first, const DeckLayout& second) {
          first.card_separator == second.card_separator;
 }
 
+// `headers.other_columns` in order, as read_deck sorts them.
 bool is_other_column(const DeckHeaders& headers, std::size_t column) {
-  return std::find(headers.other_columns.begin(), headers.other_columns.end(), column) !=
-         headers.other_columns.end();
+  return std::binary_search(headers.other_columns.begin(), headers.other_columns.end(), column);
 }
 
 // Which columns hold the question and the answer.
@@ -147,16 +148,28 @@ bool has_text(const SourcedText& field) {
   return false;
 }
 
-void note_dropped(DeckChanges& changes, const std::vector<std::u32string>& names,
-                  std::size_t column) {
-  ++changes.dropped_fields;
-  if (column >= names.size()) return;
-  std::string name = utf8_from_utf32(one_line_trimmed(names[column]));
-  if (name.empty()) return;
-  if (std::find(changes.dropped_columns.begin(), changes.dropped_columns.end(), name) ==
-      changes.dropped_columns.end())
-    changes.dropped_columns.push_back(name);
-}
+// The columns whose fields were dropped, for the summary: each column's
+// name is made and looked up once, however many cards drop a field there
+// and however many columns the header names, so that no deck costs more
+// than its size.
+class DroppedColumns {
+ public:
+  explicit DroppedColumns(const std::vector<std::u32string>& names)
+      : names_(names), noted_(names.size(), false) {}
+
+  void note(DeckChanges& changes, std::size_t column) {
+    ++changes.dropped_fields;
+    if (column >= names_.size() || noted_[column]) return;
+    noted_[column] = true;
+    std::string name = utf8_from_utf32(one_line_trimmed(names_[column]));
+    if (!name.empty() && shown_.insert(name).second) changes.dropped_columns.push_back(name);
+  }
+
+ private:
+  const std::vector<std::u32string>& names_;
+  std::vector<bool> noted_;
+  std::unordered_set<std::string> shown_;
+};
 
 // Where an answer field holds "<hr id=answer>", as a plain-text export of
 // cards writes the question before it: what follows it.
@@ -181,7 +194,7 @@ constexpr std::size_t CLOZE_CARD_CHARACTERS = MAX_DECK_BYTES;
 
 // The note's cards: one, or one for each cloze number of its question.
 void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml html,
-               const std::vector<std::u32string>& names, Sides sides, std::vector<Card>& cards,
+               DroppedColumns& dropped, Sides sides, std::vector<Card>& cards,
                DeckChanges& changes, std::size_t& cloze_characters) {
   static const SourcedText none;
   const SourcedText& question =
@@ -238,7 +251,7 @@ void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml h
   for (std::size_t column = 0; column < record.fields.size(); ++column) {
     if (column == sides.question || column == sides.answer || is_other_column(headers, column))
       continue;
-    if (has_text(record.fields[column])) note_dropped(changes, names, column);
+    if (has_text(record.fields[column])) dropped.note(changes, column);
   }
 }
 
@@ -265,6 +278,7 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
     }
   }
   deck.changes.skipped_headers = headers.skipped_lines;
+  std::sort(headers.other_columns.begin(), headers.other_columns.end());
   std::vector<std::u32string> names;
   if (headers.columns) names = split_line(*headers.columns, deck.layout);
   FieldHtml html = html_of(headers);
@@ -293,8 +307,9 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   deck.question_column = sides.question;
   deck.answer_column = sides.answer;
   std::size_t cloze_characters = 0;
+  DroppedColumns dropped(names);
   for (const DeckRecord& record : read.records)
-    add_cards(record, headers, html, names, sides, deck.cards, deck.changes, cloze_characters);
+    add_cards(record, headers, html, dropped, sides, deck.cards, deck.changes, cloze_characters);
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;

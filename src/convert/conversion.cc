@@ -147,17 +147,26 @@ std::optional<FileIdentity> identity_of(FileSystem& files, ReadingHandle questio
   return identity;
 }
 
+enum class QuestionFileState { unchanged, changed, unreadable };
+
 // Whether the open question file is still the one, in the same state, that
 // the conversion began with. Where the file system could not tell at the
 // start, nothing here tells a change, and the second pass alone compares
 // what it reads with what the first one measured: the record count and
 // every text size. A file that could be told at the start and no longer
-// can is taken for changed.
-bool unchanged(FileSystem& files, ReadingHandle question_file,
-               const std::optional<FileIdentity>& at_start) {
-  if (!at_start) return true;
+// can is one that could not be read, not one that changed.
+QuestionFileState state_of(FileSystem& files, ReadingHandle question_file,
+                           const std::optional<FileIdentity>& at_start) {
+  if (!at_start) return QuestionFileState::unchanged;
   std::optional<FileIdentity> now = identity_of(files, question_file);
-  return now && *now == *at_start;
+  if (!now) return QuestionFileState::unreadable;
+  return *now == *at_start ? QuestionFileState::unchanged : QuestionFileState::changed;
+}
+
+// What the second pass comes to where the question file is not as it was.
+RecordsWritten written_from(QuestionFileState state) {
+  return state == QuestionFileState::changed ? RecordsWritten::input_changed
+                                             : RecordsWritten::read_failed;
 }
 
 }  // namespace
@@ -171,11 +180,11 @@ ConversionOutcome run_conversion(FileSystem& files, Console& console,
   Measurement measured;
   bool measured_all = measure(files, console, input_path, question_file.handle(),
                               measured, outcome);
-  bool same = unchanged(files, question_file.handle(), at_start);
+  QuestionFileState state = state_of(files, question_file.handle(), at_start);
   question_file.close();
   if (!measured_all) return outcome;
-  if (!same) {
-    outcome.ending = ConversionEnding::input_changed;
+  if (state != QuestionFileState::unchanged) {
+    outcome.ending = ending_of(written_from(state));
     return outcome;
   }
 
@@ -194,12 +203,14 @@ ConversionOutcome run_conversion(FileSystem& files, Console& console,
     outcome.ending = ConversionEnding::could_not_open_input;
     return outcome;
   }
-  RecordsWritten written =
-      unchanged(files, second_pass.handle(), at_start)
-          ? write_records(files, second_pass.handle(), database, measured)
-          : RecordsWritten::input_changed;
-  if (written == RecordsWritten::all && !unchanged(files, second_pass.handle(), at_start))
-    written = RecordsWritten::input_changed;
+  state = state_of(files, second_pass.handle(), at_start);
+  RecordsWritten written = state == QuestionFileState::unchanged
+                               ? write_records(files, second_pass.handle(), database, measured)
+                               : written_from(state);
+  if (written == RecordsWritten::all) {
+    state = state_of(files, second_pass.handle(), at_start);
+    if (state != QuestionFileState::unchanged) written = written_from(state);
+  }
   second_pass.close();
   if (written == RecordsWritten::all && !database.finish())
     written = RecordsWritten::write_failed;

@@ -118,6 +118,71 @@ TEST(Conversion, EveryFailedReadKeepsTheOldDatabase) {
   }
 }
 
+// The identity is told four times: at the start, at the end of the first
+// pass, and at the start and the end of the second. Where it could be told
+// at the start, and later cannot, the question file could not be read;
+// once, that was called a change.
+TEST(Conversion, IdentityThatCanNoLongerBeToldIsAFailedRead) {
+  const std::string failed = "Could not read input file\n";
+  const std::string expected[] = {ECHO + REPORT, ECHO + failed, ECHO + REPORT + failed,
+                                  ECHO + REPORT + failed};
+  for (int failing = 1; failing <= 4; ++failing) {
+    SCOPED_TRACE(failing);
+    MemoryFileSystem files = question_files();
+    files.failing_identify = failing;
+    Outcome outcome = convert(files);
+    EXPECT_EQ(outcome.output, expected[failing - 1]);
+    if (failing > 1) expect_old_database_kept(outcome);
+  }
+}
+
+// What the new database did not keep is said once it is in place, after
+// the report, each on a line of its own; a temporary file that could not
+// be removed is named after whatever ended the run.
+TEST(Conversion, WhatTheReplacementTellsIsSaidLast) {
+  const std::string lost =
+      "quiz.pdb: was written, but its extended attribute user.origin could not be kept: "
+      "failed on purpose\n"
+      "quiz.pdb: was written, but its folder could not be flushed: failed on purpose\n";
+  const std::string left = "A temporary file .quibmake-0 could not be removed.\n";
+  const struct {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> arrange;
+    std::string after_report;
+    std::set<std::string> names;
+  } cases[] = {
+      {"converted", nullptr, lost, BOTH_FILES},
+      {"rename_failed", [](MemoryFileSystem& f) { f.failing_commit = 1; },
+       "Could not write output file\n", BOTH_FILES},
+      {"write_failed_and_the_temporary_file_stays",
+       [](MemoryFileSystem& f) {
+         f.failing_write = 1;
+         f.removal_fails = true;
+       },
+       "Could not write output file\n" + left, {".quibmake-0", "quiz.pdb", "quiz.txt"}},
+      {"rename_failed_and_the_temporary_file_stays",
+       [](MemoryFileSystem& f) {
+         f.failing_commit = 1;
+         f.removal_fails = true;
+       },
+       "Could not write output file\n" + left, {".quibmake-0", "quiz.pdb", "quiz.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files = question_files();
+    files.shortfalls = {{Shortfall::attribute_not_kept, "user.origin", MemoryFileSystem::INJECTED},
+                        {Shortfall::folder_not_flushed, "", MemoryFileSystem::INJECTED}};
+    if (c.arrange) c.arrange(files);
+    Outcome outcome = convert(files);
+    EXPECT_EQ(outcome.output, ECHO + REPORT + c.after_report);
+    EXPECT_EQ(outcome.names, c.names);
+  }
+  MemoryFileSystem uncreatable = question_files();
+  uncreatable.failing_create = 1;
+  uncreatable.removal_fails = true;
+  EXPECT_EQ(convert(uncreatable).output, "Could not open output file\n");
+}
+
 TEST(Conversion, QuestionFileGoneBeforeTheSecondPass) {
   MemoryFileSystem files = question_files();
   files.before_open_for_reading = [&files](int opening) {

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "convert/texts.h"
+#include "io/replacement_words.h"
 #include "questions/limits.h"
 
 void print_ending_message(Console& console, const ConversionOutcome& outcome) {
@@ -31,4 +32,28 @@ void print_ending_message(Console& console, const ConversionOutcome& outcome) {
     case ConversionEnding::input_changed:
       return print(console, INPUT_CHANGED);
   }
+}
+
+void print_replacement_report(Console& console, const ConversionOutcome& outcome) {
+  const ReplacementReport& report = outcome.replacement;
+  if (outcome.ending == ConversionEnding::converted) {
+    for (const ReplacementShortfall& shortfall : report.shortfalls) {
+      ShortfallWords words = shortfall_words(shortfall.kind);
+      console.write_path(outcome.database_path);
+      print(console, PATH_END);
+      print(console, WAS_WRITTEN_BUT);
+      print(console, words.before);
+      console.write_name(reinterpret_cast<const unsigned char*>(shortfall.attribute.data()),
+                         shortfall.attribute.size());
+      print(console, words.after);
+      print(console, PATH_END);
+      print(console, shortfall.reason);
+      print(console, LINE_END);
+    }
+  }
+  if (report.left_behind.empty()) return;
+  print(console, TEMPORARY_LEFT);
+  console.write_path(report.left_behind);
+  print(console, TEMPORARY_LEFT_END);
+  print(console, LINE_END);
 }

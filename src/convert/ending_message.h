@@ -8,4 +8,9 @@
 // converted, whose report came before the database was written.
 void print_ending_message(Console& console, const ConversionOutcome& outcome);
 
+// What the replacement of the database told besides, each a line of its
+// own after the ending's message: what a new database in place did not
+// keep, then a temporary file left behind.
+void print_replacement_report(Console& console, const ConversionOutcome& outcome);
+
 #endif

@@ -30,10 +30,15 @@ ConversionOutcome open_and_convert(PathView input_path, FileSystem& files,
   Replacement replacement(files, outcome.database_path);
   if (!replacement.is_open()) {
     outcome.ending = ConversionEnding::could_not_open_output;
+    outcome.replacement = replacement.report();
     return outcome;
   }
-  return run_conversion(files, console, input_path, std::move(outcome.database_path),
-                        question_file, replacement);
+  ConversionOutcome converted = run_conversion(
+      files, console, input_path, std::move(outcome.database_path), question_file, replacement);
+  // Now, so that a temporary file that stays is in the report.
+  replacement.discard();
+  converted.replacement = replacement.report();
+  return converted;
 }
 
 }  // namespace
@@ -42,5 +47,6 @@ ConversionOutcome convert_question_file(PathView input_path, FileSystem& files,
                                         Console& console) {
   ConversionOutcome outcome = open_and_convert(input_path, files, console);
   print_ending_message(console, outcome);
+  print_replacement_report(console, outcome);
   return outcome;
 }

@@ -29,6 +29,10 @@ struct ConversionOutcome {
   // line_too_long and too_many_records: the refused record line, counted
   // from 1 as its message counts it.
   int record_line = 0;
+  // What the database's replacement told besides: what the new database
+  // did not keep (told only once it is in place), and a temporary file
+  // left behind.
+  ReplacementReport replacement;
 
   // The number that "Questions converted: " reports.
   int question_count() const { return record_count / 2; }

@@ -38,4 +38,10 @@ constexpr std::string_view COULD_NOT_READ_INPUT = "Could not read input file\n";
 constexpr std::string_view COULD_NOT_WRITE_OUTPUT = "Could not write output file\n";
 constexpr std::string_view INPUT_CHANGED = "Input file changed during conversion\n";
 
+// After the database's path in a line about its replacement
+// (io/replacement_words.h), and after what it did not keep, before the
+// system's reason.
+constexpr std::string_view PATH_END = ": ";
+constexpr std::string_view LINE_END = "\n";
+
 #endif

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/platform/platform.h"
 
@@ -54,6 +55,39 @@ struct FileIdentity {
   bool operator!=(const FileIdentity& other) const { return !(*this == other); }
 };
 
+// What a replacement that took its path's place did not keep of the old
+// file, or could not make sure of. None of it grants anyone more than the
+// old file did; each is told once the new file is in place.
+enum class Shortfall {
+  owner_not_kept,        // root could not give it the old owner and group
+  group_not_kept,        // the runner could not give it the old group
+  access_list_not_kept,  // its ACL
+  attributes_not_kept,   // the old file's list of extended attributes
+  attribute_not_kept,    // one extended attribute, named
+  folder_not_flushed,    // a power cut can still take the new file back
+};
+
+struct ReplacementShortfall {
+  Shortfall kind;
+  // attribute_not_kept: the attribute's name, as the system gives it.
+  std::string attribute;
+  // The system's words for why.
+  std::string reason;
+};
+
+// What a replacement tells besides whether it took its path's place,
+// filled in as it goes by the calls that make, commit and discard it.
+struct ReplacementReport {
+  // The path was not replaced because what the new file must keep of the
+  // old one, its ACL, could not be read.
+  bool keeping_unreadable = false;
+  // Told only where the new file took the path's place.
+  std::vector<ReplacementShortfall> shortfalls;
+  // A temporary file that could not be removed, as a path beside the
+  // target's own spelling of its folder; empty where none is left.
+  Path left_behind;
+};
+
 struct FileSystem {
   virtual ~FileSystem() = default;
 
@@ -84,18 +118,22 @@ struct FileSystem {
   //
   // Creates that temporary file for `path`. ReplacementHandle::none when
   // `path` could not be replaced: a folder, a read-only file or something
-  // other than a regular file or a symbolic link stands there, or the
-  // folder takes no new file. `path` itself is not touched.
-  virtual ReplacementHandle create_replacement(PathView path, DeviceOutput devices) = 0;
+  // other than a regular file or a symbolic link stands there, what the
+  // new file must keep of the old one cannot be read, or the folder takes
+  // no new file. `path` itself is not touched. Each of the calls that make,
+  // commit and discard the replacement adds to `report`.
+  virtual ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                               ReplacementReport& report) = 0;
   // Hands the bytes on, unbuffered. False when not every byte could be
   // written, at the very call that could not write them.
   virtual bool write(ReplacementHandle file, const void* bytes, std::size_t size) = 0;
   // Flushes the temporary file to the disk and renames it over the path it
-  // was created for. False when any step failed: the temporary file is then
-  // gone and the path untouched. Either way the handle is done with.
-  virtual bool commit_replacement(ReplacementHandle file) = 0;
+  // was created for, then flushes the folder. False when any step before
+  // the rename failed: the temporary file is then removed, where it can
+  // be, and the path untouched. Either way the handle is done with.
+  virtual bool commit_replacement(ReplacementHandle file, ReplacementReport& report) = 0;
   // Closes and removes the temporary file; the path stays untouched.
-  virtual void discard_replacement(ReplacementHandle file) = 0;
+  virtual void discard_replacement(ReplacementHandle file, ReplacementReport& report) = 0;
   // Whether the temporary file shows, by its name, in `folder` (the part of
   // a path before its file name, separator included; empty for the current
   // folder): then the replacement's folder and `folder` are one, however

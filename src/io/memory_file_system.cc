@@ -64,7 +64,8 @@ long MemoryFileSystem::read_block(ReadingHandle file, unsigned char* block,
 // A file in memory is known by its name, and its state, as on a disk, by
 // its size and the time of its last change, never by its bytes.
 bool MemoryFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
-  if (!tells_identities) return false;
+  ++identifies;
+  if (!tells_identities || identifies == failing_identify) return false;
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return false;
   auto content = files.find(open_file->path);
@@ -98,7 +99,8 @@ void MemoryFileSystem::close(ReadingHandle file) {
 }
 
 // There are no devices in memory.
-ReplacementHandle MemoryFileSystem::create_replacement(PathView path, DeviceOutput) {
+ReplacementHandle MemoryFileSystem::create_replacement(PathView path, DeviceOutput,
+                                                      ReplacementReport&) {
   assert(!replacement_under_way() && "one replacement at a time");
   ++creates;
   std::string target(path.begin(), path.end());
@@ -125,18 +127,26 @@ bool MemoryFileSystem::write(ReplacementHandle file, const void* bytes,
   return true;
 }
 
-bool MemoryFileSystem::commit_replacement(ReplacementHandle file) {
+void MemoryFileSystem::remove_temporary(const OpenFile& open_file, ReplacementReport& report) {
+  if (removal_fails)
+    report.left_behind.assign(open_file.path.begin(), open_file.path.end());
+  else
+    files.erase(open_file.path);
+}
+
+bool MemoryFileSystem::commit_replacement(ReplacementHandle file, ReplacementReport& report) {
   ++commits;
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return false;
   open_file->open = false;
   if (commits == failing_commit) {
-    files.erase(open_file->path);
+    remove_temporary(*open_file, report);
     return fail(INJECTED, false);
   }
   links.erase(open_file->target);
   files[open_file->target] = std::move(files[open_file->path]);
   files.erase(open_file->path);
+  report.shortfalls.insert(report.shortfalls.end(), shortfalls.begin(), shortfalls.end());
   return true;
 }
 
@@ -150,10 +160,10 @@ bool MemoryFileSystem::replacement_is_in_folder(ReplacementHandle file, PathView
   return open_file->path.substr(0, slash == std::string::npos ? 0 : slash + 1) == name;
 }
 
-void MemoryFileSystem::discard_replacement(ReplacementHandle file) {
+void MemoryFileSystem::discard_replacement(ReplacementHandle file, ReplacementReport& report) {
   ++discards;
   OpenFile* open_file = find(file);
   if (open_file == nullptr) return;
   open_file->open = false;
-  files.erase(open_file->path);
+  remove_temporary(*open_file, report);
 }

@@ -48,6 +48,12 @@ class MemoryFileSystem final : public FileSystem {
   int failing_create = 0;
   int failing_write = 0;
   int failing_commit = 0;
+  int failing_identify = 0;
+  // Whether a temporary file that is discarded, or whose commit failed,
+  // stays where it is, as where the folder refuses its removal.
+  bool removal_fails = false;
+  // What every commit that takes the path's place reports it did not keep.
+  std::vector<ReplacementShortfall> shortfalls;
 
   // Run before each open_for_reading and each read_block with its number,
   // counted from 1.
@@ -61,6 +67,7 @@ class MemoryFileSystem final : public FileSystem {
   int writes = 0;
   int commits = 0;
   int discards = 0;
+  int identifies = 0;
 
   // Files still open, replacements included.
   int files_open() const;
@@ -72,10 +79,11 @@ class MemoryFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                       ReplacementReport& report) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(ReplacementHandle file) override;
-  void discard_replacement(ReplacementHandle file) override;
+  bool commit_replacement(ReplacementHandle file, ReplacementReport& report) override;
+  void discard_replacement(ReplacementHandle file, ReplacementReport& report) override;
   bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override;
 
@@ -101,6 +109,10 @@ class MemoryFileSystem final : public FileSystem {
     bool open = true;
   };
   std::string resolve(const std::string& path) const;
+  // Removes the temporary file of `open_file`, or tells in `report` that
+  // it stays.
+  void remove_temporary(const OpenFile& open_file, ReplacementReport& report);
+
   // Both kinds of handle number one list of files.
   OpenFile* find(long number, bool replacement);
   OpenFile* find(ReadingHandle file) { return find(static_cast<long>(file), false); }

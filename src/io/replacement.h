@@ -12,14 +12,13 @@ class Replacement {
  public:
   // Creates the temporary file for `path`; see is_open.
   Replacement(FileSystem& files, PathView path, DeviceOutput devices = DeviceOutput::refused)
-      : files_(files), file_(files.create_replacement(path, devices)) {}
-  ~Replacement() {
-    if (is_open()) files_.discard_replacement(file_);
-  }
+      : files_(files), file_(files.create_replacement(path, devices, report_)) {}
+  ~Replacement() { discard(); }
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
 
-  // False where the path could not be replaced, and once committed.
+  // False where the path could not be replaced, and once committed or
+  // discarded.
   bool is_open() const { return file_ != ReplacementHandle::none; }
   // False when not every byte could be written; the temporary file stays
   // until the owner goes.
@@ -36,11 +35,23 @@ class Replacement {
     if (!is_open()) return false;
     ReplacementHandle file = file_;
     file_ = ReplacementHandle::none;
-    return files_.commit_replacement(file);
+    return files_.commit_replacement(file, report_);
   }
+  // Removes the temporary file before the owner goes, so that the report
+  // can tell whether it stayed.
+  void discard() {
+    if (!is_open()) return;
+    ReplacementHandle file = file_;
+    file_ = ReplacementHandle::none;
+    files_.discard_replacement(file, report_);
+  }
+  // What the replacement told so far: see ReplacementReport.
+  const ReplacementReport& report() const { return report_; }
 
  private:
   FileSystem& files_;
+  // Before file_, which the constructor fills in through it.
+  ReplacementReport report_;
   ReplacementHandle file_;
 };
 

@@ -300,10 +300,11 @@ class OsFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                       ReplacementReport& report) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(ReplacementHandle file) override;
-  void discard_replacement(ReplacementHandle file) override;
+  bool commit_replacement(ReplacementHandle file, ReplacementReport& report) override;
+  void discard_replacement(ReplacementHandle file, ReplacementReport& report) override;
   bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override { return failure_; }
 
@@ -536,7 +537,8 @@ void OsFileSystem::close(ReadingHandle file) {
 // tested here, since some drives open such a file for writing all the
 // same; and an old database that DOS will not open for writing could not
 // be renamed aside and back either.
-ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices) {
+ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices,
+                                                   ReplacementReport&) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   DosPath name;
   if (!make_dos_path(path, name)) {
@@ -607,7 +609,7 @@ bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t 
 // free name first, the new one takes its place, and only then is the old
 // one deleted. At every moment a whole database stands at the target's
 // name or at the aside name.
-bool OsFileSystem::commit_replacement(ReplacementHandle file) {
+bool OsFileSystem::commit_replacement(ReplacementHandle file, ReplacementReport&) {
   assert(file == replacement_);
   replacement_ = ReplacementHandle::none;
   std::uint16_t handle = static_cast<std::uint16_t>(file);
@@ -652,7 +654,7 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   return placed;
 }
 
-void OsFileSystem::discard_replacement(ReplacementHandle file) {
+void OsFileSystem::discard_replacement(ReplacementHandle file, ReplacementReport&) {
   assert(file == replacement_);
   close_file(static_cast<std::uint16_t>(file));
   if (!stream_) clean_up_replacement();

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
@@ -135,11 +136,12 @@ std::size_t name_start(const std::string& path) {
 
 // Opens the folder of `path` (the part before its file name) for the calls
 // relative to it. Without the right to list it, the folder can still be
-// worked in, though not flushed.
-int open_folder(const std::string& path) {
+// worked in, though not flushed: `readable` tells which.
+int open_folder(const std::string& path, bool& readable) {
   std::size_t start = name_start(path);
   std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  readable = fd >= 0;
 #ifdef O_PATH
   if (fd < 0 && errno == EACCES) fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 #endif
@@ -173,35 +175,116 @@ mode_t mode_within_acl(mode_t mode, const std::string& acl) {
   return (mode & ~mode_t{070}) | static_cast<mode_t>((group & mask) << 3);
 }
 
-// The value of the extended attribute `name` of `path`; false where it has
-// none or it cannot be read.
-bool attribute_of(const std::string& path, const char* name, std::string& value) {
+// The errors by which reading or setting an extended attribute says that
+// there is nothing of the kind to keep: the attribute is not there, or the
+// file system keeps none (FAT, exFAT).
+bool nothing_to_keep(int error) {
+  return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// A descriptor with one owner, closed when it goes.
+class OwnedDescriptor {
+ public:
+  explicit OwnedDescriptor(int fd = -1) : fd_(fd) {}
+  ~OwnedDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OwnedDescriptor(const OwnedDescriptor&) = delete;
+  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// The file that a replacement takes the place of, open for its properties
+// alone: its mode, owner, ACL and extended attributes all come from this
+// one descriptor, opened where it stands in the held folder without
+// following a link. Read by its path, the folder renamed meanwhile could
+// mix one file's mode with another file's ACL. A file that the runner may
+// not read is open for its place alone (O_PATH), whose attributes the
+// system gives only through /proc/self/fd.
+class OldFile {
+ public:
+  // Opens `name` in `folder`; false, with the reason in errno, where it
+  // cannot be.
+  bool open(int folder, const char* name) {
+    int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    place_only_ = false;
+#ifdef O_PATH
+    if (fd < 0 && errno == EACCES) {
+      fd = ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      place_only_ = true;
+    }
+#endif
+    file_.reset(fd);
+    if (fd >= 0) std::snprintf(proc_path_, sizeof proc_path_, "/proc/self/fd/%d", fd);
+    return fd >= 0;
+  }
+  int descriptor() const { return file_.get(); }
+
+  // The size of the attribute `name`, read into `value` where it is not
+  // null; -1 with the reason in errno.
+  ssize_t attribute(const char* name, void* value, std::size_t size) const {
+    return place_only_ ? ::getxattr(proc_path_, name, value, size)
+                       : ::fgetxattr(file_.get(), name, value, size);
+  }
+  // The names of the attributes, each ended by a zero byte, as listxattr
+  // gives them.
+  ssize_t attribute_names(char* names, std::size_t size) const {
+    return place_only_ ? ::listxattr(proc_path_, names, size)
+                       : ::flistxattr(file_.get(), names, size);
+  }
+
+ private:
+  OwnedDescriptor file_;
+  bool place_only_ = false;
+  char proc_path_[32] = {};
+};
+
+enum class AttributeRead { read, absent, failed };
+
+// The value of the extended attribute `name` of `file`: absent where it
+// has none or the file system keeps none; failed, with the reason in
+// errno, where it could not be read.
+AttributeRead attribute_of(const OldFile& file, const char* name, std::string& value) {
   for (;;) {
-    ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
-    if (size < 0) return false;
+    ssize_t size = file.attribute(name, nullptr, 0);
+    if (size < 0) return nothing_to_keep(errno) ? AttributeRead::absent : AttributeRead::failed;
     value.assign(static_cast<std::size_t>(size), '\0');
-    ssize_t got = ::getxattr(path.c_str(), name, &value[0], value.size());
+    ssize_t got = file.attribute(name, &value[0], value.size());
     if (got >= 0) {
       value.resize(static_cast<std::size_t>(got));
-      return true;
+      return AttributeRead::read;
     }
-    if (errno != ERANGE) return false;  // else it grew in between: again
+    if (errno != ERANGE) return nothing_to_keep(errno) ? AttributeRead::absent : AttributeRead::failed;
+    // else it grew in between: again
   }
 }
 
-// The names of the extended attributes of `path`, each ended by a zero
-// byte; empty where it has none or the file system keeps none.
-std::string attribute_names(const std::string& path) {
+// The names of the extended attributes of `file`, each ended by a zero
+// byte; empty where it has none or the file system keeps none; false, with
+// the reason in errno, where they could not be listed.
+bool attribute_names(const OldFile& file, std::string& names) {
+  names.clear();
   for (;;) {
-    ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-    if (size <= 0) return {};
-    std::string names(static_cast<std::size_t>(size), '\0');
-    ssize_t got = ::listxattr(path.c_str(), &names[0], names.size());
+    ssize_t size = file.attribute_names(nullptr, 0);
+    if (size < 0) return nothing_to_keep(errno);
+    if (size == 0) return true;
+    names.assign(static_cast<std::size_t>(size), '\0');
+    ssize_t got = file.attribute_names(&names[0], names.size());
     if (got >= 0) {
       names.resize(static_cast<std::size_t>(got));
-      return names;
+      return true;
     }
-    if (errno != ERANGE) return {};
+    if (errno != ERANGE) {
+      names.clear();
+      return nothing_to_keep(errno);
+    }
   }
 }
 
@@ -214,18 +297,33 @@ std::string without_owning_group(std::string acl) {
   return acl;
 }
 
-// Gives the new file at `fd` the extended attributes of `old_path`, its
+// Tells in `report` what the new file did not keep, and the system's
+// reason, errno.
+void add_shortfall(ReplacementReport& report, Shortfall kind, const char* attribute = "") {
+  report.shortfalls.push_back(ReplacementShortfall{kind, attribute, std::strerror(errno)});
+}
+
+// Gives the new file at `fd` the extended attributes of `old_file`, its
 // ACL among them, each where the system lets it be set: the rest of the
 // old file's keeping, as sed -i and editors keep it. Where the new file
-// is not of the old one's group, that group's entry grants nothing.
-void copy_attributes(const std::string& old_path, int fd, bool group_kept) {
-  std::string names = attribute_names(old_path);
+// is not of the old one's group, that group's entry grants nothing. What
+// could not be kept is told in `report`.
+void copy_attributes(const OldFile& old_file, int fd, bool group_kept,
+                     ReplacementReport& report) {
+  std::string names;
+  if (!attribute_names(old_file, names)) add_shortfall(report, Shortfall::attributes_not_kept);
   for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
     const char* name = names.c_str() + at;
+    if (*name == '\0') continue;
+    bool acl = std::strcmp(name, ACCESS_ACL) == 0;
+    Shortfall lost = acl ? Shortfall::access_list_not_kept : Shortfall::attribute_not_kept;
     std::string value;
-    if (*name == '\0' || !attribute_of(old_path, name, value)) continue;
-    if (!group_kept && std::strcmp(name, ACCESS_ACL) == 0) value = without_owning_group(value);
-    ::fsetxattr(fd, name, value.data(), value.size(), 0);
+    AttributeRead read = attribute_of(old_file, name, value);
+    if (read == AttributeRead::failed) add_shortfall(report, lost, acl ? "" : name);
+    if (read != AttributeRead::read) continue;
+    if (!group_kept && acl) value = without_owning_group(value);
+    if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0 && !nothing_to_keep(errno))
+      add_shortfall(report, lost, acl ? "" : name);
   }
 }
 
@@ -241,6 +339,8 @@ struct Keeping {
   // Whether a regular file stands there, whose keeping follows; else the
   // new file gets what any new file gets in that folder.
   bool old_file = false;
+  // That file, for its extended attributes.
+  OldFile file;
   // Its permission bits, granting no one more than the old file did.
   mode_t mode = 0;
   uid_t owner = 0;
@@ -272,16 +372,24 @@ bool is_stream(const std::string& path) {
 // What the new file keeps of the one at `name` in `folder`. False, with
 // the reason in errno, where it cannot be replaced: a folder, a read-only
 // file, or anything but a regular file or a symbolic link, which is
-// replaced itself and not written through. `path` is the same file, for
-// its extended attributes.
-bool replacement_keeping(int folder, const std::string& name, const std::string& path,
-                         Keeping& keeping) {
+// replaced itself and not written through; or the old file's ACL could not
+// be read, which `report` then tells.
+bool replacement_keeping(int folder, const std::string& name, Keeping& keeping,
+                         ReplacementReport& report) {
   if (name.empty()) {
     errno = EISDIR;
     return false;
   }
   struct stat status;
   if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (S_ISLNK(status.st_mode)) return true;
+  if (!S_ISREG(status.st_mode)) {
+    errno = not_regular_reason(status.st_mode);
+    return false;
+  }
+  // Gone, or become a link, since: as it now stands.
+  if (!keeping.file.open(folder, name.c_str())) return errno == ENOENT || errno == ELOOP;
+  if (::fstat(keeping.file.descriptor(), &status) != 0) return false;
   if (S_ISLNK(status.st_mode)) return true;
   if (!S_ISREG(status.st_mode)) {
     errno = not_regular_reason(status.st_mode);
@@ -303,8 +411,15 @@ bool replacement_keeping(int folder, const std::string& name, const std::string&
   keeping.group = status.st_gid;
   // The ACL is copied with the other attributes; should that fail, the
   // mode alone must not give the owning group what only the mask allowed.
+  // An ACL that cannot be read cannot be bounded: taken for none, its mask
+  // would become the group's bits.
   std::string acl;
-  keeping.acl = attribute_of(path, ACCESS_ACL, acl);
+  AttributeRead read = attribute_of(keeping.file, ACCESS_ACL, acl);
+  if (read == AttributeRead::failed) {
+    report.keeping_unreadable = true;
+    return false;
+  }
+  keeping.acl = read == AttributeRead::read;
   if (keeping.acl) keeping.mode = mode_within_acl(keeping.mode, acl);
   return true;
 }
@@ -347,15 +462,21 @@ int create_temporary(int folder, char (&name)[TEMPORARY_NAME_SIZE], mode_t mode)
 }
 
 // Gives the new file at `fd` the owner (for root) and the group of the old
-// one. Where the group cannot be set, it is the runner's, and the group
-// bits and the owning group's ACL entry are cleared: that group was never
-// granted anything. False where the group is not the old one's.
-bool keep_owner_and_group(int fd, const Keeping& keeping) {
-  struct stat status;
-  if (::fstat(fd, &status) != 0) return false;
+// one. Where that fails, it is the runner's, and `report` tells so; the
+// group bits and the owning group's ACL entry are then cleared: that group
+// was never granted anything. False where the group is not the old one's.
+bool keep_owner_and_group(int fd, const Keeping& keeping, ReplacementReport& report) {
   bool root = ::geteuid() == 0;
+  Shortfall lost = root ? Shortfall::owner_not_kept : Shortfall::group_not_kept;
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    add_shortfall(report, lost);
+    return false;
+  }
   if (status.st_gid == keeping.group && (!root || status.st_uid == keeping.owner)) return true;
-  return ::fchown(fd, root ? keeping.owner : static_cast<uid_t>(-1), keeping.group) == 0;
+  if (::fchown(fd, root ? keeping.owner : static_cast<uid_t>(-1), keeping.group) == 0) return true;
+  add_shortfall(report, lost);
+  return false;
 }
 
 // A handle is its descriptor.
@@ -376,10 +497,11 @@ class OsFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                       ReplacementReport& report) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(ReplacementHandle file) override;
-  void discard_replacement(ReplacementHandle file) override;
+  bool commit_replacement(ReplacementHandle file, ReplacementReport& report) override;
+  void discard_replacement(ReplacementHandle file, ReplacementReport& report) override;
   bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override { return failure_; }
 
@@ -390,15 +512,21 @@ class OsFileSystem final : public FileSystem {
   // Forgets the temporary file and closes its folder. The file itself is
   // renamed or removed by then.
   void end_replacement();
+  // Removes the temporary file, or tells in `report` that it stays.
+  void remove_temporary(ReplacementReport& report);
 
   std::string failure_;
   // The one replacement under way: its handle; the folder it works in,
   // open from its start to its end, so that a folder renamed meanwhile is
   // still the one written in; the name there of the file it takes the
   // place of, and of its temporary file; or that it is a stream (a device,
-  // a pipe), with nothing to rename.
+  // a pipe), with nothing to rename. The folder as the path spells it, for
+  // a temporary file left behind, and whether the folder could be opened
+  // for reading, which its flush needs.
   ReplacementHandle replacement_ = ReplacementHandle::none;
   int folder_ = -1;
+  bool folder_readable_ = false;
+  Path folder_path_;
   Path target_;
   char temporary_[TEMPORARY_NAME_SIZE] = {};
   bool stream_ = false;
@@ -501,9 +629,10 @@ namespace {
 
 // Gives the new file at `fd` what it keeps of the old one. False, with the
 // reason in errno, where that fails for any reason but a file system that
-// keeps no permission bits.
-bool give_keeping(int fd, const Keeping& keeping, const std::string& old_path) {
-  bool group_kept = keep_owner_and_group(fd, keeping);
+// keeps no permission bits; what it could keep only in part, `report`
+// tells.
+bool give_keeping(int fd, const Keeping& keeping, ReplacementReport& report) {
+  bool group_kept = keep_owner_and_group(fd, keeping, report);
   // A folder's default ACL is the new file's where no old file stood,
   // exactly as for any file made there; an old file without an ACL gives
   // no one the entries that the new file inherited.
@@ -512,7 +641,7 @@ bool give_keeping(int fd, const Keeping& keeping, const std::string& old_path) {
     return false;
   mode_t mode = group_kept ? keeping.mode : keeping.mode & ~mode_t{070};
   if (::fchmod(fd, mode) != 0 && !mode_not_stored(errno)) return false;
-  copy_attributes(old_path, fd, group_kept);
+  copy_attributes(keeping.file, fd, group_kept, report);
   return true;
 }
 
@@ -528,7 +657,8 @@ void OsFileSystem::end_replacement() {
   folder_ = -1;
 }
 
-ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices) {
+ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput devices,
+                                                   ReplacementReport& report) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   Path target(path);
   if (devices == DeviceOutput::written_as_stream && is_stream(target)) {
@@ -546,15 +676,16 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
     replacement_ = static_cast<ReplacementHandle>(fd);
     return replacement_;
   }
-  int folder = open_folder(target);
+  int folder = open_folder(target, folder_readable_);
   if (folder < 0) {
     keep_failure(errno);
     return ReplacementHandle::none;
   }
   folder_ = folder;
+  folder_path_ = target.substr(0, name_start(target));
   target_ = target.substr(name_start(target));
   Keeping keeping;
-  if (!replacement_keeping(folder, target_, target, keeping)) {
+  if (!replacement_keeping(folder, target_, keeping, report)) {
     keep_failure(errno);
     end_replacement();
     return ReplacementHandle::none;
@@ -571,9 +702,9 @@ ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput d
   }
   stream_ = false;
   replacement_ = static_cast<ReplacementHandle>(fd);
-  if (keeping.old_file && !give_keeping(fd, keeping, target)) {
+  if (keeping.old_file && !give_keeping(fd, keeping, report)) {
     keep_failure(errno);
-    discard_replacement(replacement_);
+    discard_replacement(replacement_, report);
     return ReplacementHandle::none;
   }
   return replacement_;
@@ -586,7 +717,7 @@ bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t 
   return false;
 }
 
-bool OsFileSystem::commit_replacement(ReplacementHandle file) {
+bool OsFileSystem::commit_replacement(ReplacementHandle file, ReplacementReport& report) {
   assert(file == replacement_);
   replacement_ = ReplacementHandle::none;
   if (stream_) {
@@ -598,30 +729,39 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   int failure = 0;
   if (::fsync(descriptor(file)) != 0) failure = errno;
   if (::close(descriptor(file)) != 0 && failure == 0) failure = errno;
-  bool renamed;
   {
     EndingSignalsBlocked blocked;
     if (failure == 0 && ::renameat(folder_, temporary_, folder_, target_.c_str()) != 0)
       failure = errno;
-    renamed = failure == 0;
-    if (!renamed) ::unlinkat(folder_, temporary_, 0);
+    if (failure != 0) remove_temporary(report);
   }
-  if (!renamed) keep_failure(failure);
+  if (failure != 0) {
+    keep_failure(failure);
+    end_replacement();
+    return false;
+  }
   // After a rename the folder holds the new name only once it is flushed
-  // too.
-  if (renamed) ::fsync(folder_);
+  // too. A folder open only to be worked in cannot be flushed at all, and
+  // one whose file system has no flush for a folder (EINVAL) needs none.
+  if (folder_readable_ && ::fsync(folder_) != 0 && errno != EINVAL)
+    add_shortfall(report, Shortfall::folder_not_flushed);
   end_replacement();
-  return renamed;
+  return true;
 }
 
-void OsFileSystem::discard_replacement(ReplacementHandle file) {
+void OsFileSystem::remove_temporary(ReplacementReport& report) {
+  if (::unlinkat(folder_, temporary_, 0) != 0 && errno != ENOENT)
+    report.left_behind = folder_path_ + temporary_;
+}
+
+void OsFileSystem::discard_replacement(ReplacementHandle file, ReplacementReport& report) {
   assert(file == replacement_);
   replacement_ = ReplacementHandle::none;
   ::close(descriptor(file));
   if (stream_) return;
   {
     EndingSignalsBlocked blocked;
-    ::unlinkat(folder_, temporary_, 0);
+    remove_temporary(report);
   }
   end_replacement();
 }

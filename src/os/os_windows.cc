@@ -368,10 +368,11 @@ class OsFileSystem final : public FileSystem {
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                       ReplacementReport& report) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(ReplacementHandle file) override;
-  void discard_replacement(ReplacementHandle file) override;
+  bool commit_replacement(ReplacementHandle file, ReplacementReport& report) override;
+  void discard_replacement(ReplacementHandle file, ReplacementReport& report) override;
   bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override;
   std::string failure_reason() const override { return failure_; }
 
@@ -488,7 +489,8 @@ void OsFileSystem::close(ReadingHandle file) { CloseHandle(handle_of(file)); }
 
 // Windows names its devices (CON, NUL) by name, and they are refused as
 // such, also as quibdump's output.
-ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput) {
+ReplacementHandle OsFileSystem::create_replacement(PathView path, DeviceOutput,
+                                                   ReplacementReport&) {
   assert(replacement_ == ReplacementHandle::none && "one replacement at a time");
   std::wstring full = full_path_of(path);
   if (full.empty() || is_device_path(full)) {
@@ -541,7 +543,7 @@ bool OsFileSystem::write(ReplacementHandle file, const void* bytes, std::size_t 
   return false;
 }
 
-bool OsFileSystem::commit_replacement(ReplacementHandle file) {
+bool OsFileSystem::commit_replacement(ReplacementHandle file, ReplacementReport&) {
   assert(file == replacement_);
   HANDLE handle = handle_of(file);
   DWORD failure = ERROR_SUCCESS;
@@ -566,7 +568,7 @@ bool OsFileSystem::commit_replacement(ReplacementHandle file) {
   }
 }
 
-void OsFileSystem::discard_replacement(ReplacementHandle file) {
+void OsFileSystem::discard_replacement(ReplacementHandle file, ReplacementReport&) {
   assert(file == replacement_);
   CloseHandle(handle_of(file));
   TemporaryLocked locked;

@@ -61,12 +61,15 @@ Database refuse(Database database, DatabaseRefusal refusal, int record = 0) {
 
 }  // namespace
 
-Database read_database(const unsigned char* bytes, std::size_t size) {
+Database read_database_start(const unsigned char* bytes, std::size_t available,
+                             std::uint64_t size) {
   Database database;
   database.bytes = bytes;
-  database.size = size;
-  if (size < DATABASE_HEADER_SIZE)
+  database.size = available;
+  bool sized = size > 0;
+  if (sized && size < DATABASE_HEADER_SIZE)
     return refuse(database, DatabaseRefusal::too_short_for_header);
+  if (available < DATABASE_HEADER_SIZE) return database;
   database.header = decode_header(bytes);
   if (database.header.type != DATABASE_TYPE)
     return refuse(database, DatabaseRefusal::wrong_type);
@@ -74,10 +77,16 @@ Database read_database(const unsigned char* bytes, std::size_t size) {
     return refuse(database, DatabaseRefusal::wrong_creator);
   if (database.header.attributes & RESOURCE_DATABASE_ATTRIBUTE)
     return refuse(database, DatabaseRefusal::resource_database);
-
-  std::size_t list_end = record_list_end(database);
-  if (list_end > size)
+  if (sized && record_list_end(database) > size)
     return refuse(database, DatabaseRefusal::record_list_outside_file);
+  return database;
+}
+
+Database read_database(const unsigned char* bytes, std::size_t size) {
+  if (size == 0) return refuse(Database{}, DatabaseRefusal::too_short_for_header);
+  Database database = read_database_start(bytes, size, size);
+  if (database.refusal != DatabaseRefusal::none) return database;
+  std::size_t list_end = record_list_end(database);
 
   // Every start first, so that each record's end, the next one's start,
   // is known to lie after it before any record is looked into.

@@ -50,6 +50,14 @@ struct Database {
 // bytes.
 Database read_database(const unsigned char* bytes, std::size_t size);
 
+// What the first `available` bytes of a database tell, with the size of the
+// whole file where it is known (else 0): the refusal that read_database
+// would give the whole file, where they are enough to tell it (its header,
+// and whether the record list fits the file), else none. A file that is no
+// database is so refused before the rest of it is read.
+Database read_database_start(const unsigned char* bytes, std::size_t available,
+                             std::uint64_t size);
+
 struct DatabaseText {
   const unsigned char* bytes = nullptr;
   std::size_t length = 0;

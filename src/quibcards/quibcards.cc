@@ -150,18 +150,18 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   if (!print_problems(path, quizzes, standard_error)) return FAILURE;
   const QuizFile& quiz = quizzes[0];
 
+  int status = SUCCESS;
   if (arguments.to_file) {
-    std::string reason;
-    if (!output->write_whole(quiz.bytes, reason)) {
-      print(standard_error, import_message(arguments.output, failed("cannot be written", reason)));
-      return FAILURE;
-    }
+    GuardedOutput::Ending ending = output->write_whole(quiz.bytes, import_message, import_message);
+    print(standard_error, ending.messages);
+    if (!ending.written) return FAILURE;
+    if (ending.failed) status = FAILURE;
   } else if (!standard_output.write_question_file(quiz.bytes)) {
     print(standard_error, cannot_write_standard_output("quibcards", standard_output));
     return FAILURE;
   }
   print(standard_error, summary_message(path, deck, false));
-  return SUCCESS;
+  return status;
 }
 
 }  // namespace

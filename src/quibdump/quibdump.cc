@@ -1,5 +1,6 @@
 #include "quibdump/quibdump.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,17 @@ int dump(const DumpArguments& arguments, FileSystem& files,
   // A device or a pipe named by -o takes the question file as a stream.
   GuardedInput input;
   std::string too_large = "larger than any Quibbo database (" + mebibytes(MAX_DATABASE_SIZE) + ")";
+  // A file that is no Quibbo database is told by its header, or by a record
+  // list that passes its end, before the rest of it is read.
+  Database database;
+  auto no_database = [&database](std::string_view first_block, std::uint64_t size) {
+    database = read_database_start(reinterpret_cast<const unsigned char*>(first_block.data()),
+                                   first_block.size(), size);
+    return database.refusal != DatabaseRefusal::none;
+  };
   if (read_guarded_input(files, path, arguments.to_file ? &arguments.output : nullptr,
-                         DeviceOutput::written_as_stream, MAX_DATABASE_SIZE,
-                         input) != InputRefusal::none) {
+                         DeviceOutput::written_as_stream, MAX_DATABASE_SIZE, input, false,
+                         no_database) != InputRefusal::none) {
     print(standard_error,
           refusal_message(input, path, arguments.output,
                           {"quibdump", "the output file is the database itself", too_large}));
@@ -41,8 +50,8 @@ int dump(const DumpArguments& arguments, FileSystem& files,
   const std::string& bytes = input.bytes;
   std::optional<GuardedOutput>& output = input.output;
 
-  Database database =
-      read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  if (input.loaded == FileLoad::whole)
+    database = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (database.refusal != DatabaseRefusal::none) {
     print(standard_error, message(path, refusal_text(database)));
     return FAILURE;
@@ -54,11 +63,9 @@ int dump(const DumpArguments& arguments, FileSystem& files,
 
   int status = SUCCESS;
   if (arguments.to_file) {
-    std::string reason;
-    if (!output->write_whole(dumped.text, reason)) {
-      print(standard_error, message(arguments.output, failed("cannot be written", reason)));
-      status = FAILURE;
-    }
+    GuardedOutput::Ending ending = output->write_whole(dumped.text, message, message);
+    print(standard_error, ending.messages);
+    if (ending.failed) status = FAILURE;
   } else if (!(arguments.cards ? standard_output.write_deck(dumped.text)
                                : standard_output.write_question_file(dumped.text))) {
     print(standard_error, cannot_write_standard_output("quibdump", standard_output));

@@ -105,4 +105,44 @@ TEST(QuestionText, LineFeedOrCarriageReturnAndLineFeed) {
   }
 }
 
+// A file that its first block shows to be no database, by its header or by
+// a record list that passes its end, is refused from that block: its second
+// read would fail here. Once, a 64 MiB file of zeros was read whole first.
+TEST(DumpFiles, FileThatIsNoDatabaseIsRefusedFromItsFirstBlock) {
+  std::string long_list = DEMO_DATABASE;
+  long_list[76] = '\xFF';  // numRecords: 65535 records need 524,358 bytes
+  long_list[77] = '\xFF';
+  const struct {
+    const char* name;
+    std::string start;
+    std::size_t size;
+    std::string refusal;
+  } cases[] = {
+      {"zeros", "", 64 << 20, "not a Quibbo database: its type is not QbDb"},
+      {"record_list_past_the_end", long_list, 300 << 10,
+       "its record count, 65535, does not fit the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    files.files["quiz.pdb"] = c.start + std::string(c.size - c.start.size(), '\0');
+    files.failing_read = 2;
+    Dumped run = dump(files, {"quiz.pdb"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "quibdump: quiz.pdb: " + c.refusal + "\n");
+    EXPECT_EQ(files.reads, 1);
+  }
+}
+
+// A file that tells no size, as /proc's do, and starts as a database, is
+// read up to the limit and refused once it passes it.
+TEST(DumpFiles, DatabaseThatTellsNoSizeIsRefusedPastTheLimit) {
+  MemoryFileSystem files;
+  files.tells_identities = false;
+  files.files["quiz.pdb"] = DEMO_DATABASE + std::string(64 << 20, 'x');
+  Dumped run = dump(files, {"quiz.pdb"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "quibdump: quiz.pdb: larger than any Quibbo database (64 MiB)\n");
+}
+
 }  // namespace

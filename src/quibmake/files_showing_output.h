@@ -34,16 +34,19 @@ class FilesShowingOutput final : public FileSystem {
     return files_.is_same_folder(first, second);
   }
   void close(ReadingHandle file) override { files_.close(file); }
-  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override {
-    return files_.create_replacement(path, devices);
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                       ReplacementReport& report) override {
+    return files_.create_replacement(path, devices, report);
   }
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override {
     return files_.write(file, bytes, size);
   }
-  bool commit_replacement(ReplacementHandle file) override {
-    return files_.commit_replacement(file);
+  bool commit_replacement(ReplacementHandle file, ReplacementReport& report) override {
+    return files_.commit_replacement(file, report);
   }
-  void discard_replacement(ReplacementHandle file) override { files_.discard_replacement(file); }
+  void discard_replacement(ReplacementHandle file, ReplacementReport& report) override {
+    files_.discard_replacement(file, report);
+  }
   bool replacement_is_in_folder(ReplacementHandle file, PathView folder) override {
     return files_.replacement_is_in_folder(file, folder);
   }

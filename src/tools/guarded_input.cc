@@ -1,11 +1,11 @@
 #include "tools/guarded_input.h"
 
-#include "io/whole_file.h"
 #include "tools/tool_messages.h"
 
 InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathView* output,
                                 DeviceOutput devices, std::size_t most_bytes,
-                                GuardedInput& read, bool keep_open) {
+                                GuardedInput& read, bool keep_open,
+                                const FirstBlockCheck& refused) {
   ReadingFile& file = read.file.emplace(files, input);
   if (!file.is_open()) {
     read.refusal = InputRefusal::cannot_open;
@@ -23,7 +23,8 @@ InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathVie
     read.refusal = InputRefusal::output_is_input;
     return read.refusal;
   }
-  FileLoad loaded = load_whole_file(files, file.handle(), most_bytes, read.bytes);
+  FileLoad loaded = load_whole_file(files, file.handle(), most_bytes, read.bytes, refused);
+  read.loaded = loaded;
   std::string read_failure = files.failure_reason();
   if (!keep_open || loaded != FileLoad::whole) file.close();
   if (loaded == FileLoad::read_failed) {

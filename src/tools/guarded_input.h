@@ -9,6 +9,7 @@
 #include "io/file_system.h"
 #include "io/reading_file.h"
 #include "io/replacement.h"
+#include "io/whole_file.h"
 #include "tools/guarded_output.h"
 
 // The input of quibdump and quibcards, loaded whole, and the output that
@@ -20,6 +21,9 @@ struct GuardedInput {
   // The system's words for cannot_open and cannot_read.
   std::string reason;
   std::string bytes;
+  // whole, or refused where `refused` refused its first block: then
+  // `bytes` holds that block alone.
+  FileLoad loaded = FileLoad::whole;
   // Made where -o names a file; gone again where the input was refused.
   std::optional<GuardedOutput> output;
   // The input, still open where it was asked to stay open.
@@ -29,12 +33,14 @@ struct GuardedInput {
 // Opens `input`, makes the output at `output` (none where it is null) and
 // refuses it where replacing it would throw away the input, then loads the
 // input whole, at most `most_bytes`, into `read`, whose refusal it gives
-// back. The input is closed when this returns, unless `keep_open` and it
+// back; `refused`, where given, may refuse it by its first block (see
+// load_whole_file), which is no refusal of the input here. The input is closed when this returns, unless `keep_open` and it
 // was loaded: then `read.file` holds it, for outputs still to be made to
 // tell that none of them is the input.
 InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathView* output,
                                 DeviceOutput devices, std::size_t most_bytes,
-                                GuardedInput& read, bool keep_open = false);
+                                GuardedInput& read, bool keep_open = false,
+                                const FirstBlockCheck& refused = nullptr);
 
 // How a tool names its input in the messages of a refusal.
 struct InputWords {

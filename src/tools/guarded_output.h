@@ -21,11 +21,25 @@ class GuardedOutput {
   // Whether replacing the output would throw away the input open as
   // `input`, which was opened from `input_path`.
   bool would_replace(ReadingHandle input, PathView input_path);
-  // Writes the bytes and puts them in the output's place. False when it
-  // could not, with the system's reason in `failure`.
-  bool write_whole(std::string_view bytes, std::string& failure);
+
+  // A tool's message as one line: "quibdump: PATH: text", "quibdump: text".
+  using MessageAbout = std::string (*)(PathView path, std::string_view text);
+  using Message = std::string (*)(std::string_view text);
+  // How writing the output ended: whether the bytes took its place, the
+  // tool's messages that tell the rest, none where all went well, and
+  // whether the run has failed.
+  struct Ending {
+    bool written = false;
+    std::string messages;
+    bool failed = false;
+  };
+  // Writes the bytes and puts them in the output's place, then tells why
+  // it could not, or what the new file did not keep, and a temporary file
+  // left behind.
+  Ending write_whole(std::string_view bytes, MessageAbout about_output, Message own_line);
   // Its two steps, for outputs that are all written before any of them
-  // takes its place.
+  // takes its place: false when one could not, with the system's reason
+  // in `failure`.
   bool write(std::string_view bytes, std::string& failure);
   bool commit(std::string& failure);
 

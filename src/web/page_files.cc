@@ -43,18 +43,19 @@ bool PageFiles::is_same_file(ReadingHandle file, PathView path) {
 
 void PageFiles::close(ReadingHandle file) { memory_.close(file); }
 
-ReplacementHandle PageFiles::create_replacement(PathView path, DeviceOutput devices) {
-  return memory_.create_replacement(database_path(path), devices);
+ReplacementHandle PageFiles::create_replacement(PathView path, DeviceOutput devices,
+                                                ReplacementReport& report) {
+  return memory_.create_replacement(database_path(path), devices, report);
 }
 
 bool PageFiles::write(ReplacementHandle file, const void* bytes, std::size_t size) {
   return memory_.write(file, bytes, size);
 }
 
-bool PageFiles::commit_replacement(ReplacementHandle file) {
-  return memory_.commit_replacement(file);
+bool PageFiles::commit_replacement(ReplacementHandle file, ReplacementReport& report) {
+  return memory_.commit_replacement(file, report);
 }
 
-void PageFiles::discard_replacement(ReplacementHandle file) {
-  memory_.discard_replacement(file);
+void PageFiles::discard_replacement(ReplacementHandle file, ReplacementReport& report) {
+  memory_.discard_replacement(file, report);
 }

@@ -28,10 +28,11 @@ class PageFiles final : public FileSystem {
   // The question file and the database are saved into one folder.
   bool is_same_folder(PathView, PathView) override { return true; }
   void close(ReadingHandle file) override;
-  ReplacementHandle create_replacement(PathView path, DeviceOutput devices) override;
+  ReplacementHandle create_replacement(PathView path, DeviceOutput devices,
+                                       ReplacementReport& report) override;
   bool write(ReplacementHandle file, const void* bytes, std::size_t size) override;
-  bool commit_replacement(ReplacementHandle file) override;
-  void discard_replacement(ReplacementHandle file) override;
+  bool commit_replacement(ReplacementHandle file, ReplacementReport& report) override;
+  void discard_replacement(ReplacementHandle file, ReplacementReport& report) override;
   // The page has no folders to spell in two ways.
   bool replacement_is_in_folder(ReplacementHandle, PathView) override { return false; }
   std::string failure_reason() const override { return memory_.failure_reason(); }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -185,6 +186,46 @@ std::string windows_path(const std::string& path) {
   std::string windows = "Z:" + path;
   std::replace(windows.begin(), windows.end(), '/', '\\');
   return windows;
+}
+
+std::function<void()> under_strace(const std::string& options) {
+  return [=] {
+    setenv("QUIBMAKE_WRAPPER", ("strace " + options).c_str(), 1);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
+  };
+}
+
+std::function<void()> failing_call(const std::string& call, const std::string& error,
+                                   const std::string& when) {
+  return under_strace("-o /dev/null -e trace=" + call + " -e inject=" + call + ":error=" + error +
+                      (when.empty() ? "" : ":when=" + when));
+}
+
+std::function<void()> write_and_removal_failing(long bytes) {
+  std::function<void()> removal_fails = failing_call("unlinkat", "EPERM");
+  return [=] {
+    struct rlimit limit {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    removal_fails();
+  };
+}
+
+std::string temporary_file_among(const std::vector<std::string>& names) {
+  std::string found;
+  for (const std::string& name : names) {
+    if (name.compare(0, 10, ".quibmake-") != 0 || name.size() != 16) continue;
+    if (!found.empty()) return "";
+    found = name;
+  }
+  return found;
+}
+
+std::string strace_missing() {
+  if (UNDER_WINE) return "strace fails Linux calls, not Windows ones";
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) return "strace not found";
+  if (std::getenv("QUIBMAKE_WRAPPER") != nullptr) return "not under a wrapper";
+  return "";
 }
 
 void ProgramFolder::SetUp() {

@@ -110,6 +110,26 @@ ConsoleRun finish_on_its_own_console(const OnItsOwnConsole& started, const std::
 
 // The path as Windows names it under Wine: on drive Z:, with backslashes.
 std::string windows_path(const std::string& path);
+// For `in_child`: the program runs under strace with `options`. A
+// sanitizer's leak check cannot run under ptrace, and is left out.
+std::function<void()> under_strace(const std::string& options);
+
+// For `in_child`: the program runs under strace, which makes the system
+// call `call` fail with `error` (ENOSPC, EIO), at every call, or only at the
+// calls that `when` names as strace takes it ("2", "3+").
+std::function<void()> failing_call(const std::string& call, const std::string& error,
+                                   const std::string& when = "");
+
+// For `in_child`: a file size limit of `bytes` makes a write fail, and
+// strace makes removing the temporary file that it leaves fail too.
+std::function<void()> write_and_removal_failing(long bytes);
+
+// The one temporary file (".quibmake-" and six characters) among `names`,
+// or "" where there is not exactly one.
+std::string temporary_file_among(const std::vector<std::string>& names);
+
+// Why a test that injects faults with strace cannot run here, or "".
+std::string strace_missing();
 
 // A fresh folder for each test, removed after it; the programs run in it.
 class ProgramFolder : public ::testing::Test {
