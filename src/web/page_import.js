@@ -4,7 +4,7 @@
 // (src/cards/), on the editor's text, so the deck reads as the page read
 // the file. `imported()` follows the quiz put in the deck's place.
 
-function makeImport(program, editor, imported) {
+function makeImport(program, editor, imported, offerChanged) {
   const importRegion = byId("import");
   const importSummary = byId("import-summary");
   const importControls = byId("import-controls");
@@ -37,11 +37,23 @@ function makeImport(program, editor, imported) {
     importControls.hidden = false;
     importRegion.hidden = false;
     showOffer(deck);
+    offerChanged();
   }
 
+  // The offer withdrawn, and what was said of an import.
   function withdraw() {
+    const had = offeredDeck !== null;
     offeredDeck = null;
     importRegion.hidden = true;
+    setText(importSummary, "");
+    if (had) offerChanged();
+  }
+
+  // What the import did, said again when it is redone.
+  function sayImported(text) {
+    importControls.hidden = true;
+    importRegion.hidden = false;
+    setText(importSummary, text);
   }
 
   function separatorsChanged() {
@@ -54,13 +66,12 @@ function makeImport(program, editor, imported) {
     if (offeredDeck === null) return;
     const deck = readDeck(fieldSeparator.value, cardSeparator.value);
     const text = program.deckQuiz();
+    const step = editor.putStep(text, { name: deck.file_name });
     offeredDeck = null;
-    editor.putWhole(text, deck.file_name, null);
     editor.changed();
-    importControls.hidden = true;
-    setText(importSummary, "Imported " + counted(deck.cards, "card", "cards") + " as the quiz " + deck.name + ": " +
-            (deck.changes.length === 0 ? "nothing changed" : deck.changes.join("; ")) +
-            ". Ctrl+Z undoes the import.");
+    step.said.summary = "Imported " + counted(deck.cards, "card", "cards") + " as the quiz " + deck.name + ": " +
+        (deck.changes.length === 0 ? "nothing changed" : deck.changes.join("; ")) + ". Ctrl+Z undoes the import.";
+    sayImported(step.said.summary);
     imported();
     editor.focus();
   }
@@ -76,6 +87,10 @@ function makeImport(program, editor, imported) {
   return {
     offer: offer,
     withdraw: withdraw,
+    sayImported: sayImported,
     offered: () => offeredDeck !== null,
+    // The name of the file whose deck is offered ("" for pasted text), or
+    // null.
+    offeredName: () => offeredDeck === null ? null : offeredDeck.name,
   };
 }

@@ -14,6 +14,9 @@
 // does not hold, each once, in the order they first stand in the line.
 struct OutsideCharacters {
   int line = 0;  // counted from 1, as the editor counts lines
+  // Where the first of them stands in its line, in characters (code
+  // points) from 1, as quibcards counts columns.
+  int column = 0;
   std::u32string characters;
 };
 
