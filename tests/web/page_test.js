@@ -1516,6 +1516,121 @@ test("light and dark follow the system", async () => {
   assert.notEqual(light[1], dark[1]);
 });
 
+// ---- Audits ----------------------------------------------------------------
+
+// Lighthouse and axe-core, installed by npm beside puppeteer-core (the
+// lock file pins them), found by NODE_PATH: Lighthouse is an ES module,
+// which import() finds only by its path.
+function installed(name) {
+  for (const folder of (process.env.NODE_PATH || "").split(path.delimiter)) {
+    if (folder !== "" && fs.existsSync(path.join(folder, name, "package.json"))) return path.join(folder, name);
+  }
+  return null;
+}
+const NOT_INSTALLED = (name) => `${name} is not installed (npm ci in the page test's folder could not install it)`;
+
+// What axe-core leaves for review and was checked by hand, each as
+// { rule, selector, why }: none today (#messages, a <pre>, was named
+// without a role that may be named; it is a region now). Anything else
+// left for review fails the test until it is fixed or listed here.
+const REVIEWED = [];
+
+// The page in the states a user meets: an empty editor, a refusal, a deck
+// offered for import, and a quiz with its preview.
+const AUDITED_STATES = [
+  ["empty", async () => {}],
+  ["refused", () => paste("N\nq\na\n" + "x".repeat(201) + "\nlast\nЖ")],
+  ["import offer", () => choose("vocabulaire.tsv", Buffer.from("chien\tdog\nchat\tcat\n"))],
+  ["preview", async () => {
+    await page.click("#new-quiz");
+    await settle();
+    await paste("Capitals\nFrance?\nParis\nItaly?\nRome");
+  }],
+];
+
+test("axe-core finds no violation in the empty, refused, import-offer and preview states, light and dark", async (t) => {
+  const folder = installed("axe-core");
+  if (folder === null) return t.skip(NOT_INSTALLED("axe-core"));
+  const source = fs.readFileSync(path.join(folder, "axe.min.js"), "utf8");
+  await newPage();
+  await page.evaluate(source);
+  const found = [];
+  for (const [state, reach] of AUDITED_STATES) {
+    await reach();
+    for (const scheme of ["light", "dark"]) {
+      await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+      const results = await page.evaluate(() => axe.run(document, { resultTypes: ["violations", "incomplete"] }));
+      for (const [kind, list] of [["violation", results.violations], ["review", results.incomplete]]) {
+        for (const rule of list) {
+          for (const node of rule.nodes) {
+            const selector = node.target.join(" ");
+            if (kind === "review" && REVIEWED.some((r) => r.rule === rule.id && r.selector === selector)) continue;
+            found.push(`${state}, ${scheme}: ${kind} ${rule.id} at ${selector}: ${node.failureSummary || rule.help}`);
+          }
+        }
+      }
+    }
+    await page.emulateMediaFeatures([]);
+  }
+  assert.deepEqual(found, []);
+});
+
+// Lighthouse on the page served uncompressed from a local server: three
+// runs on a phone and three on a desktop. Accessibility, best practices
+// and SEO must be 100 in each; performance, which a shared machine makes
+// too noisy to fail on, is printed, the median of the three. The robots.txt
+// audit is left out: Lighthouse fetches robots.txt through the page, whose
+// Content-Security-Policy lets it fetch nothing, so no robots.txt can be
+// read by any page that keeps that promise.
+test("Lighthouse: accessibility, best practices and SEO 100 on a phone and a desktop; performance printed", async (t) => {
+  const folder = installed("lighthouse");
+  if (folder === null) return t.skip(NOT_INSTALLED("lighthouse"));
+  const { pathToFileURL } = require("node:url");
+  const http = require("node:http");
+  const { default: lighthouse } = await import(pathToFileURL(path.join(folder, "core", "index.js")));
+  const { default: desktop } = await import(pathToFileURL(path.join(folder, "core", "config", "desktop-config.js")));
+  const html = fs.readFileSync(builtPage);
+  const server = http.createServer((request, response) => {
+    if (request.url !== "/quibmake.html") {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const address = `http://127.0.0.1:${server.address().port}/quibmake.html`;
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  const failures = [];
+  const performance = {};
+  try {
+    for (const [form, config] of [["phone", undefined], ["desktop", desktop]]) {
+      performance[form] = [];
+      for (let run = 0; run < 3; ++run) {
+        const { lhr } = await lighthouse(address, {
+          port, output: "json", logLevel: "error", skipAudits: ["robots-txt"],
+          onlyCategories: ["performance", "accessibility", "best-practices", "seo"],
+        }, config);
+        performance[form].push(Math.round(lhr.categories.performance.score * 100));
+        for (const id of ["accessibility", "best-practices", "seo"]) {
+          const category = lhr.categories[id];
+          if (category.score === 1) continue;
+          const failing = category.auditRefs.map((ref) => lhr.audits[ref.id])
+              .filter((audit) => audit.score !== null && audit.score < 1).map((audit) => audit.id);
+          failures.push(`${form}, run ${run + 1}: ${id} ${Math.round(category.score * 100)} (${failing.join(", ")})`);
+        }
+      }
+    }
+  } finally {
+    server.close();
+  }
+  const median = (scores) => [...scores].sort((a, b) => a - b)[1];
+  console.log(`# Lighthouse performance: phone median ${median(performance.phone)} of ${performance.phone.join(", ")}; ` +
+              `desktop median ${median(performance.desktop)} of ${performance.desktop.join(", ")}`);
+  assert.deepEqual(failures, []);
+});
+
 // The last test, which every part runs: no request but file:, data: and
 // blob:, no error in the page, and every text that the part's tests gave
 // the editor composed by the program (the page's composition) as
