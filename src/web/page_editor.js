@@ -185,7 +185,9 @@ function makeEditor(edited) {
     if (!narrow.matches) return;
     const text = quiz.value;
     const line = lineBreaks(text.slice(0, quiz.selectionStart), Infinity);
-    if (2 * line + 1 >= lineSizes.length) {
+    // An empty line after the last line feed is no record line, and has
+    // no size.
+    if (2 * line + 1 >= lineSizes.length || lineSizes[2 * line] < 0) {
       setText(caretLine, "");
       return;
     }
