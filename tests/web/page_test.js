@@ -21,7 +21,6 @@
 "use strict";
 
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const nodeTest = require("node:test");
@@ -75,8 +74,9 @@ function latin1(text) {
 }
 
 // The question files and databases of the tests are made natively, in a
-// folder of the run's own, removed at its end.
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-"));
+// folder of the run's own in the folder it runs in (the test command runs
+// it in the build folder), removed at its end.
+const work = fs.mkdtempSync(path.join(process.cwd(), "page-test-run-"));
 for (const folder of ["profile", "page", "files", "downloads", "native"])
   fs.mkdirSync(path.join(work, folder));
 
