@@ -61,16 +61,19 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
     quibmake_skipped_test(
       "Web.page skipped: ${missing_names} not installed; apt-get install ${page_missing}")
   else()
-    # puppeteer-core as the lock file pins it, installed once where it is
-    # missing, so that the test command sets up everything it needs; into
-    # the build folder, so that the tests leave the sources as they were.
+    # puppeteer-core, Lighthouse and axe-core as the lock file pins them,
+    # installed once where one is missing, so that the test command sets up
+    # everything it needs; into the build folder, npm's cache too, so that
+    # the tests leave the sources and the home folder as they were. Where
+    # npm cannot install them (no network), the page test says so and is
+    # skipped, and so are the audits where only they are missing.
     set(page_test_dir ${PROJECT_BINARY_DIR}/page-test)
     configure_file(${PROJECT_SOURCE_DIR}/tests/web/package.json ${page_test_dir}/package.json
       COPYONLY)
     configure_file(${PROJECT_SOURCE_DIR}/tests/web/package-lock.json
       ${page_test_dir}/package-lock.json COPYONLY)
     add_test(NAME Web.install_puppeteer
-      COMMAND sh -c "test -d node_modules/puppeteer-core || '${QUIBMAKE_NPM}' ci --no-audit --no-fund"
+      COMMAND sh -c "missing=no; for package in puppeteer-core lighthouse axe-core; do test -d node_modules/$package || missing=yes; done; test $missing = no || '${QUIBMAKE_NPM}' ci --no-audit --no-fund --cache '${page_test_dir}/npm-cache' || echo 'npm ci failed: the page test is skipped where puppeteer-core is missing, the audits where Lighthouse or axe-core is'"
       WORKING_DIRECTORY ${page_test_dir})
     set_tests_properties(Web.install_puppeteer PROPERTIES FIXTURES_SETUP puppeteer)
     # One part for each test in page_test.js, the last one taking any that

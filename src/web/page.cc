@@ -57,6 +57,7 @@ PageConversion convert_text_for_page(std::string_view file_name, std::string_vie
     Problem problem;
     problem.kind = ProblemKind::outside_characters;
     problem.line = line.line;
+    problem.column = line.column;
     problem.characters = std::move(line.characters);
     outside.push_back(std::move(problem));
   }

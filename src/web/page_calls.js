@@ -100,11 +100,6 @@ function makeProgram() {
           Module._quibmake_convert_bytes(namePlace, place, bytes.length)));
       return outcome();
     },
-    // The text as the program composes it.
-    composed(typed) {
-      const { place, size } = encoded(typed);
-      return text(Module._quibmake_compose(place, size), Module._quibmake_composed_size());
-    },
 
     // The files of the last conversion, still in the program's memory.
     databaseBytes: () => view(Module._quibmake_database(), Module._quibmake_database_size()),

@@ -27,16 +27,24 @@ function makeEditor(edited) {
   // ---- The history ----------------------------------------------------------
 
   // Typing, deleting, pasting and dropping are the browser's own, and it
-  // undoes them in its own steps. A text that the page puts in (a file
-  // opened, the example, a new quiz, characters replaced) goes in as one
-  // insertion, which the browser undoes in one step too, where it is short;
-  // a long one would take the browser seconds that way (an editing step for
-  // every line break), so it is set at once, which ends the browser's
-  // history there, and the page keeps that one step itself.
+  // undoes and redoes them in its own steps. A text that the page puts in
+  // (a file opened, a deck imported, the example, a new quiz, characters
+  // replaced) is a step of the page's, which the page undoes and redoes
+  // itself, to exactly the text and the file it stood for: Chromium's redo
+  // of an insertion that ends in a line break drops its first line. Such a
+  // step goes in as one insertion of the browser's where it is short, so
+  // that what was typed before it stays in the browser's history; a long
+  // one would take the browser seconds that way (an editing step for every
+  // line break), so it is set at once, which ends the browser's history
+  // there.
   const INSERTED_LINE_BREAKS = 200;
-  const pageSteps = { undone: [], redone: [] };
-  // While the page puts a text in, the input events are its own.
+  const STEPS_KEPT = 20;
+  const steps = { done: [], undone: [] };
+  // While the page puts a text in, the input events are its own; while it
+  // asks the browser to undo or redo, the browser's history events are.
   let putting = false;
+  let asking = false;
+  let stepped = () => {};
 
   function lineBreaks(text, most) {
     let count = 0;
@@ -44,68 +52,88 @@ function makeEditor(edited) {
     return count;
   }
 
-  // Puts `text` in place of [start, end) of the editor's text.
-  function putText(text, start = 0, end = quiz.value.length) {
+  // Puts `text` in place of [start, end) of the editor's text: whether it
+  // went in as a step of the browser's history.
+  function put(text, start = 0, end = quiz.value.length) {
     const before = quiz.value;
-    if (start === end && text === "") return;
     putting = true;
     quiz.focus();
+    let inHistory = false;
     if (lineBreaks(text, INSERTED_LINE_BREAKS) <= INSERTED_LINE_BREAKS &&
         lineBreaks(before, INSERTED_LINE_BREAKS) <= INSERTED_LINE_BREAKS) {
       quiz.setSelectionRange(start, end);
-      document.execCommand(text === "" ? "delete" : "insertText", false, text);
-    } else {
-      quiz.value = before.slice(0, start) + text + before.slice(end);
-      pageSteps.undone.push({ before: before, after: quiz.value });
-      pageSteps.redone = [];
+      if (start !== end || text !== "") document.execCommand(text === "" ? "delete" : "insertText", false, text);
+      inHistory = quiz.value === before.slice(0, start) + text + before.slice(end);
     }
+    if (!inHistory) quiz.value = before.slice(0, start) + text + before.slice(end);
     putting = false;
+    return inHistory;
   }
 
-  // Undo and redo go to the browser first; where it has nothing to undo
-  // (its history ends at a text the page set), the page's own step is
-  // taken.
-  function undoOrRedo(undo) {
-    const was = quiz.value;
-    pageStep(was, undo);
-    if (quiz.value !== was) followFileSteps(was, undo);
-  }
-  function pageStep(was, undo) {
-    document.execCommand(undo ? "undo" : "redo");
-    if (quiz.value !== was) return;
-    const from = undo ? pageSteps.undone : pageSteps.redone;
-    const to = undo ? pageSteps.redone : pageSteps.undone;
-    const step = from[from.length - 1];
-    if (step === undefined || was !== (undo ? step.after : step.before)) return;
-    from.pop();
-    to.push(step);
-    quiz.value = undo ? step.before : step.after;
-    changed();
-  }
-
-  // A whole new text with the file it came from: its name and, where the
-  // file's own bytes are converted, those bytes. Undone or redone, the
-  // name and the bytes come back with the text.
-  const fileSteps = [];
-  const FILE_STEPS_KEPT = 20;
-  function putWhole(text, name, bytes) {
+  // A step of the page's: `text` in place of [start, end), and with it the
+  // file's name and own bytes (none: the text is what is converted). What
+  // the page then says of it goes in `said`, to be said again when it is
+  // redone.
+  function putStep(text, { start = 0, end = quiz.value.length, name = fileName.value, bytes = null } = {}) {
     const step = { before: quiz.value, nameBefore: fileName.value, bytesBefore: state.openedBytes,
-                   after: "", nameAfter: name, bytesAfter: bytes };
-    putText(text);
+                   after: "", nameAfter: name, bytesAfter: bytes, inHistory: false, said: {} };
+    step.inHistory = put(text, start, end);
     step.after = quiz.value;
     fileName.value = name;
     state.openedBytes = bytes;
-    fileSteps.push(step);
-    if (fileSteps.length > FILE_STEPS_KEPT) fileSteps.shift();
+    steps.done.push(step);
+    if (steps.done.length > STEPS_KEPT) steps.done.shift();
+    steps.undone = [];
+    stepped(step, "done");
+    return step;
   }
-  function followFileSteps(was, undo) {
-    for (let k = fileSteps.length - 1; k >= 0; --k) {
-      const step = fileSteps[k];
-      if (was !== (undo ? step.after : step.before) || quiz.value !== (undo ? step.before : step.after)) continue;
-      fileName.value = undo ? step.nameBefore : step.nameAfter;
-      state.openedBytes = undo ? step.bytesBefore : step.bytesAfter;
+
+  function askBrowser(command) {
+    asking = true;
+    document.execCommand(command);
+    asking = false;
+  }
+
+  // Undoes or redoes the page's own step `step`, through the browser's
+  // history where that holds it and gives the right text, else at once.
+  function takeStep(step, undo) {
+    const wanted = undo ? step.before : step.after;
+    if (step.inHistory) {
+      putting = true;
+      askBrowser(undo ? "undo" : "redo");
+      putting = false;
+      if (quiz.value !== wanted && !undo) {
+        // The browser's redo gave another text: it is taken back, and the
+        // step put in again.
+        putting = true;
+        askBrowser("undo");
+        putting = false;
+        step.inHistory = quiz.value === step.before && put(step.after);
+      }
+    }
+    if (quiz.value !== wanted) {
+      quiz.value = wanted;
+      step.inHistory = false;
+    }
+    fileName.value = undo ? step.nameBefore : step.nameAfter;
+    const bytes = undo ? step.bytesBefore : step.bytesAfter;
+    (undo ? steps.undone : steps.done).push(step);
+    changed();
+    state.openedBytes = bytes;
+    stepped(step, undo ? "undone" : "redone");
+  }
+
+  // The page's step where the text is the one it left (or, to redo, the
+  // one it found), else the browser's.
+  function undoOrRedo(undo) {
+    const from = undo ? steps.done : steps.undone;
+    const step = from[from.length - 1];
+    if (step !== undefined && quiz.value === (undo ? step.after : step.before)) {
+      from.pop();
+      takeStep(step, undo);
       return;
     }
+    askBrowser(undo ? "undo" : "redo");
   }
 
   // ---- The line numbers -----------------------------------------------------
@@ -146,7 +174,32 @@ function makeEditor(edited) {
       setText(row.lastChild, near ? size + "/" + limit : "");
       row.lastChild.className = size > limit ? "size over" : "size";
     }
+    showCaretLine();
   }
+
+  // Where the gutter has no room for the sizes (a narrow screen), the size
+  // of the line with the caret stands below the editor.
+  const caretLine = byId("line-size");
+  const narrow = matchMedia("(max-width: 30rem)");
+  function showCaretLine() {
+    if (!narrow.matches) return;
+    const text = quiz.value;
+    const line = lineBreaks(text.slice(0, quiz.selectionStart), Infinity);
+    // An empty line after the last line feed is no record line, and has
+    // no size.
+    if (2 * line + 1 >= lineSizes.length || lineSizes[2 * line] < 0) {
+      setText(caretLine, "");
+      return;
+    }
+    const size = lineSizes[2 * line];
+    const limit = lineSizes[2 * line + 1];
+    setText(caretLine, "Line " + (line + 1) + ": " + size + " of " + limit + " bytes" +
+            (size > limit ? ", too long" : ""));
+    caretLine.className = size > limit ? "refused" : "";
+  }
+  for (const event of ["keyup", "click", "focus"]) quiz.addEventListener(event, showCaretLine);
+  document.addEventListener("selectionchange", showCaretLine);
+  narrow.addEventListener("change", showCaretLine);
 
   function measureView() {
     editorView.top = quiz.scrollTop;
@@ -155,8 +208,9 @@ function makeEditor(edited) {
     drawGutter();
   }
 
-  // Selects line `line` (counted from 1) of the editor.
-  function selectLine(line) {
+  // Selects line `line` (counted from 1) of the editor, or where `column`
+  // is not 0 the character there, counted in characters from 1.
+  function select(line, column) {
     const text = quiz.value;
     let start = 0;
     for (let k = 1; k < line && start !== -1; ++k) {
@@ -166,6 +220,12 @@ function makeEditor(edited) {
     if (start === -1) start = text.length;
     let end = text.indexOf("\n", start);
     if (end === -1) end = text.length;
+    if (column > 0) {
+      let at = start;
+      for (let k = 1; k < column && at < end; ++k) at += text.codePointAt(at) > 0xFFFF ? 2 : 1;
+      start = Math.min(at, end);
+      end = Math.min(end, start + (text.codePointAt(start) > 0xFFFF ? 2 : 1));
+    }
     quiz.focus();
     quiz.setSelectionRange(start, end);
     quiz.scrollTop = Math.max(0, (line - 1) * editorView.lineHeight - quiz.clientHeight / 2);
@@ -180,7 +240,14 @@ function makeEditor(edited) {
   let emptyBefore = true;
   let beforeSeen = false;
   let typed = () => {};
-  quiz.addEventListener("beforeinput", function () {
+  quiz.addEventListener("beforeinput", function (event) {
+    // The menus' Undo and Redo, as the keys.
+    const history = event.inputType === "historyUndo" || event.inputType === "historyRedo";
+    if (history && !asking) {
+      event.preventDefault();
+      undoOrRedo(event.inputType === "historyUndo");
+      return;
+    }
     emptyBefore = quiz.value === "";
     beforeSeen = true;
   });
@@ -189,6 +256,9 @@ function makeEditor(edited) {
     beforeSeen = false;
     state.lastSeen = quiz.value;
     if (putting) return;
+    const history = event.inputType === "historyUndo" || event.inputType === "historyRedo";
+    // What the user types ends what the page could redo.
+    if (!history) steps.undone = [];
     changed();
     typed(event.inputType, wasEmpty);
   });
@@ -212,8 +282,10 @@ function makeEditor(edited) {
     // The name of the question file, quiz.txt while none is typed.
     questionFileName: () => fileName.value === "" ? "quiz.txt" : fileName.value,
     changed: changed,
-    putText: putText,
-    putWhole: putWhole,
+    putStep: putStep,
+    // `call(step, how)` follows each step of the page's: "done", "undone"
+    // or "redone".
+    onStep(call) { stepped = call; },
     // After a file is put in: its start in view.
     toStart() {
       quiz.setSelectionRange(0, 0);
@@ -225,7 +297,7 @@ function makeEditor(edited) {
       drawGutter();
     },
     measureView: measureView,
-    selectLine: selectLine,
+    select: select,
     onTyped(call) { typed = call; },
   };
 }

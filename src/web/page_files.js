@@ -95,8 +95,7 @@ const OPENED_NOTES = {
 
 // Opening a file into the editor. `page` gives: the status line said
 // (`say(text, refused)`), the result cleared (`clear(text)`), the check
-// (`check()`), and the offer of a deck (`offerDeck(name, text)`,
-// `withdrawOffer()`).
+// (`check()`), and the offer of a deck (`offerDeck(name, text)`).
 function makeOpening(program, editor, page) {
   let openings = 0;
   // The opening in progress, whose file is about to replace the text.
@@ -164,15 +163,15 @@ function makeOpening(program, editor, page) {
     const own = kind === "handheld" || kind === "database" ? program.openedQuestionFile() : null;
     // The editor, its history, the messages and the file to save change in
     // this one task, so that no check can come between them.
-    editor.putWhole(text.replace(/\r\n?/g, "\n"), program.openedName(), own);
+    const step = editor.putStep(text.replace(/\r\n?/g, "\n"), { name: program.openedName(), bytes: own });
     editor.state.unsaved = false;
     opened = null;
     editor.toStart();
-    page.say("Opened " + file.name + ", " + OPENED_NOTES[kind] +
-             (read.messages === "" ? "" : " " + read.messages.trim()), false);
+    step.said.status = "Opened " + file.name + ", " + OPENED_NOTES[kind] +
+                       (read.messages === "" ? "" : " " + read.messages.trim());
+    page.say(step.said.status, false);
+    if (kind !== "database") page.offerDeck(file.name, editor.text());
     page.check();
-    if (kind === "database") page.withdrawOffer();
-    else page.offerDeck(file.name, editor.text());
     countUp("opened");
   }
 

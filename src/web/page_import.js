@@ -4,7 +4,7 @@
 // (src/cards/), on the editor's text, so the deck reads as the page read
 // the file. `imported()` follows the quiz put in the deck's place.
 
-function makeImport(program, editor, imported) {
+function makeImport(program, editor, imported, offerChanged) {
   const importRegion = byId("import");
   const importSummary = byId("import-summary");
   const importControls = byId("import-controls");
@@ -69,11 +69,23 @@ function makeImport(program, editor, imported) {
     importRegion.hidden = false;
     showChoices(deck);
     showOffer(deck);
+    offerChanged();
   }
 
+  // The offer withdrawn, and what was said of an import.
   function withdraw() {
+    const had = offeredDeck !== null;
     offeredDeck = null;
     importRegion.hidden = true;
+    setText(importSummary, "");
+    if (had) offerChanged();
+  }
+
+  // What the import did, said again when it is redone.
+  function sayImported(text) {
+    importControls.hidden = true;
+    importRegion.hidden = false;
+    setText(importSummary, text);
   }
 
   function separatorsChanged() {
@@ -96,15 +108,14 @@ function makeImport(program, editor, imported) {
     const number = deck.parts.length === 0 ? 0 : Number(importPart.value);
     const part = number === 0 ? null : deck.parts[number - 1];
     const text = program.deckQuiz(number);
+    const step = editor.putStep(text, { name: part === null ? deck.file_name : part.file_name });
     offeredDeck = null;
-    editor.putWhole(text, part === null ? deck.file_name : part.file_name, null);
     editor.changed();
-    importControls.hidden = true;
     const what = part === null ? deck.made
         : "cards " + part.first + " to " + part.last + ", part " + number + " of " + deck.parts.length + ",";
-    setText(importSummary, "Imported " + what + " as the quiz " + (part === null ? deck.name : part.name) + ": " +
-            (deck.changes.length === 0 ? "nothing changed" : deck.changes.join("; ")) +
-            ". Ctrl+Z undoes the import.");
+    step.said.summary = "Imported " + what + " as the quiz " + (part === null ? deck.name : part.name) + ": " +
+        (deck.changes.length === 0 ? "nothing changed" : deck.changes.join("; ")) + ". Ctrl+Z undoes the import.";
+    sayImported(step.said.summary);
     imported();
     editor.focus();
   }
@@ -122,6 +133,10 @@ function makeImport(program, editor, imported) {
   return {
     offer: offer,
     withdraw: withdraw,
+    sayImported: sayImported,
     offered: () => offeredDeck !== null,
+    // The name of the file whose deck is offered ("" for pasted text), or
+    // null.
+    offeredName: () => offeredDeck === null ? null : offeredDeck.name,
   };
 }

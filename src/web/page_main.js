@@ -31,14 +31,32 @@ function startPage() {
     if (statusText !== undefined) say(statusText, refused);
   }
 
-  const deckImport = makeImport(program, editor, check);
+  const deckImport = makeImport(program, editor, check, scheduleCheck);
   const opening = makeOpening(program, editor, {
     say: say,
     clear: (text) => clearResult(text, true),
     check: check,
     offerDeck: deckImport.offer,
-    withdrawOffer: deckImport.withdraw,
     limits: () => names.limits,
+  });
+
+  // What the page says of its own steps (the status, the import's summary,
+  // the words beside the example and new quiz) is true of the text the step
+  // left: it goes when another step is taken or this one undone, and comes
+  // again when it is redone. So does the offer of a deck.
+  const toolsSaid = byId("tools-said");
+  editor.onStep(function (step, how) {
+    if (how === "done") step.offerBefore = deckImport.offeredName();
+    if (how === "undone") step.offerAfter = deckImport.offeredName();
+    say("", false);
+    setText(toolsSaid, "");
+    deckImport.withdraw();
+    const offer = how === "undone" ? step.offerBefore : how === "redone" ? step.offerAfter : null;
+    if (offer !== null) deckImport.offer(offer, editor.text());
+    if (how !== "redone") return;
+    if (step.said.summary) deckImport.sayImported(step.said.summary);
+    if (step.said.status) say(step.said.status, false);
+    if (step.said.tools) setText(toolsSaid, step.said.tools);
   });
 
   // Checks the editor's text: one frame can hold several changes, and the
@@ -72,10 +90,18 @@ function startPage() {
     problems.show(result, text);
     editor.showLineSizes(result.lineSizes);
 
-    const savedQuestionFile = savedName(name, "txt");
+    // The file name cut at its first dot, as the program cuts it for the
+    // database's.
+    const stem = result.databaseName.replace(/\.pdb$/, "");
+    // While a deck is offered, the editor holds it as it stands: saved, it
+    // is a question file, and neither the database nor a deck is offered
+    // before it is imported.
+    const deckOffered = deckImport.offered();
+    const savedQuestionFile = savedName(deckOffered ? stem + ".txt" : name, "txt");
+    const bytes = (size) => counted(size, "byte", "bytes");
     if (result.offersQuestionFile) {
       saving.offer(links.questionFile, program.questionFileBytes, savedQuestionFile,
-                   "Save the question file, " + savedQuestionFile + " (" + result.questionFileSize + " bytes" +
+                   "Save the question file, " + savedQuestionFile + " (" + bytes(result.questionFileSize) +
                    (result.handheld ? ")" : ", as UTF-8: it holds characters the handheld does not have)"));
     } else {
       saving.offer(links.questionFile, null, "", "Save the question file (not as " + name +
@@ -83,22 +109,27 @@ function startPage() {
     }
     const savedDatabase = savedName(result.databaseName, "pdb");
     setText(databaseName, "Database: " + savedDatabase);
-    if (result.offersDatabase) {
+    const offersDatabase = result.offersDatabase && !deckOffered;
+    if (offersDatabase) {
       saving.offer(links.database, program.databaseBytes, savedDatabase,
-                   "Save the database, " + savedDatabase + " (" + result.databaseSize + " bytes)");
+                   "Save the database, " + savedDatabase + " (" + bytes(result.databaseSize) + ")");
     } else {
-      saving.offer(links.database, null, "", "Save the database (nothing to save: see the problems)");
+      saving.offer(links.database, null, "", deckOffered ? "Save the database: import the deck first"
+                                                         : "Save the database (nothing to save: see the problems)");
     }
-    // The deck is named as the database is: the file name cut at its first
-    // dot, as the program cuts it.
-    const savedCards = savedName(result.databaseName.replace(/\.pdb$/, "") + ".tsv", "tsv");
-    if (result.offersDatabase) {
-      saving.offer(links.cards, () => program.cards(program.databaseBytes().slice()), savedCards,
-                   "Save as flashcards, " + savedCards + " (question, tab, answer: for Anki, Quizlet or a spreadsheet)");
+    links.database.link.setAttribute("aria-disabled", String(!offersDatabase));
+    // The deck is named as the database is.
+    const savedCards = savedName(stem + ".tsv", "tsv");
+    links.cards.link.hidden = deckOffered;
+    if (offersDatabase) {
+      const cards = program.cards(program.databaseBytes().slice()).slice();
+      saving.offer(links.cards, () => cards, savedCards,
+                   "Save as flashcards, " + savedCards + " (" + bytes(cards.length) +
+                   "; question, tab, answer: for Anki, Quizlet or a spreadsheet)");
     } else {
       saving.offer(links.cards, null, "", "Save as flashcards (nothing to save: see the problems)");
     }
-    preview.show(result.offersDatabase);
+    preview.show(offersDatabase);
     countUp("checks");
   }
 
@@ -142,34 +173,37 @@ function startPage() {
       deckImport.withdraw();
   });
   byId("file-name").addEventListener("input", scheduleCheck);
-  problems.onSelect(editor.selectLine);
+  problems.onSelect(editor.select);
   problems.onReplace(function () {
     const text = editor.text();
     const count = problems.replaceable(text);
-    editor.putText(problems.withHandheldForms(text));
+    const step = editor.putStep(problems.withHandheldForms(text));
     editor.changed();
-    say("Replaced " + counted(count, "character", "characters") + " by the handheld's form. Ctrl+Z undoes it.",
-        false);
+    step.said.status = "Replaced " + counted(count, "character", "characters") +
+                       " by the handheld's form. Ctrl+Z undoes it.";
+    say(step.said.status, false);
   });
-  // The example fills an empty editor; a new quiz empties it, asking first
-  // where the work is not saved. Both are one step to undo.
-  byId("start-example").addEventListener("click", function () {
-    if (editor.text() !== "") {
-      setText(status, "The example fills an empty editor: start a new quiz first.");
+  // The example takes the editor's place; a new quiz empties it. Both ask
+  // first where the work is not saved, are one step to undo, and say what
+  // they did beside their buttons.
+  function replaceQuiz(text, question, done, name) {
+    if (editor.state.unsaved && editor.text() !== "" && !confirm(question)) {
+      setText(toolsSaid, "The quiz in the editor is kept.");
       return;
     }
-    editor.putText(byId("example").content.textContent);
+    const step = editor.putStep(text, name === undefined ? {} : { name: name });
     editor.changed();
     editor.state.unsaved = false;
-  });
-  byId("new-quiz").addEventListener("click", function () {
-    if (editor.state.unsaved && editor.text() !== "" &&
-        !confirm("The quiz in the editor has changes that are not saved. Empty it?"))
-      return;
-    editor.putWhole("", "quiz.txt", null);
-    editor.changed();
-    editor.state.unsaved = false;
-  });
+    step.said.tools = done;
+    setText(toolsSaid, done);
+  }
+  byId("start-example").addEventListener("click", () => replaceQuiz(
+      byId("example").content.textContent,
+      "The quiz in the editor has changes that are not saved. Put the example in its place?",
+      "The example is in the editor: Ctrl+Z takes it back."));
+  byId("new-quiz").addEventListener("click", () => replaceQuiz(
+      "", "The quiz in the editor has changes that are not saved. Empty it?",
+      "The editor is empty for a new quiz: Ctrl+Z brings the last one back.", "quiz.txt"));
   saving.onSave(function () { if (checkPending) check(); },
                 function (saved) { if (saved === links.questionFile) editor.state.unsaved = false; });
   window.addEventListener("beforeprint", () => preview.print(editor.text(), links.database.bytes !== null));

@@ -67,6 +67,15 @@ function makePreview(program) {
   byId("previous-page").addEventListener("click", () => turnPage(-1));
   byId("next-page").addEventListener("click", () => turnPage(1));
 
+  // A question on paper, each part with its label, as the preview has it.
+  function printedQuestion(question, answer) {
+    const item = element("li");
+    item.append(element("div", "Question", "label"), element("div", question, "record-text"),
+                element("div", answer === null ? "No answer" : "Answer", "label"),
+                element("div", answer ?? "", "record-text"));
+    return item;
+  }
+
   // The whole quiz on paper: the name, then every question and its answer,
   // numbered; without a database, the editor's lines as they stand.
   function print(text, hasDatabase) {
@@ -75,23 +84,16 @@ function makePreview(program) {
     let name;
     if (previewRecords > 0 || hasDatabase) {
       name = program.previewText(-1);
-      for (let q = 0; 2 * q < previewRecords; ++q) {
-        const item = element("li");
-        item.append(element("div", program.previewText(2 * q), "record-text"),
-                    element("div", 2 * q + 1 < previewRecords ? program.previewText(2 * q + 1) : "", "record-text"));
-        list.append(item);
-      }
+      for (let q = 0; 2 * q < previewRecords; ++q)
+        list.append(printedQuestion(program.previewText(2 * q),
+                                    2 * q + 1 < previewRecords ? program.previewText(2 * q + 1) : null));
     } else {
       const lines = text.split("\n");
       // A line feed after the last line adds no question, as it adds no
       // record.
       if (lines.length > 1 && lines[lines.length - 1] === "") lines.pop();
       name = lines[0];
-      for (let k = 1; k < lines.length; k += 2) {
-        const item = element("li");
-        item.append(element("div", lines[k], "record-text"), element("div", lines[k + 1] ?? "", "record-text"));
-        list.append(item);
-      }
+      for (let k = 1; k < lines.length; k += 2) list.append(printedQuestion(lines[k], lines[k + 1] ?? null));
     }
     printed.replaceChildren(element("h1", name, "record-text"), list);
   }

@@ -79,8 +79,9 @@ function makeProblems(program) {
           [names.kinds[field("kind")], field("line"), field("column"), field("length"), field("limit"),
            field("first_character"), field("characters")];
       const characters = [...result.characters.subarray(first, first + many)];
+      // A character outside the set is selected, any other problem its line.
       rows.push({ text: problemText(names.limits, kind, line, column, length, limit, characters), line: line,
-                  refusal: names.refusals.includes(kind) });
+                  column: kind === "outside_characters" ? column : 0, refusal: names.refusals.includes(kind) });
     }
     if (count > PROBLEMS_SHOWN) rows.push({ text: "… and " + (count - PROBLEMS_SHOWN) + " more.", line: 0 });
     showRows(rows);
@@ -110,6 +111,7 @@ function makeProblems(program) {
       setText(plain, row.line === 0 ? row.text : "");
       button.className = row.refusal ? "refusal" : "";
       button.dataset.line = String(row.line);
+      button.dataset.column = String(row.column || 0);
     }
     for (let k = rows.length; k < items.length; ++k) {
       if (items[k].hidden) break;
@@ -201,12 +203,12 @@ function makeProblems(program) {
     },
     replaceable: replaceable,
     withHandheldForms: (text) => text.replace(handheldForms, (c) => forms.get(c)),
-    // Calls `select(line)` when a problem is pressed, `replace()` when the
-    // replacement is.
+    // Calls `select(line, column)` when a problem is pressed (column 0: the
+    // whole line), `replace()` when the replacement is.
     onSelect(select) {
       problemList.addEventListener("click", function (event) {
         const button = event.target.closest("button[data-line]");
-        if (button) select(Number(button.dataset.line));
+        if (button) select(Number(button.dataset.line), Number(button.dataset.column));
       });
     },
     onReplace: (replace) => replaceButton.addEventListener("click", replace),

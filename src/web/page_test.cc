@@ -205,9 +205,11 @@ TEST(Page, TheEditorsTextBecomesTheHandheldsBytes) {
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].kind, Kind::outside_characters);
   EXPECT_EQ(problems[0].line, 2);
+  EXPECT_EQ(problems[0].column, 3);
   EXPECT_EQ(problems[0].characters, std::u32string({0x0416, 0x65E5}));
   EXPECT_EQ(problems[1].kind, Kind::outside_characters);
   EXPECT_EQ(problems[1].line, 3);
+  EXPECT_EQ(problems[1].column, 1);
   EXPECT_EQ(problems[1].characters, std::u32string({0x1F989}));
 }
 

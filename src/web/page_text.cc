@@ -50,12 +50,15 @@ std::size_t ascii_run(std::string_view bytes) {
 void append_handheld_line(QuestionFileBytes& file, std::string_view line_text, int line) {
   OutsideCharacters outside;
   outside.line = line;
+  int column = 0;
   for (std::size_t k = 0; k < line_text.size();) {
+    ++column;
     char32_t code = REPLACEMENT;
     std::size_t length = utf8_sequence(line_text, k, code);
     k += length == 0 ? 1 : length;
     int byte = length == 0 ? NOT_HANDHELD : handheld_byte(code);
     if (byte == NOT_HANDHELD) {
+      if (outside.column == 0) outside.column = column;
       if (outside.characters.find(code) == std::u32string::npos) outside.characters += code;
       file.bytes += OUTSIDE_PLACEHOLDER;
     } else {

@@ -14,6 +14,9 @@
 // does not hold, each once, in the order they first stand in the line.
 struct OutsideCharacters {
   int line = 0;  // counted from 1, as the editor counts lines
+  // Where the first of them stands in its line, in characters (code
+  // points) from 1, as quibcards counts columns.
+  int column = 0;
   std::u32string characters;
 };
 
@@ -40,7 +43,7 @@ struct QuestionFileBytes {
 QuestionFileBytes question_file_of_text(std::string_view text);
 
 // The editor's text, UTF-8, in the composed form that the program gives
-// every text (cards/composition.h): e and U+0301, as some systems paste
+// every text (text/composition.h): e and U+0301, as some systems paste
 // it, is é, which the handheld has.
 std::string composed_text(std::string_view text);
 

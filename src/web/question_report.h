@@ -31,7 +31,8 @@ enum class ProblemKind {
   end_of_text,  // 0x1A: nothing after it is read
   // The characters of one line outside the handheld's set; reported by
   // page_text.
-  outside_characters,  // characters: each once, in their order
+  outside_characters,  // characters: each once, in their order; column:
+                       // the first's, in characters from 1
 };
 
 // Each kind's name, as the page's script knows it, and whether quibmake

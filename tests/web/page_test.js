@@ -21,7 +21,6 @@
 "use strict";
 
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const nodeTest = require("node:test");
@@ -75,8 +74,9 @@ function latin1(text) {
 }
 
 // The question files and databases of the tests are made natively, in a
-// folder of the run's own, removed at its end.
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-"));
+// folder of the run's own in the folder it runs in (the test command runs
+// it in the build folder), removed at its end.
+const work = fs.mkdtempSync(path.join(process.cwd(), "page-test-run-"));
 for (const folder of ["profile", "page", "files", "downloads", "native"])
   fs.mkdirSync(path.join(work, folder));
 
@@ -636,8 +636,8 @@ test("characters outside the handheld's set: one problem a line, measured in the
   await newPage();
   await paste("Quiz\nЖ is 日\nan owl: 🦉");
   expectProblems(await problems(), [
-    "Line 2: Ж, 日 (U+0416, U+65E5) are not among the handheld's characters",
-    "Line 3: 🦉 (U+1F989) is not among the handheld's characters",
+    "Line 2, column 1: Ж, 日 (U+0416, U+65E5) are not among the handheld's characters",
+    "Line 3, column 9: 🦉 (U+1F989) is not among the handheld's characters",
   ]);
   // Nothing shown as the handheld would garble it, and no database.
   assert.equal(await messages(), "The text holds characters that the handheld does not have (see the problems).\n" +
@@ -650,18 +650,18 @@ test("characters outside the handheld's set: one problem a line, measured in the
   // Each character counts one byte: 150 é and one Ж are 151 bytes, which a
   // line may hold; 200 é and one Ж are 201, which it may not.
   await fill("N\n" + "é".repeat(150) + "Ж\na");
-  expectProblems(await problems(), ["Line 2: Ж (U+0416) is not among"]);
+  expectProblems(await problems(), ["Line 2, column 151: Ж (U+0416) is not among"]);
   await fill("N\n" + "é".repeat(200) + "Ж\na");
-  expectProblems(await problems(), ["Line 2: Ж (U+0416) is not among",
+  expectProblems(await problems(), ["Line 2, column 201: Ж (U+0416) is not among",
                                     "Line 2: this line is 201 bytes long, more than the 200 bytes"]);
   assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["201/200"]);
   // Six Cyrillic letters on one line are one problem; a decomposed é is é.
   await fill("Привет\ne\u0301t\u00E9\nq");
-  expectProblems(await problems(), ["Line 1: П, р, и, в, е, т (U+041F, U+0440, U+0438, U+0432, U+0435, U+0442) are not among"]);
+  expectProblems(await problems(), ["Line 1, column 1: П, р, и, в, е, т (U+041F, U+0440, U+0438, U+0432, U+0435, U+0442) are not among"]);
   // U+0958 grows to two characters in NFC, and to twice its UTF-8: the
   // whole text is still checked.
   await fill("Q\n" + "\u0958".repeat(3000) + "\na\nq\n" + "z".repeat(201) + "\na");
-  expectProblems(await problems(), ["Line 2: क, ़ (U+0915, U+093C) are not among",
+  expectProblems(await problems(), ["Line 2, column 1: क, ़ (U+0915, U+093C) are not among",
                                     "Line 2: this line is 3999 bytes long, more than the 499 bytes"]);
   assert.deepEqual(await page.$$eval("#gutter .size.over", (all) => all.map((e) => e.textContent)), ["3999/499", "201/200"]);
   await fill("Caf\u0065\u0301\nq\na");
@@ -678,7 +678,7 @@ test("characters outside the handheld's set: one problem a line, measured in the
   await settle();
   assert.equal(await page.$eval("#quiz", (e) => e.value), "Quiz\u00A0du jour\nx-y =-fiA'\nЖ");
   assert.match(await page.$eval("#status", (e) => e.textContent), /^Replaced 7 characters/);
-  expectProblems(await problems(), ["Line 3: Ж (U+0416) is not among"]);
+  expectProblems(await problems(), ["Line 3, column 1: Ж (U+0416) is not among"]);
   assert.equal(await page.$eval("#replace-characters", (e) => e.checkVisibility()), false);
   await page.focus("#quiz");
   await chord(page, "Control", "z");
@@ -1014,7 +1014,7 @@ test("printed without a database: no empty question after the last line feed", a
   }));
   await page.emulateMediaType(null);
   assert.equal(printed.name, "Quiz \u0416");
-  assert.deepEqual(printed.questions, ["What is 2+2?\n4", "And 3+3?\n6"]);
+  assert.deepEqual(printed.questions, ["Question\nWhat is 2+2?\nAnswer\n4", "Question\nAnd 3+3?\nAnswer\n6"]);
 });
 
 test("what an editor has: an example, a new quiz, printing, the count of problems said, a narrow screen", async () => {
@@ -1034,8 +1034,8 @@ test("what an editor has: an example, a new quiz, printing, the count of problem
   }));
   await page.emulateMediaType(null);
   assert.equal(printed.name, "Capitals of Europe");
-  assert.deepEqual(printed.questions, ["What is the capital of France?\nParis", "What is the capital of Italy?\nRome",
-                                       "What is the capital of Norway?\nOslo", "What is the capital of Portugal?\nLisbon"]);
+  assert.deepEqual(printed.questions, ["France?\nParis", "Italy?\nRome", "Norway?\nOslo", "Portugal?\nLisbon"].map(
+      (pair) => "Question\nWhat is the capital of " + pair.replace("\n", "\nAnswer\n")));
   assert.equal(printed.controls, 0);
   // New quiz empties the editor, after asking since the example was
   // edited; Ctrl+Z brings it back, and the example once more.
@@ -1423,6 +1423,125 @@ test("flashcards: the columns picked from two lists; a deck larger than a quiz i
                "nothing changed. Ctrl+Z undoes the import.");
 });
 
+const quizText = () => page.$eval("#quiz", (e) => e.value);
+const fileNameValue = () => page.$eval("#file-name", (e) => e.value);
+const shownText = (id) => page.$eval("#" + id, (e) => (e.checkVisibility() ? e.textContent : ""));
+
+test("the page's own steps redo to exactly the text and name they undid from, and what was said of them goes with them", async () => {
+  await newPage();
+  // A deck pasted into the empty editor and imported: Chromium's own redo
+  // of the import drops the quiz's first line.
+  const deck = "chien\tdog\nchat\tcat\noiseau\tbird\n";
+  await fill(deck);
+  await pressButton("import-cards");
+  const imported = await quizText();
+  assert.equal(imported, "Flashcards\nchien\ndog\nchat\ncat\noiseau\nbird");
+  await page.focus("#quiz");
+  assert.equal(await pressesUntil(page, deck, "Control", "z"), 1);
+  assert.equal(await fileNameValue(), "quiz.txt");
+  // Undone, the deck is offered again, and the summary of the import is gone.
+  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 3 cards"));
+  assert.equal(await pressesUntil(page, imported, "Control", "Shift", "Z"), 1);
+  assert.equal(await fileNameValue(), "Flashcards.txt");
+  assert.match(await shownText("import-summary"), /^Imported 3 cards as the quiz Flashcards/);
+  await settle();
+  assert.ok((await messages()).startsWith("Flashcards.txt Flashcards.pdb Flashcards\n"));
+
+  // A file that ends in a line break, opened over it: undone and redone by
+  // Ctrl+Y and by the menus' Undo and Redo (beforeinput), the same.
+  await choose("mots.txt", Buffer.from("Mots\nchien\ndog\n"));
+  const opened = await quizText();
+  assert.equal(opened, "Mots\nchien\ndog\n");
+  assert.match(await shownText("status"), /^Opened mots\.txt/);
+  assert.equal(await shownText("import-summary"), "", "the import's summary goes when another file opens");
+  await page.focus("#quiz");
+  assert.equal(await pressesUntil(page, imported, "Control", "z"), 1);
+  assert.equal(await fileNameValue(), "Flashcards.txt");
+  assert.equal(await shownText("status"), "", "what was said of the file goes when it is undone");
+  assert.equal(await pressesUntil(page, opened, "Control", "y"), 1);
+  assert.equal(await fileNameValue(), "mots.txt");
+  assert.match(await shownText("status"), /^Opened mots\.txt/);
+  const menu = (inputType) => page.$eval("#quiz", (e, inputType) => {
+    e.dispatchEvent(new InputEvent("beforeinput", { bubbles: true, cancelable: true, inputType: inputType }));
+    return e.value;
+  }, inputType);
+  assert.equal(await menu("historyUndo"), imported);
+  assert.equal(await menu("historyRedo"), opened);
+  assert.equal(await fileNameValue(), "mots.txt");
+
+  // New quiz: the status and the summary say nothing of the file or the
+  // import any more; what it did is said beside it.
+  await page.click("#new-quiz");
+  await settle();
+  assert.equal(await quizText(), "");
+  assert.equal(await shownText("status"), "");
+  assert.equal(await shownText("import-summary"), "");
+  assert.match(await shownText("tools-said"), /^The editor is empty for a new quiz/);
+  await page.focus("#quiz");
+  assert.equal(await pressesUntil(page, opened, "Control", "z"), 1);
+  assert.equal(await shownText("tools-said"), "");
+});
+
+test("while a deck is offered, the question file is saved as STEM.txt, and neither a database nor a deck", async () => {
+  await newPage();
+  await choose("vocabulaire.v2.tsv", Buffer.from("chien\tdog\nchat\tcat\n"));
+  assert.equal((await shownOffer()).controls, true);
+  assert.match(await shownText("save-question-file"), /^Save the question file, vocabulaire\.txt \(/);
+  assert.equal((await save("save-question-file")).name, "vocabulaire.txt");
+  assert.equal(await hasHref("save-database"), false);
+  assert.equal(await shownText("save-database"), "Save the database: import the deck first");
+  assert.equal(await page.$eval("#save-database", (e) => e.getAttribute("aria-disabled")), "true");
+  assert.equal(await page.$eval("#save-cards", (e) => e.checkVisibility()), false);
+  await pressButton("import-cards");
+  assert.equal(await hasHref("save-database"), true);
+  assert.equal(await page.$eval("#save-cards", (e) => e.checkVisibility()), true);
+  assert.match(await shownText("save-cards"), /^Save as flashcards, vocabulaire\.tsv \(67 bytes; /);
+});
+
+test("a character outside the set is named by its column, and pressing it selects that character", async () => {
+  await newPage();
+  await paste("Quiz\nLe 14 Жuillet\nan owl: 🦉!");
+  expectProblems(await problems(), ["Line 2, column 7: Ж (U+0416) is not among",
+                                    "Line 3, column 9: 🦉 (U+1F989) is not among"]);
+  const selected = [];
+  for (const k of [0, 1]) {
+    await page.focus(`#problems li:not([hidden]):nth-child(${k + 2}) button`);
+    await page.keyboard.press("Enter");
+    selected.push(await page.$eval("#quiz", (e) => [e.value.slice(e.selectionStart, e.selectionEnd),
+                                                   document.activeElement === e]));
+  }
+  assert.deepEqual(selected, [["Ж", true], ["🦉", true]]);
+});
+
+test("the example over an edited quiz asks, then takes its place in one step; sizes said as they are", async () => {
+  await newPage();
+  await type("N");
+  assert.match(await shownText("save-question-file"), /^Save the question file, quiz\.txt \(1 byte\)/);
+  dialogs.length = 0;
+  dialogAnswer = false;
+  await page.click("#start-example");
+  await settle();
+  assert.deepEqual(dialogs, ["confirm"]);
+  assert.equal(await quizText(), "N");
+  assert.equal(await shownText("tools-said"), "The quiz in the editor is kept.");
+  dialogAnswer = true;
+  await page.click("#start-example");
+  await settle();
+  const example = fs.readFileSync(path.join(__dirname, "..", "..", "examples", "capitals.txt"), "utf8");
+  assert.equal(await quizText(), example);
+  assert.match(await shownText("tools-said"), /^The example is in the editor/);
+  await page.focus("#quiz");
+  assert.equal(await pressesUntil(page, "N", "Control", "z"), 1);
+  // The placeholder of an empty editor says it is an example.
+  assert.match(await page.$eval("#quiz", (e) => e.placeholder), /^e\.g\.\n/);
+  // At 360 px the size of the caret's line stands below the editor.
+  await page.setViewport({ width: 360, height: 740 });
+  await page.$eval("#quiz", (e) => e.setSelectionRange(1, 1));
+  await type("\nWhat?");
+  // The last line may hold the more bytes.
+  assert.equal(await shownText("line-size"), "Line 2: 5 of 499 bytes");
+});
+
 test("light and dark follow the system", async () => {
   const colors = () => page.evaluate(() => [getComputedStyle(document.body).backgroundColor,
                                             getComputedStyle(document.getElementById("quiz")).color]);
@@ -1433,6 +1552,121 @@ test("light and dark follow the system", async () => {
   await page.emulateMediaFeatures([]);
   assert.notEqual(light[0], dark[0]);
   assert.notEqual(light[1], dark[1]);
+});
+
+// ---- Audits ----------------------------------------------------------------
+
+// Lighthouse and axe-core, installed by npm beside puppeteer-core (the
+// lock file pins them), found by NODE_PATH: Lighthouse is an ES module,
+// which import() finds only by its path.
+function installed(name) {
+  for (const folder of (process.env.NODE_PATH || "").split(path.delimiter)) {
+    if (folder !== "" && fs.existsSync(path.join(folder, name, "package.json"))) return path.join(folder, name);
+  }
+  return null;
+}
+const NOT_INSTALLED = (name) => `${name} is not installed (npm ci in the page test's folder could not install it)`;
+
+// What axe-core leaves for review and was checked by hand, each as
+// { rule, selector, why }: none today (#messages, a <pre>, was named
+// without a role that may be named; it is a region now). Anything else
+// left for review fails the test until it is fixed or listed here.
+const REVIEWED = [];
+
+// The page in the states a user meets: an empty editor, a refusal, a deck
+// offered for import, and a quiz with its preview.
+const AUDITED_STATES = [
+  ["empty", async () => {}],
+  ["refused", () => paste("N\nq\na\n" + "x".repeat(201) + "\nlast\nЖ")],
+  ["import offer", () => choose("vocabulaire.tsv", Buffer.from("chien\tdog\nchat\tcat\n"))],
+  ["preview", async () => {
+    await page.click("#new-quiz");
+    await settle();
+    await paste("Capitals\nFrance?\nParis\nItaly?\nRome");
+  }],
+];
+
+test("axe-core finds no violation in the empty, refused, import-offer and preview states, light and dark", async (t) => {
+  const folder = installed("axe-core");
+  if (folder === null) return t.skip(NOT_INSTALLED("axe-core"));
+  const source = fs.readFileSync(path.join(folder, "axe.min.js"), "utf8");
+  await newPage();
+  await page.evaluate(source);
+  const found = [];
+  for (const [state, reach] of AUDITED_STATES) {
+    await reach();
+    for (const scheme of ["light", "dark"]) {
+      await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+      const results = await page.evaluate(() => axe.run(document, { resultTypes: ["violations", "incomplete"] }));
+      for (const [kind, list] of [["violation", results.violations], ["review", results.incomplete]]) {
+        for (const rule of list) {
+          for (const node of rule.nodes) {
+            const selector = node.target.join(" ");
+            if (kind === "review" && REVIEWED.some((r) => r.rule === rule.id && r.selector === selector)) continue;
+            found.push(`${state}, ${scheme}: ${kind} ${rule.id} at ${selector}: ${node.failureSummary || rule.help}`);
+          }
+        }
+      }
+    }
+    await page.emulateMediaFeatures([]);
+  }
+  assert.deepEqual(found, []);
+});
+
+// Lighthouse on the page served uncompressed from a local server: three
+// runs on a phone and three on a desktop. Accessibility, best practices
+// and SEO must be 100 in each; performance, which a shared machine makes
+// too noisy to fail on, is printed, the median of the three. The robots.txt
+// audit is left out: Lighthouse fetches robots.txt through the page, whose
+// Content-Security-Policy lets it fetch nothing, so no robots.txt can be
+// read by any page that keeps that promise.
+test("Lighthouse: accessibility, best practices and SEO 100 on a phone and a desktop; performance printed", async (t) => {
+  const folder = installed("lighthouse");
+  if (folder === null) return t.skip(NOT_INSTALLED("lighthouse"));
+  const { pathToFileURL } = require("node:url");
+  const http = require("node:http");
+  const { default: lighthouse } = await import(pathToFileURL(path.join(folder, "core", "index.js")));
+  const { default: desktop } = await import(pathToFileURL(path.join(folder, "core", "config", "desktop-config.js")));
+  const html = fs.readFileSync(builtPage);
+  const server = http.createServer((request, response) => {
+    if (request.url !== "/quibmake.html") {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const address = `http://127.0.0.1:${server.address().port}/quibmake.html`;
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  const failures = [];
+  const performance = {};
+  try {
+    for (const [form, config] of [["phone", undefined], ["desktop", desktop]]) {
+      performance[form] = [];
+      for (let run = 0; run < 3; ++run) {
+        const { lhr } = await lighthouse(address, {
+          port, output: "json", logLevel: "error", skipAudits: ["robots-txt"],
+          onlyCategories: ["performance", "accessibility", "best-practices", "seo"],
+        }, config);
+        performance[form].push(Math.round(lhr.categories.performance.score * 100));
+        for (const id of ["accessibility", "best-practices", "seo"]) {
+          const category = lhr.categories[id];
+          if (category.score === 1) continue;
+          const failing = category.auditRefs.map((ref) => lhr.audits[ref.id])
+              .filter((audit) => audit.score !== null && audit.score < 1).map((audit) => audit.id);
+          failures.push(`${form}, run ${run + 1}: ${id} ${Math.round(category.score * 100)} (${failing.join(", ")})`);
+        }
+      }
+    }
+  } finally {
+    server.close();
+  }
+  const median = (scores) => [...scores].sort((a, b) => a - b)[1];
+  console.log(`# Lighthouse performance: phone median ${median(performance.phone)} of ${performance.phone.join(", ")}; ` +
+              `desktop median ${median(performance.desktop)} of ${performance.desktop.join(", ")}`);
+  assert.deepEqual(failures, []);
 });
 
 // The last test, which every part runs: no request but file:, data: and
