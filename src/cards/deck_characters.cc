@@ -18,17 +18,25 @@ bool starts_with(std::string_view bytes, std::string_view start) {
   return bytes.substr(0, start.size()) == start;
 }
 
-// The characters of well-formed UTF-8, or false.
+// The characters of well-formed UTF-8, or false. Each goes into a place
+// made beforehand: there are no more characters than bytes.
 bool read_utf8(std::string_view bytes, std::u32string& characters) {
-  characters.reserve(bytes.size());
+  characters.resize(bytes.size());
+  char32_t* out = &characters[0];
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t k = 0; k < bytes.size();) {
+    // ASCII, most of a deck, is its own character.
+    if (in[k] < 0x80) {
+      *out++ = in[k++];
+      continue;
+    }
     char32_t code;
-    std::size_t length = utf8_character(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        bytes.size(), k, code);
+    std::size_t length = utf8_character(in, bytes.size(), k, code);
     if (length == 0) return false;
-    characters += code;
+    *out++ = code;
     k += length;
   }
+  characters.resize(static_cast<std::size_t>(out - characters.data()));
   return true;
 }
 
@@ -69,24 +77,27 @@ std::u32string read_handheld(std::string_view bytes) {
 }
 
 // Line ends become line feeds, and a letter with its mark the one letter.
+// There are no more characters than were read.
 std::u32string tidied(const std::u32string& read) {
-  std::u32string characters;
-  characters.reserve(read.size());
+  std::u32string characters(read.size(), U'\0');
+  char32_t* start = &characters[0];
+  char32_t* out = start;
   for (std::size_t k = 0; k < read.size(); ++k) {
     char32_t code = read[k];
     if (code == CARRIAGE_RETURN) {
       if (k + 1 < read.size() && read[k + 1] == LINE_FEED) ++k;
       code = LINE_FEED;
     }
-    if (!characters.empty()) {
-      char32_t composed = composed_letter(characters.back(), code);
+    if (out != start) {
+      char32_t composed = composed_letter(out[-1], code);
       if (composed != NO_COMPOSED_LETTER) {
-        characters.back() = composed;
+        out[-1] = composed;
         continue;
       }
     }
-    characters += code;
+    *out++ = code;
   }
+  characters.resize(static_cast<std::size_t>(out - start));
   return characters;
 }
 

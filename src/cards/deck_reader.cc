@@ -99,10 +99,10 @@ class QuotedReader {
       SourcedText field;
       if (place < deck_.size() && deck_[place] == QUOTE && closed(place))
         place = quoted(place, field);
-      while (place < deck_.size() && deck_[place] != separator_ && deck_[place] != LINE_FEED) {
-        field.add(deck_[place], place);
-        ++place;
-      }
+      std::size_t end = place;
+      while (end < deck_.size() && deck_[end] != separator_ && deck_[end] != LINE_FEED) ++end;
+      field.add_run(deck_.data() + place, end - place, place);
+      place = end;
       record.fields.push_back(std::move(field));
       if (place < deck_.size() && deck_[place] == separator_) {
         ++place;

@@ -19,6 +19,22 @@ struct SourcedText {
     characters += character;
     places.push_back(place);
   }
+  // The `size` characters that stand one after another from `place` on.
+  void add_run(const char32_t* run, std::size_t size, std::size_t place) {
+    characters.append(run, size);
+    if (places.capacity() < places.size() + size) places.reserve(places.size() + size);
+    for (std::size_t k = 0; k < size; ++k) places.push_back(place + k);
+  }
+  // The characters [first, end) of `from`, with their places.
+  void add_part(const SourcedText& from, std::size_t first, std::size_t end) {
+    characters.append(from.characters, first, end - first);
+    places.insert(places.end(), from.places.begin() + static_cast<std::ptrdiff_t>(first),
+                  from.places.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  void reserve(std::size_t size) {
+    characters.reserve(size);
+    places.reserve(size);
+  }
   bool empty() const { return characters.empty(); }
 };
 
