@@ -40,22 +40,6 @@ if (!builtPage || !questionFile) {
 
 const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
 
-// The chooser, opened with the space bar on the focused input. Now and
-// then, on a busy machine, headless Chromium opens none for the key: it is
-// pressed again.
-async function fileChooser(page) {
-  for (let attempt = 1; ; ++attempt) {
-    await page.focus("#question-file");
-    try {
-      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
-                                           page.keyboard.press("Space")]);
-      return chooser;
-    } catch (error) {
-      if (attempt === 3) throw error;
-    }
-  }
-}
-
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibmake-page-bench-"));
   let browser;
@@ -79,10 +63,13 @@ async function main() {
       await page.goto("file://" + pagePath);
       await page.waitForFunction(() => document.body.dataset.ready === "1");
       await page.evaluate(() => {
+        // Tasks of 50 ms and more, as Chromium reports them: some only
+        // after a while, and so they are collected once more at the end.
         window.longTasks = [];
-        new PerformanceObserver((list) => {
+        const observer = new PerformanceObserver((list) => {
           for (const entry of list.getEntries()) window.longTasks.push(entry);
-        }).observe({ type: "longtask" });
+        });
+        observer.observe({ type: "longtask" });
         window.measured = new Promise((resolve) => {
           let began = null;
           document.getElementById("question-file").addEventListener(
@@ -92,14 +79,18 @@ async function main() {
             if (began === null || !messages.textContent.includes("converted")) return;
             observer.disconnect();
             requestAnimationFrame(() => requestAnimationFrame(() => {
-              const tasks = window.longTasks.filter((t) => t.startTime + t.duration >= began);
-              resolve({ opening: performance.now() - began,
-                        longest: Math.max(0, ...tasks.map((t) => t.duration)) });
+              const opening = performance.now() - began;
+              setTimeout(() => {
+                window.longTasks.push(...observer.takeRecords());
+                const tasks = window.longTasks.filter((t) => t.startTime + t.duration >= began);
+                resolve({ opening: opening, longest: Math.max(0, ...tasks.map((t) => t.duration)) });
+              }, 500);
             }));
           }).observe(messages, { childList: true, characterData: true, subtree: true });
         });
       });
-      await (await fileChooser(page)).accept([chosen]);
+      // As the chooser gives it: the input's files set, and its change.
+      await (await page.$("#question-file")).uploadFile(chosen);
       const figures = await page.evaluate(() => window.measured);
       opening.push(figures.opening);
       longest.push(figures.longest);
