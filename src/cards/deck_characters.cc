@@ -1,5 +1,7 @@
 #include "cards/deck_characters.h"
 
+#include <utility>
+
 #include "cards/composition.h"
 #include "display/handheld_characters.h"
 #include "display/utf16_detection.h"
@@ -76,29 +78,26 @@ std::u32string read_handheld(std::string_view bytes) {
   return characters;
 }
 
-// Line ends become line feeds, and a letter with its mark the one letter.
-// There are no more characters than were read.
-std::u32string tidied(const std::u32string& read) {
-  std::u32string characters(read.size(), U'\0');
-  char32_t* start = &characters[0];
-  char32_t* out = start;
-  for (std::size_t k = 0; k < read.size(); ++k) {
-    char32_t code = read[k];
+// Line ends become line feeds, and a letter with its mark the one letter:
+// in place, as there are never more characters than were read.
+void tidy(std::u32string& characters) {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    char32_t code = characters[k];
     if (code == CARRIAGE_RETURN) {
-      if (k + 1 < read.size() && read[k + 1] == LINE_FEED) ++k;
+      if (k + 1 < characters.size() && characters[k + 1] == LINE_FEED) ++k;
       code = LINE_FEED;
     }
-    if (out != start) {
-      char32_t composed = composed_letter(out[-1], code);
+    if (kept > 0) {
+      char32_t composed = composed_letter(characters[kept - 1], code);
       if (composed != NO_COMPOSED_LETTER) {
-        out[-1] = composed;
+        characters[kept - 1] = composed;
         continue;
       }
     }
-    *out++ = code;
+    characters[kept++] = code;
   }
-  characters.resize(static_cast<std::size_t>(out - start));
-  return characters;
+  characters.resize(kept);
 }
 
 }  // namespace
@@ -119,6 +118,7 @@ DeckCharacters deck_characters(std::string_view bytes) {
       read = read_handheld(bytes);
     }
   }
-  deck.characters = tidied(read);
+  tidy(read);
+  deck.characters = std::move(read);
   return deck;
 }

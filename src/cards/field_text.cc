@@ -75,31 +75,37 @@ bool begins_markup(char32_t c) { return c == U'[' || c == U'<' || c == U'&'; }
 
 bool is_space(char32_t c) { return c == BLANK || c == U'\t' || c == U'\n' || c == U'\r'; }
 
-// Blanks for line breaks and tabs, one for each run, none at either end.
-SourcedText one_line(const SourcedText& text, FieldChanges& changes) {
-  SourcedText line;
-  line.reserve(text.characters.size());
+// Blanks for line breaks and tabs, one for each run, none at either end:
+// in place, as the line is never longer than the text.
+void make_one_line(SourcedText& text, FieldChanges& changes) {
+  std::size_t kept = 0;
   bool blank_pending = false;
   bool break_pending = false;
   std::size_t blank_place = 0;
   for (std::size_t k = 0; k < text.characters.size(); ++k) {
     char32_t c = text.characters[k];
+    std::size_t place = text.places[k];
     if (is_space(c)) {
-      if (!blank_pending) blank_place = text.places[k];
-      blank_pending = !line.empty();
+      if (!blank_pending) blank_place = place;
+      blank_pending = kept > 0;
       break_pending = break_pending || c == U'\n' || c == U'\r';
       continue;
     }
     if (blank_pending) {
-      line.add(BLANK, blank_place);
+      text.characters[kept] = BLANK;
+      text.places[kept] = blank_place;
+      ++kept;
       // A break at either end is no line joined to another.
       if (break_pending) changes.lines_joined = true;
     }
     blank_pending = false;
     break_pending = false;
-    line.add(c, text.places[k]);
+    text.characters[kept] = c;
+    text.places[kept] = place;
+    ++kept;
   }
-  return line;
+  text.characters.resize(kept);
+  text.places.resize(kept);
 }
 
 }  // namespace
@@ -158,5 +164,6 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
     plain.add(text[k], place);
     ++k;
   }
-  return one_line(plain, changes);
+  make_one_line(plain, changes);
+  return plain;
 }
