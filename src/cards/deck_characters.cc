@@ -1,5 +1,7 @@
 #include "cards/deck_characters.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "cards/composition.h"
@@ -12,6 +14,7 @@ namespace {
 constexpr char32_t LINE_FEED = U'\n';
 constexpr char32_t CARRIAGE_RETURN = U'\r';
 constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr char32_t FIRST_COMBINING_MARK = 0x0300;
 constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view UTF16_LITTLE_MARK = "\xFF\xFE";
 constexpr std::string_view UTF16_BIG_MARK = "\xFE\xFF";
@@ -26,8 +29,18 @@ bool read_utf8(std::string_view bytes, std::u32string& characters) {
   characters.resize(bytes.size());
   char32_t* out = &characters[0];
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
   for (std::size_t k = 0; k < bytes.size();) {
-    // ASCII, most of a deck, is its own character.
+    // ASCII, most of a deck, is its own character: eight bytes at a time
+    // where eight are ASCII.
+    std::uint64_t eight = HIGH_BITS;
+    if (bytes.size() - k >= 8) std::memcpy(&eight, in + k, sizeof eight);
+    if ((eight & HIGH_BITS) == 0) {
+      for (int n = 0; n < 8; ++n) out[n] = in[k + n];
+      out += 8;
+      k += 8;
+      continue;
+    }
     if (in[k] < 0x80) {
       *out++ = in[k++];
       continue;
@@ -88,7 +101,8 @@ void tidy(std::u32string& characters) {
       if (k + 1 < characters.size() && characters[k + 1] == LINE_FEED) ++k;
       code = LINE_FEED;
     }
-    if (kept > 0) {
+    // Only a combining mark, U+0300 or above, is taken into a letter.
+    if (kept > 0 && code >= FIRST_COMBINING_MARK) {
       char32_t composed = composed_letter(characters[kept - 1], code);
       if (composed != NO_COMPOSED_LETTER) {
         characters[kept - 1] = composed;
