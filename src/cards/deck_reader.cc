@@ -152,10 +152,12 @@ class QuotedReader {
   std::size_t unclosed_from_ = std::u32string::npos;
 };
 
-bool blank_line(const std::u32string& deck, std::size_t start, std::size_t end) {
-  for (std::size_t k = start; k < end; ++k)
-    if (!is_blank(deck[k])) return false;
-  return true;
+// The end of the line at `start` where it holds nothing but blanks, or
+// npos: only a blank line is read to its end here.
+std::size_t blank_line_end(const std::u32string& deck, std::size_t start) {
+  std::size_t k = start;
+  while (k < deck.size() && is_blank(deck[k])) ++k;
+  return k == deck.size() || deck[k] == LINE_FEED ? k : std::u32string::npos;
 }
 
 std::vector<DeckRecord> quoted_records(const std::u32string& deck, std::size_t start,
@@ -163,8 +165,8 @@ std::vector<DeckRecord> quoted_records(const std::u32string& deck, std::size_t s
   std::vector<DeckRecord> records;
   QuotedReader reader(deck, separator);
   for (std::size_t place = start; place < deck.size();) {
-    std::size_t end = line_end(deck, place);
-    if (blank_line(deck, place, end)) {
+    std::size_t end = blank_line_end(deck, place);
+    if (end != std::u32string::npos) {
       place = end + 1;
       continue;
     }

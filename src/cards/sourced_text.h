@@ -22,8 +22,9 @@ struct SourcedText {
   // The `size` characters that stand one after another from `place` on.
   void add_run(const char32_t* run, std::size_t size, std::size_t place) {
     characters.append(run, size);
-    if (places.capacity() < places.size() + size) places.reserve(places.size() + size);
-    for (std::size_t k = 0; k < size; ++k) places.push_back(place + k);
+    std::size_t before = places.size();
+    places.resize(before + size);
+    for (std::size_t k = 0; k < size; ++k) places[before + k] = place + k;
   }
   // The characters [first, end) of `from`, with their places.
   void add_part(const SourcedText& from, std::size_t first, std::size_t end) {
