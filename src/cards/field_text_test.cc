@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "display/display.h"
@@ -70,7 +71,7 @@ TEST(FieldText, BlanksAndLineBreaks) {
   SourcedText line = field_line(sourced(U"  a \t b\n\n c  \n"), FieldHtml::never, changes);
   EXPECT_EQ(line.characters, U"a b c");
   EXPECT_TRUE(changes.lines_joined);
-  EXPECT_EQ(line.places, (std::vector<std::size_t>{2, 3, 6, 7, 10}));
+  EXPECT_EQ(line.places, (std::vector<std::uint32_t>{2, 3, 6, 7, 10}));
   FieldChanges at_the_ends;
   EXPECT_EQ(field_line(sourced(U"\nab\n"), FieldHtml::never, at_the_ends).characters, U"ab");
   EXPECT_FALSE(at_the_ends.lines_joined);
