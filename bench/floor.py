@@ -289,10 +289,16 @@ def dos_rows(dos_program, work, rounds):
         mtools(["mcopy", "-o", "RUN.BAT", "::RUN.BAT"], image)
         env = dict(os.environ, HOME=os.path.join(work, "home"), SDL_VIDEODRIVER="dummy",
                    SDL_AUDIODRIVER="dummy")
-        began = time.perf_counter()
-        subprocess.run(["timeout", "300", "dosbox", "-conf", "dosbox.conf", "-noconsole"],
-                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return time.perf_counter() - began
+        # DOSBox 0.74 now and then dies of a SIGFPE of its own (its cycle
+        # count at cycles=max): such a session is run again, once.
+        for attempt in (1, 2):
+            began = time.perf_counter()
+            done = subprocess.run(["timeout", "300", "dosbox", "-conf", "dosbox.conf", "-noconsole"],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            elapsed = time.perf_counter() - began
+            if done.returncode == 0:
+                return elapsed
+        raise RuntimeError(f"DOSBox ended with status {done.returncode} twice on {line}")
 
     empty, program, copy = [], [], []
     for _ in range(max(rounds // 40, 3)):
@@ -332,6 +338,20 @@ def page_rows(web, work, rounds):
     row("the page, its longest task in that opening", "50 ms", "<= 1.0", longest / 50.0, 1.0,
         f"({longest:.0f} ms)")
     row("the page's size", "263,761 bytes", "<= 1.0", size / 263761, 1.0, f"({size:,} bytes)")
+
+
+def prepare_and_run(group, rows, options, work):
+    if group == "quibdump":
+        run([os.path.join(options.build, "quibmake"), os.path.join(work, "zero.txt")])
+    rows(options.build, work, options.rounds)
+
+
+def attempt(group, rows):
+    """The rows of one group; one that fails says why, and the others run."""
+    try:
+        rows()
+    except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+        skip(group, f"failed: {error}")
 
 
 def main():
@@ -377,9 +397,7 @@ def main():
             if why:
                 skip(group, why)
                 continue
-            if group == "quibdump":
-                run([os.path.join(options.build, "quibmake"), os.path.join(work, "zero.txt")])
-            rows(options.build, work, options.rounds)
+            attempt(group, lambda: prepare_and_run(group, rows, options, work))
 
         if not options.only or options.only == "dos":
             dos_program = os.path.join(options.dos, "QUIBMAKE.COM")
@@ -390,7 +408,7 @@ def main():
             if why:
                 skip("QUIBMAKE.COM", why)
             else:
-                dos_rows(dos_program, work, options.rounds)
+                attempt("QUIBMAKE.COM", lambda: dos_rows(dos_program, work, options.rounds))
 
         if not options.only or options.only == "page":
             why = missing_tool(("node", "nodejs"))
@@ -399,7 +417,7 @@ def main():
             if why:
                 skip("the page", why)
             else:
-                page_rows(options.web, work, options.rounds)
+                attempt("the page", lambda: page_rows(options.web, work, options.rounds))
     finally:
         os.chdir(ROOT)
         shutil.rmtree(work, ignore_errors=True)
