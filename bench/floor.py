@@ -97,7 +97,7 @@ def run(command, output=None):
     elapsed = time.perf_counter() - began
     if output:
         out.close()
-    if done.returncode not in (0,):
+    if done.returncode != 0:
         raise RuntimeError(f"{' '.join(command)} ended with status {done.returncode}")
     return elapsed
 
@@ -131,6 +131,8 @@ def instructions(command, output=None):
                           stderr=subprocess.PIPE, text=True)
     if output:
         out.close()
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)} ended with status {done.returncode} under callgrind")
     found = re.search(r"Collected : (\d+)", done.stderr)
     if not found:
         raise RuntimeError(f"callgrind gave no count for {' '.join(command)}")
