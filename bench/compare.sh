@@ -15,6 +15,8 @@
 #   bench/compare.sh [program]   (default: build/release/quibmake, built first)
 #   Needs: apt-get install hyperfine valgrind strace txt2pdbdoc (the last optional)
 set -eu
+# Every step that fails says so: no run ends with status 1 and no word.
+trap 'echo "bench/compare.sh: line $LINENO failed (status $?): $BASH_COMMAND" >&2' ERR
 for tool in hyperfine valgrind strace python3; do
   command -v $tool >/dev/null || { echo "$tool is needed: apt-get install $tool" >&2; exit 1; }
 done
@@ -23,7 +25,9 @@ if [ $# -gt 0 ]; then
   cd "$(dirname "$0")/.."
 else
   cd "$(dirname "$0")/.."
-  cmake --workflow --preset release >/dev/null
+  mkdir -p build
+  cmake --workflow --preset release >build/compare-release.log 2>&1 ||
+    { echo "the release build failed: see build/compare-release.log" >&2; exit 1; }
   program=$PWD/build/release/quibmake
 fi
 

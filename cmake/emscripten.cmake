@@ -18,3 +18,16 @@ include(${quibmake_emscripten_toolchain})
 
 # The page alone, with src/os/platform_web.cmake.
 set(QUIBMAKE_PLATFORM web)
+
+# Debian's emcc runs its JavaScript tools with node, which finds their
+# packages (acorn, terser) only through NODE_PATH. Each link takes the path
+# found here, so that `cmake --build` needs nothing from the shell that
+# runs it; one given to the configuration wins.
+if(DEFINED ENV{NODE_PATH})
+  set(quibmake_node_path $ENV{NODE_PATH})
+elseif(EXISTS /usr/share/nodejs/acorn)
+  set(quibmake_node_path /usr/share/nodejs)
+endif()
+if(quibmake_node_path)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${quibmake_node_path})
+endif()

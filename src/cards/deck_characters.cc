@@ -1,5 +1,9 @@
 #include "cards/deck_characters.h"
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 #include "text/composition.h"
 #include "text/handheld_characters.h"
 #include "text/utf16_detection.h"
@@ -10,6 +14,7 @@ namespace {
 constexpr char32_t LINE_FEED = U'\n';
 constexpr char32_t CARRIAGE_RETURN = U'\r';
 constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr char32_t FIRST_COMBINING_MARK = 0x0300;
 constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view UTF16_LITTLE_MARK = "\xFF\xFE";
 constexpr std::string_view UTF16_BIG_MARK = "\xFE\xFF";
@@ -18,17 +23,35 @@ bool starts_with(std::string_view bytes, std::string_view start) {
   return bytes.substr(0, start.size()) == start;
 }
 
-// The characters of well-formed UTF-8, or false.
+// The characters of well-formed UTF-8, or false. Each goes into a place
+// made beforehand: there are no more characters than bytes.
 bool read_utf8(std::string_view bytes, std::u32string& characters) {
-  characters.reserve(bytes.size());
+  characters.resize(bytes.size());
+  char32_t* out = &characters[0];
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
   for (std::size_t k = 0; k < bytes.size();) {
+    // ASCII, most of a deck, is its own character: eight bytes at a time
+    // where eight are ASCII.
+    std::uint64_t eight = HIGH_BITS;
+    if (bytes.size() - k >= 8) std::memcpy(&eight, in + k, sizeof eight);
+    if ((eight & HIGH_BITS) == 0) {
+      for (int n = 0; n < 8; ++n) out[n] = in[k + n];
+      out += 8;
+      k += 8;
+      continue;
+    }
+    if (in[k] < 0x80) {
+      *out++ = in[k++];
+      continue;
+    }
     char32_t code;
-    std::size_t length = utf8_character(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        bytes.size(), k, code);
+    std::size_t length = utf8_character(in, bytes.size(), k, code);
     if (length == 0) return false;
-    characters += code;
+    *out++ = code;
     k += length;
   }
+  characters.resize(static_cast<std::size_t>(out - characters.data()));
   return true;
 }
 
@@ -68,26 +91,27 @@ std::u32string read_handheld(std::string_view bytes) {
   return characters;
 }
 
-// Line ends become line feeds, and a letter with its mark the one letter.
-std::u32string tidied(const std::u32string& read) {
-  std::u32string characters;
-  characters.reserve(read.size());
-  for (std::size_t k = 0; k < read.size(); ++k) {
-    char32_t code = read[k];
+// Line ends become line feeds, and a letter with its mark the one letter:
+// in place, as there are never more characters than were read.
+void tidy(std::u32string& characters) {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    char32_t code = characters[k];
     if (code == CARRIAGE_RETURN) {
-      if (k + 1 < read.size() && read[k + 1] == LINE_FEED) ++k;
+      if (k + 1 < characters.size() && characters[k + 1] == LINE_FEED) ++k;
       code = LINE_FEED;
     }
-    if (!characters.empty()) {
-      char32_t composed = composed_letter(characters.back(), code);
+    // Only a combining mark, U+0300 or above, is taken into a letter.
+    if (kept > 0 && code >= FIRST_COMBINING_MARK) {
+      char32_t composed = composed_letter(characters[kept - 1], code);
       if (composed != NO_COMPOSED_LETTER) {
-        characters.back() = composed;
+        characters[kept - 1] = composed;
         continue;
       }
     }
-    characters += code;
+    characters[kept++] = code;
   }
-  return characters;
+  characters.resize(kept);
 }
 
 }  // namespace
@@ -108,6 +132,7 @@ DeckCharacters deck_characters(std::string_view bytes) {
       read = read_handheld(bytes);
     }
   }
-  deck.characters = tidied(read);
+  tidy(read);
+  deck.characters = std::move(read);
   return deck;
 }

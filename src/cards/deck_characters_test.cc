@@ -48,6 +48,14 @@ TEST(DeckCharacters, ReadAsThePageReadsAFile) {
       {"letters and marks composed",
        "e\xCC\x81 E\xCC\x80 n\xCC\x83 S\xCC\x8C y\xCC\x88 c\xCC\xA7 x\xCC\x81 \xCC\x81",
        U"\u00e9 \u00c8 \u00f1 \u0160 \u00ff \u00e7 x\u0301 \u0301", DeckEncoding::utf8},
+      // ASCII is read eight bytes at a time: what is not ASCII stands at
+      // each place of such a run, a line end and a mark across two runs.
+      {"UTF-8 between the runs",
+       "0123456\xC3\xA9" "89abcdef\xE2\x82\xAC" "0123456e\xCC\x81" "9abcdef\r\nxyz",
+       U"0123456\u00e9" "89abcdef\u20ac" "0123456\u00e9" "9abcdef\nxyz", DeckEncoding::utf8},
+      {"the handheld's characters between the runs",
+       "0123456\xE9" "89abcdef\x80" "0123456e\r\nxyz\xFF",
+       U"0123456\u00e9" "89abcdef\u20ac" "0123456e\nxyz\u00ff", DeckEncoding::handheld},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

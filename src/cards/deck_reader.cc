@@ -113,10 +113,10 @@ class QuotedReader {
       SourcedText field;
       if (place < deck_.size() && deck_[place] == QUOTE && ends_field(closing_quote(place)))
         place = quoted(place, field);
-      while (place < deck_.size() && deck_[place] != separator_ && deck_[place] != LINE_FEED) {
-        field.add(deck_[place], place);
-        ++place;
-      }
+      std::size_t end = place;
+      while (end < deck_.size() && deck_[end] != separator_ && deck_[end] != LINE_FEED) ++end;
+      field.add_run(deck_.data() + place, end - place, place);
+      place = end;
       record.fields.push_back(std::move(field));
       if (place < deck_.size() && deck_[place] == separator_) {
         ++place;
@@ -189,10 +189,12 @@ class QuotedReader {
   std::size_t odd_run_last_ = 0;
 };
 
-bool blank_line(const std::u32string& deck, std::size_t start, std::size_t end) {
-  for (std::size_t k = start; k < end; ++k)
-    if (!is_blank(deck[k])) return false;
-  return true;
+// The end of the line at `start` where it holds nothing but blanks, or
+// npos: only a blank line is read to its end here.
+std::size_t blank_line_end(const std::u32string& deck, std::size_t start) {
+  std::size_t k = start;
+  while (k < deck.size() && is_blank(deck[k])) ++k;
+  return k == deck.size() || deck[k] == LINE_FEED ? k : std::u32string::npos;
 }
 
 DeckRecords quoted_records(const std::u32string& deck, std::size_t start, char32_t separator,
@@ -200,10 +202,13 @@ DeckRecords quoted_records(const std::u32string& deck, std::size_t start, char32
   DeckRecords read;
   QuotedReader reader(deck, separator);
   for (std::size_t place = start; place < deck.size();) {
-    std::size_t end = line_end(deck, place);
-    bool comment = comments && deck[place] == HASH;
-    if (comment) ++read.comments;
-    if (comment || blank_line(deck, place, end)) {
+    if (comments && deck[place] == HASH) {
+      ++read.comments;
+      place = line_end(deck, place) + 1;
+      continue;
+    }
+    std::size_t end = blank_line_end(deck, place);
+    if (end != std::u32string::npos) {
       place = end + 1;
       continue;
     }

@@ -1,6 +1,8 @@
 #include "cards/deck_writer.h"
 
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "text/handheld_characters.h"
 #include "text/utf8.h"
@@ -9,9 +11,14 @@ namespace {
 
 constexpr char QUOTE = '"';
 
+bool holds(std::string_view text, char byte) {
+  return std::memchr(text.data(), byte, text.size()) != nullptr;
+}
+
 bool needs_quotes(std::string_view text) {
   return (!text.empty() && (text[0] == QUOTE || text[0] == '#')) ||
-         text.substr(0, 5) == "tags:" || text.find_first_of("\t\r\n") != std::string_view::npos;
+         text.substr(0, 5) == "tags:" || holds(text, '\t') || holds(text, '\r') ||
+         holds(text, '\n');
 }
 
 void append_text(std::string& deck, std::string_view text) {
@@ -27,11 +34,32 @@ void append_text(std::string& deck, std::string_view text) {
   deck += QUOTE;
 }
 
+// The first byte from `bytes` on that is not ASCII, or `end`: eight bytes
+// at a time, as a record is mostly ASCII.
+const unsigned char* first_not_ascii(const unsigned char* bytes, const unsigned char* end) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+  for (; end - bytes >= 8; bytes += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes, sizeof eight);
+    if ((eight & HIGH_BITS) != 0) break;
+  }
+  while (bytes < end && *bytes < 0x80) ++bytes;
+  return bytes;
+}
+
+// An ASCII byte is the same character in UTF-8: each run of them goes in
+// whole, and only the bytes between runs are converted.
 std::string utf8_of_record(const DatabaseText& text) {
   std::string utf8;
   utf8.reserve(text.length);
-  for (std::size_t k = 0; k < text.length; ++k)
-    append_utf8(utf8, handheld_character(text.bytes[k]));
+  const unsigned char* end = text.bytes + text.length;
+  for (const unsigned char* bytes = text.bytes; bytes < end; ++bytes) {
+    const unsigned char* run_end = first_not_ascii(bytes, end);
+    utf8.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(run_end - bytes));
+    bytes = run_end;
+    if (bytes == end) break;
+    append_utf8(utf8, handheld_character(*bytes));
+  }
   return utf8;
 }
 
@@ -55,7 +83,11 @@ void append_card(std::string& deck, std::string_view question, std::string_view 
 
 std::string deck_of_database(const Database& database) {
   assert(database.refusal == DatabaseRefusal::none);
-  std::string deck = "#separator:tab\n#html:false\n#deck:" + name_of_database(database) + "\n";
+  // About its size: a record's prefix and zero byte take about what the
+  // tab or line feed, and the odd character of two or three bytes, add.
+  std::string deck;
+  deck.reserve(database.size);
+  deck += "#separator:tab\n#html:false\n#deck:" + name_of_database(database) + "\n";
   int count = record_count(database);
   for (int k = 0; k < count; k += 2) {
     std::string question = utf8_of_record(record_text(database, k));

@@ -47,4 +47,22 @@ TEST(DeckWriter, ADatabaseBecomesUtf8CardsUnderAnkisHeader) {
   EXPECT_EQ(deck_of_database(demo), "#separator:tab\n#html:false\n#deck:Demo\n2+2?\t4\n");
 }
 
+// A record's ASCII goes out in runs, eight bytes at a time: a character
+// that is not ASCII is converted at every place in the run, and so is one
+// that ends the record.
+TEST(DeckWriter, EveryPlaceOfACharacterBeyondAscii) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    std::string question = std::string(before, 'q') + "\xE9" + std::string(17 - before, 'r');
+    std::string answer = std::string(before, 'a') + "\x80";
+    std::string bytes = database("N", {question, answer});
+    Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    ASSERT_EQ(read.refusal, DatabaseRefusal::none);
+    EXPECT_EQ(deck_of_database(read), "#separator:tab\n#html:false\n#deck:N\n" +
+                                          std::string(before, 'q') + "\xC3\xA9" +
+                                          std::string(17 - before, 'r') + "\t" +
+                                          std::string(before, 'a') + "\xE2\x82\xAC\n")
+        << before;
+  }
+}
+
 }  // namespace

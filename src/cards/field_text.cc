@@ -48,14 +48,14 @@ TagKind tag_at(std::u32string_view text, std::size_t k, FieldSearches& searches,
   std::size_t end = searches.tag_end.from(first);
   if (end == std::u32string_view::npos) return TagKind::none;
   length = end + 1 - k;
-  std::u32string name;
-  for (std::size_t n = first; n < end && (is_letter(text[n]) || is_digit(text[n])); ++n)
-    name += ascii_lower(text[n]);
+  std::size_t name_end = first;
+  while (name_end < end && (is_letter(text[name_end]) || is_digit(text[name_end]))) ++name_end;
+  std::u32string_view name = text.substr(first, name_end - first);
   static constexpr std::u32string_view BLOCKS[] = {U"br", U"div", U"p",  U"li", U"ul", U"ol", U"tr",
                                                    U"h1", U"h2",  U"h3", U"h4", U"h5", U"h6"};
-  if (name == U"img") return TagKind::media;
+  if (same_word(name, U"img")) return TagKind::media;
   for (std::u32string_view block : BLOCKS)
-    if (name == block) return TagKind::blank;
+    if (same_word(name, block)) return TagKind::blank;
   return TagKind::dropped;
 }
 
@@ -68,6 +68,10 @@ std::size_t sound_at(std::u32string_view text, std::size_t k, FieldSearches& sea
   if (searches.line_feed.from(k + SOUND.size()) < end) return 0;
   return end + 1 - k;
 }
+
+// Only these begin what is read for more than itself: a sound, a tag, a
+// character reference.
+bool begins_markup(char32_t c) { return c == U'[' || c == U'<' || c == U'&'; }
 
 bool is_space(char32_t c) { return c == BLANK || c == U'\t' || c == U'\n' || c == U'\r'; }
 
@@ -98,30 +102,44 @@ std::u32string alt_text(std::u32string_view tag) {
   return {};
 }
 
-}  // namespace
-
-SourcedText trimmed_line(const SourcedText& text, FieldChanges& changes) {
-  SourcedText line;
+// Blanks for line breaks and tabs, one for each run, none at either end:
+// in place, as the line is never longer than the text.
+void make_one_line(SourcedText& text, FieldChanges& changes) {
+  std::size_t kept = 0;
   bool blank_pending = false;
   bool break_pending = false;
   std::size_t blank_place = 0;
   for (std::size_t k = 0; k < text.characters.size(); ++k) {
     char32_t c = text.characters[k];
+    std::size_t place = text.places[k];
     if (is_space(c)) {
-      if (!blank_pending) blank_place = text.places[k];
-      blank_pending = !line.empty();
+      if (!blank_pending) blank_place = place;
+      blank_pending = kept > 0;
       break_pending = break_pending || c == U'\n' || c == U'\r';
       continue;
     }
     if (blank_pending) {
-      line.add(BLANK, blank_place);
+      text.characters[kept] = BLANK;
+      text.places[kept] = blank_place;
+      ++kept;
       // A break at either end is no line joined to another.
       if (break_pending) changes.lines_joined = true;
     }
     blank_pending = false;
     break_pending = false;
-    line.add(c, text.places[k]);
+    text.characters[kept] = c;
+    text.places[kept] = place;
+    ++kept;
   }
+  text.characters.resize(kept);
+  text.places.resize(kept);
+}
+
+}  // namespace
+
+SourcedText trimmed_line(const SourcedText& text, FieldChanges& changes) {
+  SourcedText line = text;
+  make_one_line(line, changes);
   return line;
 }
 
@@ -150,8 +168,17 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
   bool is_html = html == FieldHtml::always || (html == FieldHtml::where_found && holds_html(field));
   std::u32string_view text = field.characters;
   SourcedText plain;
+  plain.reserve(text.size());
   FieldSearches searches(text);
   for (std::size_t k = 0; k < text.size();) {
+    // Only these begin what is read for more than itself.
+    std::size_t run_end = k;
+    while (run_end < text.size() && !begins_markup(text[run_end])) ++run_end;
+    if (run_end > k) {
+      plain.add_part(field, k, run_end);
+      k = run_end;
+      continue;
+    }
     std::u32string_view rest = text.substr(k);
     std::size_t place = field.places[k];
     if (std::size_t sound = sound_at(text, k, searches)) {
@@ -186,5 +213,6 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
     plain.add(text[k], place);
     ++k;
   }
-  return trimmed_line(plain, changes);
+  make_one_line(plain, changes);
+  return plain;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "text/utf8.h"
@@ -73,7 +74,7 @@ TEST(FieldText, BlanksAndLineBreaks) {
       field_line(sourced(U"  a \t b\n\n c  \n"), FieldHtml::where_found, changes);
   EXPECT_EQ(line.characters, U"a b c");
   EXPECT_TRUE(changes.lines_joined);
-  EXPECT_EQ(line.places, (std::vector<std::size_t>{2, 3, 6, 7, 10}));
+  EXPECT_EQ(line.places, (std::vector<std::uint32_t>{2, 3, 6, 7, 10}));
   FieldChanges at_the_ends;
   EXPECT_EQ(field_line(sourced(U"\nab\n"), FieldHtml::where_found, at_the_ends).characters,
             U"ab");

@@ -57,6 +57,12 @@ class QuizWriter {
   static constexpr std::size_t NAME_PLACE = static_cast<std::size_t>(-1);
 
   void character(char32_t c, std::size_t place) {
+    // ASCII is the handheld's own byte and has no other form; only the
+    // zero byte and 0x1A cut a line.
+    if (c < 0x80 && c != ZERO && c != END_OF_TEXT) {
+      file_.bytes += static_cast<char>(c);
+      return;
+    }
     std::u32string form = replace_ ? handheld_form(c) : std::u32string();
     if (!form.empty()) {
       for (char32_t f : form) file_.bytes += static_cast<char>(handheld_byte(f));

@@ -1,6 +1,7 @@
 #include "pdb/question_text.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "questions/limits.h"
 
@@ -12,19 +13,28 @@ constexpr char END_OF_TEXT = '\x1A';
 constexpr char BLANK = ' ';
 constexpr char ZERO = '\0';
 
-// Appends the bytes, a line feed or 0x1A as a blank; true when there was
-// one.
-bool append_blanked(std::string& out, const unsigned char* bytes, std::size_t size) {
+// Blanks each `wanted` byte in [bytes, end); true when there was one.
+bool blank_each(char* bytes, char* end, char wanted) {
   bool blanked = false;
-  for (std::size_t k = 0; k < size; ++k) {
-    char byte = static_cast<char>(bytes[k]);
-    if (byte == LINE_FEED || byte == END_OF_TEXT) {
-      byte = BLANK;
-      blanked = true;
-    }
-    out += byte;
+  for (;;) {
+    void* found = std::memchr(bytes, wanted, static_cast<std::size_t>(end - bytes));
+    if (found == nullptr) return blanked;
+    bytes = static_cast<char*>(found);
+    *bytes++ = BLANK;
+    blanked = true;
   }
-  return blanked;
+}
+
+// Appends the bytes, a line feed or 0x1A as a blank; true when there was
+// one. The bytes go in whole, and only the rare line feed or 0x1A is then
+// found and blanked.
+bool append_blanked(std::string& out, const unsigned char* bytes, std::size_t size) {
+  std::size_t start = out.size();
+  out.append(reinterpret_cast<const char*>(bytes), size);
+  char* appended = &out[0] + start;
+  bool line_feeds = blank_each(appended, appended + size, LINE_FEED);
+  bool ends_of_text = blank_each(appended, appended + size, END_OF_TEXT);
+  return line_feeds || ends_of_text;
 }
 
 // The line end, "\n" or "\r\n", that the question file takes.
@@ -99,6 +109,10 @@ QuestionText question_text(const Database& database, std::string_view line_end) 
   assert(database.refusal == DatabaseRefusal::none);
   LineEnd ends(line_end);
   QuestionText dumped;
+  // Each record's text, its zero byte and the prefix before it take more
+  // bytes in the database than its line in the question file: one
+  // reservation holds the whole text.
+  dumped.text.reserve(database.size);
   int count = record_count(database);
   append_name(dumped, database_name(database), count > 0, ends);
   for (int k = 0; k < count; ++k)

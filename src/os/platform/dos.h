@@ -18,7 +18,7 @@ constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
 // collecting standard output. Small: the program, its data and its stack
 // share one 64 KiB segment.
 constexpr std::size_t READ_BLOCK_SIZE = 8 * 1024;
-constexpr std::size_t WRITE_BLOCK_SIZE = 4 * 1024;
+constexpr std::size_t WRITE_BLOCK_SIZE = 8 * 1024;
 constexpr std::size_t OUTPUT_BUFFER_SIZE = 2 * 1024;
 // As DOS's own text files end their lines.
 constexpr char QUESTION_FILE_LINE_END[] = "\r\n";
