@@ -97,6 +97,58 @@ TEST_F(EndToEnd, Cases) {
   }
 }
 
+// A question file saved as UTF-8 still converts byte for byte, with the
+// same standard output, and standard error says once where the handheld
+// will show its accents wrongly: at the first line, as the file counts
+// its lines, that holds a UTF-8 character, and only where every byte
+// beyond ASCII is part of one.
+TEST_F(EndToEnd, Utf8QuestionFileConvertsAsItStandsAndIsNamed) {
+  const std::string warning_end =
+      "): the handheld will show its accents wrongly; quibcards --quiz quiz.txt or the web "
+      "page converts it\n";
+  // Line 2 of the file is 4100 bytes long: the reader cuts it after 3999,
+  // and each part's text ends at a zero byte.
+  const std::string cut_line = "q" + std::string(1, '\0') + repeat('x', 3997) + "a" +
+                               std::string(1, '\0') + repeat('y', 99) + "\n";
+  const struct {
+    const char* name;
+    std::string question_file;
+    std::vector<std::string> records;
+    int warned_line;  // 0: no warning
+  } rows[] = {
+      {"an answer in UTF-8", "N\nGreeting?\nGr\xC3\xBC\xC3\x9F" "e\n", {"Greeting?", "Gr\xC3\xBC\xC3\x9F" "e"}, 3},
+      {"the name, CR LF", "Gr\xC3\xBC\xC3\x9F" "e\r\nq\r\na", {"q", "a"}, 1},
+      {"four bytes, no line feed", "N\nq\n\xF0\x9F\x98\x80", {"q", "\xF0\x9F\x98\x80"}, 3},
+      {"the lines of the file, not the reader's", "N\n" + cut_line + "\xE2\x82\xAC\n",
+       {"q", "a", "\xE2\x82\xAC"}, 3},
+      {"ASCII", "N\nq\na\n", {"q", "a"}, 0},
+      {"Windows-1252", "N\nGreeting?\nGr\xFC\xDF" "e", {"Greeting?", "Gr\xFC\xDF" "e"}, 0},
+      {"UTF-8, then one Windows-1252 byte", "N\nGr\xC3\xBC\xC3\x9F" "e\nq\nfor\xEAt",
+       {"Gr\xC3\xBC\xC3\x9F" "e", "q", "for\xEAt"}, 0},
+      {"a sequence cut short", "N\n\xC3\xBC\nq\xE2\x82", {"\xC3\xBC", "q\xE2\x82"}, 0},
+      {"an overlong form", "N\n\xC3\xBC\n\xC0\xAF", {"\xC3\xBC", "\xC0\xAF"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    write_file("quiz.txt", row.question_file);
+    std::remove(path("quiz.pdb").c_str());
+    std::string name = row.question_file.substr(0, row.question_file.find('\n') + 1);
+    if (name.size() >= 2 && name[name.size() - 2] == '\r') name.erase(name.size() - 2, 1);
+    std::string progress;
+    for (std::size_t k = 0; k < row.records.size(); ++k) progress += std::to_string(k) + "\n";
+    Finished result = finish_program(start_program(QUIBMAKE, {"quiz.txt"}, "", true, {}));
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb " + name + progress +
+                                 "Questions converted: " +
+                                 std::to_string(row.records.size() / 2) + "\n");
+    EXPECT_EQ(read_file("quiz.pdb"), database(name, row.records));
+    EXPECT_EQ(result.errors, row.warned_line == 0
+                                 ? ""
+                                 : "quibmake: quiz.txt looks like UTF-8 (line " +
+                                       std::to_string(row.warned_line) + warning_end);
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
 TEST_F(EndToEnd, WrongArgumentCountPrintsUsageAgain) {
   write_file("quiz.txt", "N\nq\na");
   for (const auto& arguments :

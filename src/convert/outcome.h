@@ -29,6 +29,11 @@ struct ConversionOutcome {
   // line_too_long and too_many_records: the refused record line, counted
   // from 1 as its message counts it.
   int record_line = 0;
+  // Where the first pass read every line and the texts look like UTF-8
+  // (convert/utf8_evidence.h): the first line of the file, counted from
+  // 1, that holds a character beyond ASCII; else 0. The bytes are
+  // converted as they stand all the same.
+  int utf8_line = 0;
 
   // The number that "Questions converted: " reports.
   int question_count() const { return record_count / 2; }

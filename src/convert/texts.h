@@ -38,4 +38,13 @@ constexpr std::string_view COULD_NOT_READ_INPUT = "Could not read input file\n";
 constexpr std::string_view COULD_NOT_WRITE_OUTPUT = "Could not write output file\n";
 constexpr std::string_view INPUT_CHANGED = "Input file changed during conversion\n";
 
+// On standard error, after a first pass that found the texts to look like
+// UTF-8: around the question file's path, the line's number and the path
+// again.
+constexpr std::string_view UTF8_WARNING = "quibmake: ";
+constexpr std::string_view UTF8_WARNING_LINE = " looks like UTF-8 (line ";
+constexpr std::string_view UTF8_WARNING_ADVICE =
+    "): the handheld will show its accents wrongly; quibcards --quiz ";
+constexpr std::string_view UTF8_WARNING_END = " or the web page converts it\n";
+
 #endif
