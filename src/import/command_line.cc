@@ -71,6 +71,8 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       }
     } else if (!options_end && is_option(argument, "--replace")) {
       parsed.replace = true;
+    } else if (!options_end && is_option(argument, "--quiz")) {
+      parsed.quiz = true;
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return wrong_usage("unknown option " + shown_path(argument, TerminalCharset::other));
     } else {
@@ -78,6 +80,8 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
       parsed.deck = argument;
     }
   }
+  if (parsed.quiz && (field_given || card_given))
+    return wrong_usage("--quiz takes no separator: a question file has one card a line");
   if (decks == 0) return wrong_usage("no deck given");
   if (decks > 1) return wrong_usage("more than one deck given");
   parsed.command = ImportCommand::import;

@@ -16,6 +16,9 @@ struct ImportArguments {
   PathView output;
   // --replace: characters with an obvious handheld form take it.
   bool replace = false;
+  // --quiz: the deck is a question file, written line by line in the
+  // handheld's characters.
+  bool quiz = false;
   // --field-separator S and --card-separator S, in UTF-8; empty where not
   // given.
   std::string field_separator;

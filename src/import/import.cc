@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cards/deck.h"
+#include "cards/question_file_quiz.h"
 #include "cards/quiz_of_deck.h"
 #include "display/shown_text.h"
 #include "import/command_line.h"
@@ -62,9 +64,18 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     return FAILURE;
   }
 
-  DeckOptions options{arguments.field_separator, arguments.card_separator};
-  Deck deck = read_deck(bytes, path_text(path), options);
-  QuizFile quiz = quiz_file(deck, arguments.replace);
+  QuizFile quiz;
+  std::string summary;
+  if (arguments.quiz) {
+    QuestionFileQuiz read = quiz_of_question_file(bytes, arguments.replace);
+    quiz = std::move(read.file);
+    summary = question_file_summary(path, read.encoding);
+  } else {
+    DeckOptions options{arguments.field_separator, arguments.card_separator};
+    Deck deck = read_deck(bytes, path_text(path), options);
+    quiz = quiz_file(deck, arguments.replace);
+    summary = summary_message(path, deck);
+  }
   for (const QuizProblem& problem : quiz.problems)
     print(standard_error, problem_message(path, problem));
   if (quiz.refused) {
@@ -84,7 +95,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, cannot_write_standard_output(standard_output));
     return FAILURE;
   }
-  print(standard_error, summary_message(path, deck));
+  print(standard_error, summary);
   return SUCCESS;
 }
 

@@ -79,6 +79,14 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
   return {};
 }
 
+std::string question_file_summary(PathView file, DeckEncoding encoding) {
+  const char* read_as = encoding == DeckEncoding::utf8    ? "UTF-8"
+                        : encoding == DeckEncoding::utf16 ? "UTF-16"
+                                                          : "the handheld's characters";
+  return import_message(file, std::string("a question file in ") + read_as +
+                                  ", written in the handheld's characters");
+}
+
 std::string summary_message(PathView deck, const Deck& read) {
   std::string text =
       card_count(read.cards.size()) + " for the database " + shown(utf8_from_utf32(read.name));

@@ -12,13 +12,15 @@
 // Every text that quibcards prints.
 
 constexpr std::string_view IMPORT_HELP_TEXT =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n"
+    "Usage: quibcards [-o FILE] [--replace] [--quiz] [--field-separator S] [--card-separator S] DECK\n"
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
     "separated, CSV, or as the separators say), into a question file for\n"
     "quibmake, written to standard output or to FILE.\n"
     "\n"
     "  -o FILE                write to FILE, which is replaced only by a whole question file\n"
     "  --replace              replace the characters that have an obvious handheld form\n"
+    "  --quiz                 DECK is a question file in UTF-8 or UTF-16: write it line\n"
+    "                         by line in the handheld's characters\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
     "  --help                 show this help and end\n"
@@ -30,7 +32,7 @@ constexpr std::string_view IMPORT_HELP_TEXT =
     "Exit status: 0 when a question file was written, 1 otherwise.\n";
 constexpr std::string_view IMPORT_VERSION_TEXT = "quibcards " QUIBMAKE_VERSION "\n";
 constexpr std::string_view IMPORT_USAGE_LINE =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S] DECK\n";
+    "Usage: quibcards [-o FILE] [--replace] [--quiz] [--field-separator S] [--card-separator S] DECK\n";
 
 // "quibcards: " and what follows, with a line feed: each message is one
 // line.
@@ -44,5 +46,8 @@ std::string problem_message(PathView deck, const QuizProblem& problem);
 // What the deck became: the cards, the database name and what reading it
 // changed, as one line.
 std::string summary_message(PathView deck, const Deck& read);
+
+// What --quiz did with a question file read as `encoding`, as one line.
+std::string question_file_summary(PathView file, DeckEncoding encoding);
 
 #endif
