@@ -10,6 +10,7 @@
 #include "convert/utf8_evidence.h"
 #include "quiz_limits.h"
 #include "pdb/layout.h"
+#include "os/platform.h"
 #include "pdb/writer.h"
 #include "questions/question_lines.h"
 
@@ -64,7 +65,7 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
   std::copy(name.bytes, name.bytes + name.length, measured.name);
   measured.name_length = name.length;
   Utf8Evidence utf8;
-  utf8.see(name.bytes, name.length, name.ends_file_line);
+  if (QUESTION_FILES_MAY_BE_UTF8) utf8.see(name.bytes, name.length, name.ends_file_line);
 
   ProgressLines progress(console);
   for (;;) {
@@ -73,7 +74,8 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
       case RecordLineStatus::record_read:
         progress.print_next();
         measured.text_sizes[record.index] = text_size(record);
-        utf8.see(record.text, record.length, record.ends_file_line);
+        if (QUESTION_FILES_MAY_BE_UTF8)
+          utf8.see(record.text, record.length, record.ends_file_line);
         break;
       case RecordLineStatus::end_of_text:
         measured.record_count = record.index;

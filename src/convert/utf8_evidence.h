@@ -27,18 +27,30 @@ class Utf8Evidence {
   int utf8_line() const { return other_bytes_ ? 0 : first_utf8_line_; }
 
  private:
-  // Most files are ASCII throughout: eight bytes are looked at at once.
+  // Most files are ASCII throughout, and this runs for every line: the
+  // bytes are gathered 32 at once, in two 16-byte vectors as the
+  // processor's registers take them, the last 32 overlapping those
+  // before, so that no byte of a line is looked at alone.
   static bool all_ascii(const unsigned char* text, std::size_t size) {
-    const std::uint64_t high_bits = 0x8080808080808080u;
-    std::uint64_t seen = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text + at, 8);
-      seen |= word;
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+    constexpr std::size_t STEP = 32;
+    if (size < STEP) {
+      unsigned seen = 0;
+      for (std::size_t at = 0; at < size; ++at) seen |= text[at];
+      return seen < 0x80;
     }
-    for (; at < size; ++at) seen |= text[at];
-    return (seen & high_bits) == 0;
+    typedef std::uint64_t Words __attribute__((vector_size(16)));
+    Words seen = {0, 0};
+    Words first, second;
+    for (std::size_t at = 0; at + STEP < size; at += STEP) {
+      std::memcpy(&first, text + at, sizeof first);
+      std::memcpy(&second, text + at + sizeof first, sizeof second);
+      seen |= first | second;
+    }
+    std::memcpy(&first, text + size - STEP, sizeof first);
+    std::memcpy(&second, text + size - sizeof second, sizeof second);
+    seen |= first | second;
+    return ((seen[0] | seen[1]) & HIGH_BITS) == 0;
   }
 
   void weigh(const unsigned char* text, std::size_t size);
