@@ -84,7 +84,10 @@ elseif(WIN32)
   set(CPACK_SYSTEM_NAME win32)
 else()
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES examples/capitals.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  # Every file that a command of the README names.
+  install(FILES examples/capitals.txt examples/capitals.tsv examples/quizlet.txt
+                examples/quiz-utf8.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   quibmake_install_gzipped(doc/changelog ${CMAKE_INSTALL_DOCDIR})
 
   # The copyright file in Debian's machine-readable form, with the text of

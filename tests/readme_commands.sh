@@ -12,6 +12,7 @@ source=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work/tree/build/release" "$work/bin"
+work=$(cd "$work" && pwd)
 cp -R "$source/README.md" "$source/examples" "$work/tree/"
 for program in "$3" "$4" "$5"; do
   ln -s "$program" "$work/bin/"
@@ -47,14 +48,14 @@ while IFS= read -r command; do
     case $command in
       *quibmake\ *)
         if tail -n 1 "$work/out.$count" | grep -q '^Questions converted: '; then
-          echo "ran: $command"
+          printf 'ran: %s\n' "$command"
         else
-          echo "FAILED: $command"; cat "$work/out.$count" "$work/err.$count"; status=1
+          printf 'FAILED: %s\n' "$command"; cat "$work/out.$count" "$work/err.$count"; status=1
         fi ;;
-      *) echo "ran: $command" ;;
+      *) printf 'ran: %s\n' "$command" ;;
     esac
   else
-    echo "FAILED with status $?: $command"; cat "$work/err.$count"; status=1
+    printf 'FAILED with status %s: %s\n' "$?" "$command"; cat "$work/err.$count"; status=1
   fi
 done <"$work/commands"
 
