@@ -64,7 +64,40 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
   if(NOT QUIBMAKE_NPM)
     list(APPEND page_missing npm)
   endif()
-  if(page_missing)
+  # Chromium is started once, as the page's test starts it, with its
+  # profile and caches in the build folder: for a user other than root,
+  # where the system gives no user namespaces (a chroot, many containers),
+  # it starts only with chromium-sandbox's helper.
+  set(chromium_failure "")
+  if(QUIBMAKE_CHROMIUM AND NOT page_missing)
+    set(probe_home ${PROJECT_BINARY_DIR}/test-home)
+    set(probe_options --headless --disable-gpu --no-first-run --disable-background-networking
+      --disable-component-update --disable-sync
+      --user-data-dir=${PROJECT_BINARY_DIR}/chromium-probe --dump-dom about:blank)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE probe_user OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(probe_user STREQUAL "0")
+      list(APPEND probe_options --no-sandbox)
+    endif()
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env HOME=${probe_home} XDG_CONFIG_HOME=${probe_home}/.config
+              XDG_CACHE_HOME=${probe_home}/.cache XDG_DATA_HOME=${probe_home}/.local/share
+              ${QUIBMAKE_CHROMIUM} ${probe_options}
+      RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_errors TIMEOUT 60)
+    file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/chromium-probe)
+    if(NOT probe_result EQUAL 0)
+      if(probe_errors MATCHES "No usable sandbox")
+        set(chromium_failure
+          "Chromium has no usable sandbox here; apt-get install chromium-sandbox")
+      else()
+        string(REGEX REPLACE "\n.*" "" first_error "${probe_errors}")
+        message(STATUS "${QUIBMAKE_CHROMIUM} --headless: ${probe_result}: ${first_error}")
+        set(chromium_failure "Chromium does not start here, as the configure's output says")
+      endif()
+    endif()
+  endif()
+  if(chromium_failure)
+    quibmake_skipped_test("Web.page skipped: ${chromium_failure}")
+  elseif(page_missing)
     list(JOIN page_missing ", " missing_names)
     list(JOIN page_missing " " page_missing)
     quibmake_skipped_test(
