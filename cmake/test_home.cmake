@@ -36,8 +36,10 @@ set_tests_properties(Home.after PROPERTIES FIXTURES_CLEANUP quibmake_home)
 # (PROPERTIES FIXTURES_REQUIRED quibmake_home).
 function(quibmake_tests_require_home)
   get_property(tests DIRECTORY PROPERTY TESTS)
+  # A skipped test's name holds a semicolon, which cuts it into parts
+  # that name no test here: it runs nothing, and needs no check.
   foreach(test IN LISTS tests)
-    if(NOT test MATCHES "^Home\\.")
+    if(TEST "${test}" AND NOT test MATCHES "^Home\\.")
       set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED quibmake_home)
     endif()
   endforeach()
