@@ -58,7 +58,11 @@ endfunction()
 
 set(CPACK_PACKAGE_NAME quibmake)
 set(CPACK_PACKAGE_VENDOR "quibmake developers")
-set(CPACK_PACKAGE_CONTACT "quibmake developers <quibmake@example.org>")
+# The .deb's maintainer is whoever builds it: Debian asks for a name and an
+# address that answers, and the project has none to give for every build.
+set(QUIBMAKE_CONTACT "" CACHE STRING
+  "The maintainer of the .deb, as Name <address>; without one no .deb is made")
+set(CPACK_PACKAGE_CONTACT "${QUIBMAKE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Converts a text file of questions and answers into a Quibbo database for Palm OS")
 set(CPACK_STRIP_FILES ON)
@@ -105,7 +109,6 @@ else()
   file(WRITE ${PROJECT_BINARY_DIR}/copyright
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
     "Upstream-Name: quibmake\n"
-    "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n"
     "\n"
     "Files: *\n"
     "Copyright: 2026 quibmake developers\n"
@@ -113,8 +116,14 @@ else()
     "${license_text}")
   install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-  set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+  if(QUIBMAKE_CONTACT)
+    set(CPACK_GENERATOR TGZ DEB)
+  else()
+    set(CPACK_GENERATOR TGZ)
+    message(STATUS "The .deb is not made: it needs a maintainer; "
+                   "configure with -DQUIBMAKE_CONTACT=\"Name <address>\"")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

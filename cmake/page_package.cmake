@@ -1,11 +1,13 @@
-# The page in a native build: with QUIBMAKE_PAGE, built by a nested build
-# with Emscripten where emcc is found, installed beside the program, and
-# tested in Chromium. QUIBMAKE_PAGE_FILE installs a page built elsewhere
-# instead.
+# The page in a native build: built by a nested build with Emscripten,
+# installed beside the program, and tested in Chromium. QUIBMAKE_PAGE is
+# AUTO by default, which builds and packages the page where emcc is found;
+# ON needs emcc, OFF leaves the page out. QUIBMAKE_PAGE_FILE installs a
+# page built elsewhere instead. The configure says whether the page is
+# packaged.
 
-option(QUIBMAKE_PAGE
-  "Build quibmake.html with Emscripten (a nested build) where emcc is found, and package it"
-  OFF)
+set(QUIBMAKE_PAGE AUTO CACHE STRING
+  "Build quibmake.html with Emscripten (a nested build) and package it: AUTO where emcc is found, ON, OFF")
+set_property(CACHE QUIBMAKE_PAGE PROPERTY STRINGS AUTO ON OFF)
 set(QUIBMAKE_PAGE_FILE "" CACHE FILEPATH
   "A quibmake.html built elsewhere, installed instead of building one")
 set(QUIBMAKE_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH
@@ -13,8 +15,12 @@ set(QUIBMAKE_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH
 
 set(page_file "")
 set(page_built_here OFF)
-if(QUIBMAKE_PAGE_FILE)
+string(TOUPPER "${QUIBMAKE_PAGE}" page_choice)
+if(EMSCRIPTEN)
+  # This is the page's own build (cmake/page.cmake).
+elseif(QUIBMAKE_PAGE_FILE)
   set(page_file ${QUIBMAKE_PAGE_FILE})
+  message(STATUS "The page is packaged: ${QUIBMAKE_PAGE_FILE} (QUIBMAKE_PAGE_FILE)")
 elseif(QUIBMAKE_PAGE)
   find_program(QUIBMAKE_EMCC emcc)
   if(QUIBMAKE_EMCC)
@@ -29,14 +35,21 @@ elseif(QUIBMAKE_PAGE)
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/emscripten.cmake
         -DCMAKE_BUILD_TYPE=Release
         -DBUILD_TESTING=OFF
+        -DQUIBMAKE_PAGE=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
                     ${CMAKE_COMMAND} --build <BINARY_DIR>
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       BUILD_BYPRODUCTS ${page_file})
+    message(STATUS "The page is packaged: quibmake.html, built with ${QUIBMAKE_EMCC}")
+  elseif(page_choice STREQUAL "AUTO")
+    message(STATUS "The page is not packaged: emcc not found; apt-get install emscripten")
   else()
-    message(STATUS "emcc not found: the page quibmake.html is neither built, tested nor packaged")
+    message(FATAL_ERROR "QUIBMAKE_PAGE=${QUIBMAKE_PAGE} needs Emscripten's emcc, which is not "
+                        "found: apt-get install emscripten, or configure with QUIBMAKE_PAGE=AUTO")
   endif()
+else()
+  message(STATUS "The page is not packaged: QUIBMAKE_PAGE is ${QUIBMAKE_PAGE}")
 endif()
 
 if(page_file)
@@ -47,7 +60,7 @@ if(page_file)
   endif()
 endif()
 
-if(BUILD_TESTING AND QUIBMAKE_PAGE)
+if(BUILD_TESTING AND QUIBMAKE_PAGE AND NOT EMSCRIPTEN)
   find_program(QUIBMAKE_NODE node)
   find_program(QUIBMAKE_CHROMIUM chromium)
   find_program(QUIBMAKE_NPM npm)
