@@ -25,9 +25,11 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
   ${PROJECT_BINARY_DIR}/test_environment.cmake)
 
 add_test(NAME Home.before
-  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/home_folder.sh before ${PROJECT_BINARY_DIR}/home-listing)
+  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/home_folder.sh before ${PROJECT_BINARY_DIR}/home-listing
+          ${PROJECT_BINARY_DIR})
 add_test(NAME Home.after
-  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/home_folder.sh after ${PROJECT_BINARY_DIR}/home-listing)
+  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/home_folder.sh after ${PROJECT_BINARY_DIR}/home-listing
+          ${PROJECT_BINARY_DIR})
 set_tests_properties(Home.before PROPERTIES FIXTURES_SETUP quibmake_home)
 set_tests_properties(Home.after PROPERTIES FIXTURES_CLEANUP quibmake_home)
 
