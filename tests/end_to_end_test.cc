@@ -628,10 +628,12 @@ void no_leak_checking() {
 // Runs the program on a terminal and gives what the screen shows before
 // the wait: `expected_size` bytes, or what came within ten seconds. Then a
 // key ends the program, which must have waited for it. `in_front` starts
-// the program, as strace and its options do.
+// the program, as strace and its options do; with `errors_too` standard
+// error is the terminal as well, as in a shell.
 std::string shown_on_terminal(const std::string& folder, const std::string& argument,
                               std::size_t expected_size,
-                              const std::vector<std::string>& in_front = {}) {
+                              const std::vector<std::string>& in_front = {},
+                              bool errors_too = false) {
   int terminal;
   int screen;
   if (openpty(&terminal, &screen, nullptr, nullptr, nullptr) != 0) return "no pty";
@@ -647,6 +649,7 @@ std::string shown_on_terminal(const std::string& folder, const std::string& argu
     if (chdir(folder.c_str()) != 0) _exit(127);
     dup2(keyboard[0], 0);
     dup2(screen, 1);
+    if (errors_too) dup2(screen, 2);
     close(keyboard[1]);
     close(terminal);
     // strace in front traces the program.
@@ -687,6 +690,17 @@ TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
   write_file("quiz.txt", "Quiz");
   const std::string expected = START + "quiz.txt quiz.pdb QuizQuestions converted: 0\n";
   EXPECT_EQ(shown_on_terminal(folder_, "quiz.txt", expected.size()), expected);
+}
+
+// Where both streams are the terminal, the UTF-8 warning comes after what
+// standard output holds, before the wait.
+TEST_F(EndToEnd, TerminalShowsTheUtf8WarningAfterTheConversion) {
+  write_file("quiz.txt", "N\nq\nCaf\xC3\xA9");
+  const std::string expected =
+      START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+              "quibmake: quiz.txt looks like UTF-8 (line 3): the handheld will show its accents "
+              "wrongly; quibcards --quiz quiz.txt or the web page converts it\n";
+  EXPECT_EQ(shown_on_terminal(folder_, "quiz.txt", expected.size(), {}, true), expected);
 }
 
 // A question file cannot steer the terminal: its control bytes, a UTF-8
