@@ -9,8 +9,8 @@
 #include "convert/texts.h"
 #include "convert/utf8_evidence.h"
 #include "quiz_limits.h"
-#include "pdb/layout.h"
 #include "os/platform.h"
+#include "pdb/layout.h"
 #include "pdb/writer.h"
 #include "questions/question_lines.h"
 
@@ -46,8 +46,8 @@ void print_echo(Console& console, PathView input_path, PathView output_path,
 
 // The first pass: echoes the paths and the name, prints one progress line
 // for each record line and keeps its text size, and tells whether the
-// texts look like UTF-8. False where the question
-// file is refused or cannot be read, with `outcome` saying why.
+// texts look like UTF-8. False where the question file is refused or
+// cannot be read, with `outcome` saying why.
 bool measure(FileSystem& files, Console& console, PathView input_path,
              ReadingHandle question_file, Measurement& measured,
              ConversionOutcome& outcome) {
