@@ -60,7 +60,11 @@ endfunction()
 
 set(CPACK_PACKAGE_NAME quibmake)
 set(CPACK_PACKAGE_VENDOR "quibmake developers")
-set(CPACK_PACKAGE_CONTACT "quibmake developers <quibmake@example.org>")
+# The .deb's maintainer is whoever builds it: Debian asks for a name and an
+# address that answers, and the project has none to give for every build.
+set(QUIBMAKE_CONTACT "" CACHE STRING
+  "The maintainer of the .deb, as Name <address>; without one no .deb is made")
+set(CPACK_PACKAGE_CONTACT "${QUIBMAKE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Converts a text file of questions and answers into a Quibbo database for Palm OS")
 set(CPACK_STRIP_FILES ON)

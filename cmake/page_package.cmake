@@ -1,11 +1,13 @@
-# The page in a native build: with QUIBMAKE_PAGE, built by a nested build
-# with Emscripten where emcc is found, installed beside the program, and
-# tested in Chromium. QUIBMAKE_PAGE_FILE installs a page built elsewhere
-# instead.
+# The page in a native build: built by a nested build with Emscripten,
+# installed beside the program, and tested in Chromium. QUIBMAKE_PAGE is
+# AUTO by default, which builds and packages the page where emcc is found;
+# ON needs emcc, OFF leaves the page out. QUIBMAKE_PAGE_FILE installs a
+# page built elsewhere instead. The configure says whether the page is
+# packaged.
 
-option(QUIBMAKE_PAGE
-  "Build quibmake.html with Emscripten (a nested build) where emcc is found, and package it"
-  OFF)
+set(QUIBMAKE_PAGE AUTO CACHE STRING
+  "Build quibmake.html with Emscripten (a nested build) and package it: AUTO where emcc is found, ON, OFF")
+set_property(CACHE QUIBMAKE_PAGE PROPERTY STRINGS AUTO ON OFF)
 set(QUIBMAKE_PAGE_FILE "" CACHE FILEPATH
   "A quibmake.html built elsewhere, installed instead of building one")
 set(QUIBMAKE_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH
@@ -13,8 +15,12 @@ set(QUIBMAKE_EMSCRIPTEN_NODE_PATH /usr/share/nodejs CACHE PATH
 
 set(page_file "")
 set(page_built_here OFF)
-if(QUIBMAKE_PAGE_FILE)
+string(TOUPPER "${QUIBMAKE_PAGE}" page_choice)
+if(EMSCRIPTEN)
+  # This is the page's own build (cmake/page.cmake).
+elseif(QUIBMAKE_PAGE_FILE)
   set(page_file ${QUIBMAKE_PAGE_FILE})
+  message(STATUS "The page is packaged: ${QUIBMAKE_PAGE_FILE} (QUIBMAKE_PAGE_FILE)")
 elseif(QUIBMAKE_PAGE)
   find_program(QUIBMAKE_EMCC emcc)
   if(QUIBMAKE_EMCC)
@@ -22,12 +28,19 @@ elseif(QUIBMAKE_PAGE)
     set(page_file ${page_dir}/quibmake.html)
     set(page_built_here ON)
     quibmake_nested_build(quibmake_page_build web emscripten.cmake
+      ARGS -DQUIBMAKE_PAGE=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
                     ${CMAKE_COMMAND} --build <BINARY_DIR>
       BYPRODUCTS ${page_file})
+    message(STATUS "The page is packaged: quibmake.html, built with ${QUIBMAKE_EMCC}")
+  elseif(page_choice STREQUAL "AUTO")
+    message(STATUS "The page is not packaged: emcc not found; apt-get install emscripten")
   else()
-    message(STATUS "emcc not found: the page quibmake.html is neither built, tested nor packaged")
+    message(FATAL_ERROR "QUIBMAKE_PAGE=${QUIBMAKE_PAGE} needs Emscripten's emcc, which is not "
+                        "found: apt-get install emscripten, or configure with QUIBMAKE_PAGE=AUTO")
   endif()
+else()
+  message(STATUS "The page is not packaged: QUIBMAKE_PAGE is ${QUIBMAKE_PAGE}")
 endif()
 
 if(page_file)
@@ -38,7 +51,7 @@ if(page_file)
   endif()
 endif()
 
-if(BUILD_TESTING AND QUIBMAKE_PAGE)
+if(BUILD_TESTING AND QUIBMAKE_PAGE AND NOT EMSCRIPTEN)
   find_program(QUIBMAKE_NODE node)
   find_program(QUIBMAKE_CHROMIUM chromium)
   find_program(QUIBMAKE_NPM npm)
@@ -55,7 +68,40 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE)
   if(NOT QUIBMAKE_NPM)
     list(APPEND page_missing npm)
   endif()
-  if(page_missing)
+  # Chromium is started once, as the page's test starts it, with its
+  # profile and caches in the build folder: for a user other than root,
+  # where the system gives no user namespaces (a chroot, many containers),
+  # it starts only with chromium-sandbox's helper.
+  set(chromium_failure "")
+  if(QUIBMAKE_CHROMIUM AND NOT page_missing)
+    set(probe_home ${PROJECT_BINARY_DIR}/test-home)
+    set(probe_options --headless --disable-gpu --no-first-run --disable-background-networking
+      --disable-component-update --disable-sync
+      --user-data-dir=${PROJECT_BINARY_DIR}/chromium-probe --dump-dom about:blank)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE probe_user OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(probe_user STREQUAL "0")
+      list(APPEND probe_options --no-sandbox)
+    endif()
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env HOME=${probe_home} XDG_CONFIG_HOME=${probe_home}/.config
+              XDG_CACHE_HOME=${probe_home}/.cache XDG_DATA_HOME=${probe_home}/.local/share
+              ${QUIBMAKE_CHROMIUM} ${probe_options}
+      RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_VARIABLE probe_errors TIMEOUT 60)
+    file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/chromium-probe)
+    if(NOT probe_result EQUAL 0)
+      if(probe_errors MATCHES "No usable sandbox")
+        set(chromium_failure
+          "Chromium has no usable sandbox here; apt-get install chromium-sandbox")
+      else()
+        string(REGEX REPLACE "\n.*" "" first_error "${probe_errors}")
+        message(STATUS "${QUIBMAKE_CHROMIUM} --headless: ${probe_result}: ${first_error}")
+        set(chromium_failure "Chromium does not start here, as the configure's output says")
+      endif()
+    endif()
+  endif()
+  if(chromium_failure)
+    quibmake_skipped_test("Web.page skipped: ${chromium_failure}")
+  elseif(page_missing)
     list(JOIN page_missing ", " missing_names)
     list(JOIN page_missing " " page_missing)
     quibmake_skipped_test(

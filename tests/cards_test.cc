@@ -28,7 +28,7 @@
 namespace {
 
 const std::string USAGE =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "Usage: quibcards [-o FILE] [--replace] [--quiz] [--field-separator S] [--card-separator S]\n"
     "                 [--columns Q,A] [--split] DECK\n";
 const std::string HELP =
     USAGE +
@@ -38,6 +38,8 @@ const std::string HELP =
     "\n"
     "  -o FILE                write to FILE, which is replaced only by a whole question file\n"
     "  --replace              replace the characters that have an obvious handheld form\n"
+    "  --quiz                 DECK is a question file in UTF-8 or UTF-16: write it line\n"
+    "                         by line in the handheld's characters\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
     "  --columns Q,A          the question's and the answer's column, by number or name\n"
@@ -117,6 +119,8 @@ TEST_F(Cards, HelpVersionAndWrongUsage) {
       {{"a.tsv", "--columns", ",2"}, "--columns needs two columns, as Q,A"},
       {{"--columns", "1,2", "--columns", "2,1", "a.tsv"}, "--columns is given twice"},
       {{"--split", "-o", "-", "a.tsv"}, "--split writes files, never -o -"},
+      {{"--quiz", "--field-separator", ",", "a.txt"},
+       "--quiz takes no separator: a question file has one card a line"},
   };
   for (const auto& c : wrong) {
     SCOPED_TRACE(c.problem);
@@ -306,6 +310,57 @@ TEST_F(Cards, ACharacterOutsideTheSetRefusesTheDeck) {
             "quibcards: deck.tsv: refused: no question file written, since the handheld "
             "cannot show every character\n");
   EXPECT_EQ(still.status, 1);
+}
+
+// --quiz: a question file saved in UTF-8 or UTF-16 comes out line by line
+// in the handheld's characters, which quibmake converts as they stand; a
+// character the handheld lacks refuses it as it refuses a deck, and
+// --replace and -o work as for decks.
+TEST_F(Cards, QuizTurnsAUtf8OrUtf16QuestionFileIntoTheHandheldsCharacters) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string question_file;
+    std::string read_as;
+  } rows[] = {
+      {"UTF-8, a line feed at the end", "Gr\xC3\xBC\xC3\x9F" "e\nCaf\xC3\xA9?\nOui\n",
+       "Gr\xFC\xDF" "e\r\nCaf\xE9?\r\nOui\r\n", "UTF-8"},
+      {"UTF-8 with a mark, CR LF, an empty line",
+       "\xEF\xBB\xBFN\r\n\r\ne\xCC\x81t\xC3\xA9",  // e and a combining acute
+       "N\r\n\r\n\xE9t\xE9", "UTF-8"},
+      {"UTF-16 little-endian with its mark", std::string("\xFF\xFEN\0\n\0\xFC\0", 8),
+       "N\r\n\xFC", "UTF-16"},
+      {"already the handheld's characters", "N\nGr\xFC\xDF" "e", "N\r\nGr\xFC\xDF" "e",
+       "the handheld's characters"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    write_file("quiz.txt", row.file);
+    Finished cards = quibcards({"--quiz", "quiz.txt"});
+    EXPECT_EQ(cards.output, row.question_file);
+    EXPECT_EQ(cards.errors, "quibcards: quiz.txt: a question file in " + row.read_as +
+                                ", written in the handheld's characters\n");
+    EXPECT_EQ(cards.status, 0);
+  }
+
+  write_file("quiz.txt", "Quiz\nWhat is 2\xE2\x80\x93" "2?\n0 \xE2\x86\x92 none\n");
+  Finished refused = quibcards({"--quiz", "-o", "out.txt", "quiz.txt"});
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "quibcards: quiz.txt:3:3: U+2192, which is not among the handheld's characters\n"
+            "quibcards: quiz.txt: refused: no question file written, since the handheld "
+            "cannot show every character\n"
+            "quibcards: quiz.txt: 1 of the 1 characters have a handheld form: run again with "
+            "--replace\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(listing(), std::vector<std::string>{"quiz.txt"});
+
+  write_file("quiz.txt", "Quiz\nWhat is 2\xE2\x80\x90" "2?\n0\n");
+  Finished replaced = quibcards({"--quiz", "--replace", "-o", "out.txt", "quiz.txt"});
+  EXPECT_EQ(replaced.status, 0);
+  EXPECT_EQ(read_file("out.txt"), "Quiz\r\nWhat is 2-2?\r\n0\r\n");
+  Finished converted = run(QUIBMAKE, {"out.txt"});
+  EXPECT_EQ(read_file("out.pdb"), database("Quiz\n", {"What is 2-2?", "0"}));
 }
 
 TEST_F(Cards, LongLinesAreListedAndWritten) {

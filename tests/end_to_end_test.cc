@@ -97,6 +97,58 @@ TEST_F(EndToEnd, Cases) {
   }
 }
 
+// A question file saved as UTF-8 still converts byte for byte, with the
+// same standard output, and standard error says once where the handheld
+// will show its accents wrongly: at the first line, as the file counts
+// its lines, that holds a UTF-8 character, and only where every byte
+// beyond ASCII is part of one.
+TEST_F(EndToEnd, Utf8QuestionFileConvertsAsItStandsAndIsNamed) {
+  const std::string warning_end =
+      "): the handheld will show its accents wrongly; quibcards --quiz quiz.txt or the web "
+      "page converts it\n";
+  // Line 2 of the file is 4100 bytes long: the reader cuts it after 3999,
+  // and each part's text ends at a zero byte.
+  const std::string cut_line = "q" + std::string(1, '\0') + repeat('x', 3997) + "a" +
+                               std::string(1, '\0') + repeat('y', 99) + "\n";
+  const struct {
+    const char* name;
+    std::string question_file;
+    std::vector<std::string> records;
+    int warned_line;  // 0: no warning
+  } rows[] = {
+      {"an answer in UTF-8", "N\nGreeting?\nGr\xC3\xBC\xC3\x9F" "e\n", {"Greeting?", "Gr\xC3\xBC\xC3\x9F" "e"}, 3},
+      {"the name, CR LF", "Gr\xC3\xBC\xC3\x9F" "e\r\nq\r\na", {"q", "a"}, 1},
+      {"four bytes, no line feed", "N\nq\n\xF0\x9F\x98\x80", {"q", "\xF0\x9F\x98\x80"}, 3},
+      {"the lines of the file, not the reader's", "N\n" + cut_line + "\xE2\x82\xAC\n",
+       {"q", "a", "\xE2\x82\xAC"}, 3},
+      {"ASCII", "N\nq\na\n", {"q", "a"}, 0},
+      {"Windows-1252", "N\nGreeting?\nGr\xFC\xDF" "e", {"Greeting?", "Gr\xFC\xDF" "e"}, 0},
+      {"UTF-8, then one Windows-1252 byte", "N\nGr\xC3\xBC\xC3\x9F" "e\nq\nfor\xEAt",
+       {"Gr\xC3\xBC\xC3\x9F" "e", "q", "for\xEAt"}, 0},
+      {"a sequence cut short", "N\n\xC3\xBC\nq\xE2\x82", {"\xC3\xBC", "q\xE2\x82"}, 0},
+      {"an overlong form", "N\n\xC3\xBC\n\xC0\xAF", {"\xC3\xBC", "\xC0\xAF"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    write_file("quiz.txt", row.question_file);
+    std::remove(path("quiz.pdb").c_str());
+    std::string name = row.question_file.substr(0, row.question_file.find('\n') + 1);
+    if (name.size() >= 2 && name[name.size() - 2] == '\r') name.erase(name.size() - 2, 1);
+    std::string progress;
+    for (std::size_t k = 0; k < row.records.size(); ++k) progress += std::to_string(k) + "\n";
+    Finished result = finish_program(start_program(QUIBMAKE, {"quiz.txt"}, "", true, {}));
+    EXPECT_EQ(result.output, START + "quiz.txt quiz.pdb " + name + progress +
+                                 "Questions converted: " +
+                                 std::to_string(row.records.size() / 2) + "\n");
+    EXPECT_EQ(read_file("quiz.pdb"), database(name, row.records));
+    EXPECT_EQ(result.errors, row.warned_line == 0
+                                 ? ""
+                                 : "quibmake: quiz.txt looks like UTF-8 (line " +
+                                       std::to_string(row.warned_line) + warning_end);
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
 TEST_F(EndToEnd, WrongArgumentCountPrintsUsageAgain) {
   write_file("quiz.txt", "N\nq\na");
   for (const auto& arguments :
@@ -575,10 +627,12 @@ void no_leak_checking() {
 // Runs the program on a terminal and gives what the screen shows before
 // the wait: `expected_size` bytes, or what came within ten seconds. Then a
 // key ends the program, which must have waited for it. `in_front` starts
-// the program, as strace and its options do.
+// the program, as strace and its options do; with `errors_too` standard
+// error is the terminal as well, as in a shell.
 std::string shown_on_terminal(const std::string& folder, const std::string& argument,
                               std::size_t expected_size,
-                              const std::vector<std::string>& in_front = {}) {
+                              const std::vector<std::string>& in_front = {},
+                              bool errors_too = false) {
   int terminal;
   int screen;
   if (openpty(&terminal, &screen, nullptr, nullptr, nullptr) != 0) return "no pty";
@@ -594,6 +648,7 @@ std::string shown_on_terminal(const std::string& folder, const std::string& argu
     if (chdir(folder.c_str()) != 0) _exit(127);
     dup2(keyboard[0], 0);
     dup2(screen, 1);
+    if (errors_too) dup2(screen, 2);
     close(keyboard[1]);
     close(terminal);
     // strace in front traces the program.
@@ -634,6 +689,17 @@ TEST_F(EndToEnd, TerminalShowsEverythingBeforeTheWait) {
   write_file("quiz.txt", "Quiz");
   const std::string expected = START + "quiz.txt quiz.pdb QuizQuestions converted: 0\n";
   EXPECT_EQ(shown_on_terminal(folder_, "quiz.txt", expected.size()), expected);
+}
+
+// Where both streams are the terminal, the UTF-8 warning comes after what
+// standard output holds, before the wait.
+TEST_F(EndToEnd, TerminalShowsTheUtf8WarningAfterTheConversion) {
+  write_file("quiz.txt", "N\nq\nCaf\xC3\xA9");
+  const std::string expected =
+      START + "quiz.txt quiz.pdb N\n0\n1\nQuestions converted: 1\n"
+              "quibmake: quiz.txt looks like UTF-8 (line 3): the handheld will show its accents "
+              "wrongly; quibcards --quiz quiz.txt or the web page converts it\n";
+  EXPECT_EQ(shown_on_terminal(folder_, "quiz.txt", expected.size(), {}, true), expected);
 }
 
 // A question file cannot steer the terminal: its control bytes, a UTF-8

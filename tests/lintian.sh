@@ -9,7 +9,10 @@ native=$2
 command -v lintian >/dev/null || { echo "skipped: lintian is not installed"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$native" && "$cpack" -G DEB -B "$work") >"$work/cpack.log" 2>&1 ||
+# The maintainer that a packager gives with QUIBMAKE_CONTACT, here one of
+# the tests' own.
+(cd "$native" && "$cpack" -G DEB -B "$work" \
+   -D CPACK_DEBIAN_PACKAGE_MAINTAINER="quibmake tests <tests@example.org>") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 set -- "$work"/*.deb
 [ -f "$1" ] || { echo "CPack made no .deb"; exit 1; }

@@ -39,6 +39,9 @@ expect "$work/installed" share/doc/quibmake/README.md
 expect "$work/installed" share/doc/quibmake/copyright
 expect "$work/installed" share/doc/quibmake/changelog.gz
 expect "$work/installed" share/doc/quibmake/examples/capitals.txt
+expect "$work/installed" share/doc/quibmake/examples/capitals.tsv
+expect "$work/installed" share/doc/quibmake/examples/quizlet.txt
+expect "$work/installed" share/doc/quibmake/examples/quiz-utf8.txt
 [ "${QUIBMAKE_PAGE_PACKAGED:-}" != 1 ] || expect "$work/installed" share/quibmake/quibmake.html
 # A new version in project() needs its entry at the changelog's top.
 changelog=$work/prefix/share/doc/quibmake/changelog.gz

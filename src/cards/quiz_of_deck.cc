@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
+#include "cards/handheld_bytes.h"
 #include "display/display.h"
 #include "questions/limits.h"
 #include "text/handheld_characters.h"
@@ -10,9 +12,6 @@
 #include "text/utf8.h"
 
 namespace {
-
-constexpr char32_t ZERO = 0x00;
-constexpr char32_t END_OF_TEXT = 0x1A;
 
 void append_line(std::string& text, const std::u32string& characters) {
   for (char32_t c : characters) append_utf8(text, c);
@@ -57,30 +56,11 @@ class QuizWriter {
   static constexpr std::size_t NAME_PLACE = static_cast<std::size_t>(-1);
 
   void character(char32_t c, std::size_t place) {
-    // ASCII is the handheld's own byte and has no other form; only the
-    // zero byte and 0x1A cut a line.
-    if (c < 0x80 && c != ZERO && c != END_OF_TEXT) {
-      file_.bytes += static_cast<char>(c);
-      return;
-    }
-    std::u32string form = replace_ ? handheld_form(c) : std::u32string();
-    if (!form.empty()) {
-      for (char32_t f : form) file_.bytes += static_cast<char>(handheld_byte(f));
-      return;
-    }
-    int byte = handheld_byte(c);
-    QuizProblemKind refusal = QuizProblemKind::outside_character;
-    if (c == ZERO || c == END_OF_TEXT) {
-      refusal = QuizProblemKind::cutting_character;
-      byte = NOT_HANDHELD;
-    }
-    if (byte == NOT_HANDHELD) {
-      file_.refused = true;
-      DeckPosition position = place == NAME_PLACE ? DeckPosition{} : deck_position(deck_, place);
-      file_.problems.push_back({refusal, position, 0, c, 0, 0});
-      return;
-    }
-    file_.bytes += static_cast<char>(byte);
+    std::optional<QuizProblemKind> refusal = append_handheld(file_.bytes, c, replace_);
+    if (!refusal) return;
+    file_.refused = true;
+    DeckPosition position = place == NAME_PLACE ? DeckPosition{} : deck_position(deck_, place);
+    file_.problems.push_back({*refusal, position, 0, c, 0, 0});
   }
 
   const Deck& deck_;

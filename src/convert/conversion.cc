@@ -7,6 +7,9 @@
 
 #include "convert/progress_lines.h"
 #include "convert/texts.h"
+#include "convert/utf8_evidence.h"
+#include "os/platform/platform.h"
+#include "questions/limits.h"
 #include "pdb/layout.h"
 #include "pdb/writer.h"
 #include "questions/limits.h"
@@ -43,8 +46,9 @@ void print_echo(Console& console, PathView input_path, PathView output_path,
 }
 
 // The first pass: echoes the paths and the name, prints one progress line
-// for each record line and keeps its text size. False where the question
-// file is refused or cannot be read, with `outcome` saying why.
+// for each record line and keeps its text size, and tells whether the
+// texts look like UTF-8. False where the question file is refused or
+// cannot be read, with `outcome` saying why.
 bool measure(FileSystem& files, Console& console, PathView input_path,
              ReadingHandle question_file, Measurement& measured,
              ConversionOutcome& outcome) {
@@ -61,6 +65,8 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
   }
   std::copy(name.bytes, name.bytes + name.length, measured.name);
   measured.name_length = name.length;
+  Utf8Evidence utf8;
+  if (QUESTION_FILES_MAY_BE_UTF8) utf8.see(name.bytes, name.length, name.ends_file_line);
 
   ProgressLines progress(console);
   for (;;) {
@@ -69,9 +75,12 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
       case RecordLineStatus::record_read:
         progress.print_next();
         measured.text_sizes[record.index] = text_size(record);
+        if (QUESTION_FILES_MAY_BE_UTF8)
+          utf8.see(record.text, record.length, record.ends_file_line);
         break;
       case RecordLineStatus::end_of_text:
         measured.record_count = record.index;
+        outcome.utf8_line = utf8.utf8_line();
         return true;
       case RecordLineStatus::read_failed:
         outcome.ending = ConversionEnding::could_not_read_input;

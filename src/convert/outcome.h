@@ -33,6 +33,11 @@ struct ConversionOutcome {
   // did not keep (told only once it is in place), and a temporary file
   // left behind.
   ReplacementReport replacement;
+  // Where the first pass read every line and the texts look like UTF-8
+  // (convert/utf8_evidence.h): the first line of the file, counted from
+  // 1, that holds a character beyond ASCII; else 0. The bytes are
+  // converted as they stand all the same.
+  int utf8_line = 0;
 
   // The number that "Questions converted: " reports.
   int question_count() const { return record_count / 2; }

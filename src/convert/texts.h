@@ -43,5 +43,13 @@ constexpr std::string_view INPUT_CHANGED = "Input file changed during conversion
 // system's reason.
 constexpr std::string_view PATH_END = ": ";
 constexpr std::string_view LINE_END = "\n";
+// On standard error, after a first pass that found the texts to look like
+// UTF-8: around the question file's path, the line's number and the path
+// again.
+constexpr std::string_view UTF8_WARNING = "quibmake: ";
+constexpr std::string_view UTF8_WARNING_LINE = " looks like UTF-8 (line ";
+constexpr std::string_view UTF8_WARNING_ADVICE =
+    "): the handheld will show its accents wrongly; quibcards --quiz ";
+constexpr std::string_view UTF8_WARNING_END = " or the web page converts it\n";
 
 #endif

@@ -16,8 +16,15 @@ if(quibmake_testing_platform)
     return()
   endif()
   find_program(QUIBMAKE_DOSBOX dosbox)
+  find_program(QUIBMAKE_MFORMAT mformat)
+  find_program(QUIBMAKE_MCOPY mcopy)
+  set(dos_left_out "")
   if(NOT QUIBMAKE_DOSBOX)
+    set(dos_left_out "-*")
     quibmake_skipped_test("DOS tests under DOSBox skipped: dosbox not installed; apt-get install dosbox")
+  elseif(NOT QUIBMAKE_MFORMAT OR NOT QUIBMAKE_MCOPY)
+    set(dos_left_out "-DosFloppy.*")
+    quibmake_skipped_test("DOS tests on floppy images skipped: mtools not installed; apt-get install mtools")
   endif()
   set(dos_dir ${PROJECT_BINARY_DIR}/dos)
   quibmake_nested_build(quibmake_dos dos dos.cmake
@@ -36,6 +43,7 @@ if(quibmake_testing_platform)
       QUIBMAKE_DOS_README="${PROJECT_SOURCE_DIR}/doc/dos/README.txt"
       QUIBMAKE_DOS_STACK_RESERVE=${QUIBMAKE_DOS_STACK_RESERVE}
     DEPENDS quibmake_dos
+    FILTER "${dos_left_out}"
     PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   add_test(NAME Dos.zip_package
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/dos_package.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}

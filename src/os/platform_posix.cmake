@@ -16,7 +16,10 @@ endfunction()
 set(quibmake_platform_install_layout fhs)
 macro(quibmake_platform_package)
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES examples/capitals.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  # Every file that a command of the README names.
+  install(FILES examples/capitals.txt examples/capitals.tsv examples/quizlet.txt
+                examples/quiz-utf8.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   quibmake_install_gzipped(doc/changelog ${CMAKE_INSTALL_DOCDIR})
 
   # The copyright file in Debian's machine-readable form, with the text of
@@ -34,7 +37,6 @@ macro(quibmake_platform_package)
   file(WRITE ${PROJECT_BINARY_DIR}/copyright
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
     "Upstream-Name: quibmake\n"
-    "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n"
     "\n"
     "Files: *\n"
     "Copyright: 2026 quibmake developers\n"
@@ -42,8 +44,14 @@ macro(quibmake_platform_package)
     "${license_text}")
   install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-  set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+  if(QUIBMAKE_CONTACT)
+    set(CPACK_GENERATOR TGZ DEB)
+  else()
+    set(CPACK_GENERATOR TGZ)
+    message(STATUS "The .deb is not made: it needs a maintainer; "
+                   "configure with -DQUIBMAKE_CONTACT=\"Name <address>\"")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

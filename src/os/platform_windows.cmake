@@ -19,37 +19,47 @@ if(quibmake_testing_platform)
     add_dependencies(quibmake_windows quibmake_page_build)
   endif()
 
-  quibmake_program_tests(SUFFIX _windows PREFIX "Windows."
-    PROGRAMS quibmake=${windows_program} quibdump=${windows_dir}/quibdump.exe
-             quibcards=${windows_dir}/quibcards.exe
-    DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
-    DEPENDS quibmake_windows
-    PROPERTIES FIXTURES_REQUIRED wine_prefix)
-  # The cases where quibmake.exe takes what Windows XP has in place of what
-  # Vista added: file identity, change time, attributes, the lock of the
-  # console's handler.
-  quibmake_program_tests(SUFFIX _windows_xp PREFIX "WindowsXP."
-    PROGRAMS quibmake=${windows_dir}/quibmake_xp.exe
-    DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
-    DEPENDS quibmake_windows
-    FILTER "EndToEnd.Cases:EndToEnd.ExistingDatabaseFileIsReplaced:EndToEnd.DatabasePathThatNamesTheQuestionFileIsRefused:SameFileGuard.*:WindowsAttributes.*:EndToEnd.ChangedQuestionFileKeepsTheOldDatabase:EndToEnd.CtrlCKeepsTheOldDatabase"
-    PROPERTIES FIXTURES_REQUIRED wine_prefix)
-
+  # Without Wine the programs are built and their files checked; nothing
+  # runs them.
   find_program(QUIBMAKE_WINE wine)
-  if(NOT QUIBMAKE_WINE)
+  if(QUIBMAKE_WINE)
+    quibmake_program_tests(SUFFIX _windows PREFIX "Windows."
+      PROGRAMS quibmake=${windows_program} quibdump=${windows_dir}/quibdump.exe
+               quibcards=${windows_dir}/quibcards.exe
+      DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
+      DEPENDS quibmake_windows
+      PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    # The cases where quibmake.exe takes what Windows XP has in place of what
+    # Vista added: file identity, change time, attributes, the lock of the
+    # console's handler.
+    quibmake_program_tests(SUFFIX _windows_xp PREFIX "WindowsXP."
+      PROGRAMS quibmake=${windows_dir}/quibmake_xp.exe
+      DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
+      DEPENDS quibmake_windows
+      FILTER "EndToEnd.Cases:EndToEnd.ExistingDatabaseFileIsReplaced:EndToEnd.DatabasePathThatNamesTheQuestionFileIsRefused:SameFileGuard.*:WindowsAttributes.*:EndToEnd.ChangedQuestionFileKeepsTheOldDatabase:EndToEnd.CtrlCKeepsTheOldDatabase"
+      PROPERTIES FIXTURES_REQUIRED wine_prefix)
+
+    add_test(NAME Windows.prepare_wine_prefix
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
+              ${PROJECT_BINARY_DIR}/wine-prefix)
+    set_tests_properties(Windows.prepare_wine_prefix PROPERTIES
+      FIXTURES_SETUP wine_prefix SKIP_RETURN_CODE 77)
+    add_test(NAME Windows.stop_wine_server
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
+              ${PROJECT_BINARY_DIR}/wine-prefix stop)
+    set_tests_properties(Windows.stop_wine_server PROPERTIES
+      FIXTURES_CLEANUP wine_prefix SKIP_RETURN_CODE 77)
+
+    # Every cmd command of the zip's README.txt, typed as it stands.
+    add_test(NAME Windows.readme_commands
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_readme.sh ${CMAKE_COMMAND}
+              ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${windows_dir}
+              ${PROJECT_BINARY_DIR}/wine-prefix)
+    set_tests_properties(Windows.readme_commands PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  else()
     quibmake_skipped_test(
       "Windows tests under Wine skipped: Wine not installed; apt-get install wine wine32:i386")
   endif()
-  add_test(NAME Windows.prepare_wine_prefix
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
-            ${PROJECT_BINARY_DIR}/wine-prefix)
-  set_tests_properties(Windows.prepare_wine_prefix PROPERTIES
-    FIXTURES_SETUP wine_prefix SKIP_RETURN_CODE 77)
-  add_test(NAME Windows.stop_wine_server
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
-            ${PROJECT_BINARY_DIR}/wine-prefix stop)
-  set_tests_properties(Windows.stop_wine_server PROPERTIES
-    FIXTURES_CLEANUP wine_prefix SKIP_RETURN_CODE 77)
 
   add_test(NAME Windows.zip_package
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packages.sh ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND}
@@ -77,12 +87,6 @@ if(quibmake_testing_platform)
   add_test(NAME Windows.quibcards_long_path_aware_manifest
     COMMAND grep -ac "<longPathAware[^>]*>true</longPathAware>" ${windows_dir}/quibcards.exe)
 
-  # Every cmd command of the zip's README.txt, typed as it stands.
-  add_test(NAME Windows.readme_commands
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_readme.sh ${CMAKE_COMMAND}
-            ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${windows_dir}
-            ${PROJECT_BINARY_DIR}/wine-prefix)
-  set_tests_properties(Windows.readme_commands PROPERTIES FIXTURES_REQUIRED wine_prefix)
   return()
 endif()
 

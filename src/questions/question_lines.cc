@@ -17,6 +17,7 @@ NameLine QuestionLines::read_name_line() {
   }
   name.bytes = line.bytes;
   name.length = line.length_before_zero;
+  name.ends_file_line = line.ends_in_line_feed;
   bool fits = name.length >= 1 && name.length <= MAX_NAME_LENGTH;
   name.status = fits ? NameLineStatus::accepted : NameLineStatus::refused;
   return name;

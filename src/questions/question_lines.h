@@ -19,6 +19,9 @@ struct NameLine {
   // name is given too, since it is shown before the refusal.
   const unsigned char* bytes = nullptr;
   std::size_t length = 0;
+  // Whether a line feed of the file ended it, so that the next line read
+  // starts the file's next line.
+  bool ends_file_line = false;
 };
 
 enum class RecordLineStatus {
@@ -38,6 +41,8 @@ struct RecordLine {
   // zero byte.
   const unsigned char* text = nullptr;
   std::size_t length = 0;
+  // As for the name line.
+  bool ends_file_line = false;
 };
 
 class QuestionLines {
@@ -84,6 +89,7 @@ inline RecordLine QuestionLines::next_record_line() {
                       : RecordLineStatus::line_too_long;
   record.text = line.bytes;
   record.length = length;
+  record.ends_file_line = line.ends_in_line_feed;
   return record;
 }
 

@@ -6,13 +6,14 @@
 
 namespace {
 
-enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, COLUMNS, SPLIT, RULES };
+enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, COLUMNS, SPLIT, QUIZ, RULES };
 constexpr OptionRule IMPORT_OPTIONS[RULES] = {{"-o", "a file"},
                                               {"--replace", ""},
                                               {"--field-separator", "a separator", false},
                                               {"--card-separator", "a separator", false},
                                               {"--columns", "two columns, as Q,A", false},
-                                              {"--split", ""}};
+                                              {"--split", ""},
+                                              {"--quiz", ""}};
 
 ImportArguments wrong_usage(std::string problem) {
   ImportArguments arguments;
@@ -45,6 +46,9 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
     arguments.answer_column = pair.substr(comma + 1);
   }
   arguments.split = parsed.given[SPLIT];
+  arguments.quiz = parsed.given[QUIZ];
+  if (arguments.quiz && (parsed.given[FIELD_SEPARATOR] || parsed.given[CARD_SEPARATOR]))
+    return wrong_usage("--quiz takes no separator: a question file has one card a line");
   if (arguments.split && parsed.given[OUTPUT] && !arguments.to_file)
     return wrong_usage("--split writes files, never -o -");
   return arguments;

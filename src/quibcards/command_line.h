@@ -18,6 +18,9 @@ struct ImportArguments {
   // --split: the quizzes of MAX_CARDS cards go to files named for
   // `output`, or for the deck where no -o is given.
   bool split = false;
+  // --quiz: the deck is a question file, written line by line in the
+  // handheld's characters.
+  bool quiz = false;
   // --field-separator S and --card-separator S, in UTF-8; empty where not
   // given.
   std::string field_separator;

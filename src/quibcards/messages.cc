@@ -68,6 +68,14 @@ std::string problem_message(PathView deck, const QuizProblem& problem) {
   return {};
 }
 
+std::string question_file_summary(PathView file, DeckEncoding encoding) {
+  const char* read_as = encoding == DeckEncoding::utf8    ? "UTF-8"
+                        : encoding == DeckEncoding::utf16 ? "UTF-16"
+                                                          : "the handheld's characters";
+  return import_message(file, std::string("a question file in ") + read_as +
+                                  ", written in the handheld's characters");
+}
+
 std::string more_problems_message(PathView deck, std::size_t more) {
   return import_message(deck, "\xE2\x80\xA6 and " + std::to_string(more) + " more like these");
 }

@@ -12,7 +12,7 @@
 // Every text that quibcards prints.
 
 constexpr std::string_view IMPORT_HELP_TEXT =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "Usage: quibcards [-o FILE] [--replace] [--quiz] [--field-separator S] [--card-separator S]\n"
     "                 [--columns Q,A] [--split] DECK\n"
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
     "separated, CSV, or as the separators say), into a question file for\n"
@@ -20,6 +20,8 @@ constexpr std::string_view IMPORT_HELP_TEXT =
     "\n"
     "  -o FILE                write to FILE, which is replaced only by a whole question file\n"
     "  --replace              replace the characters that have an obvious handheld form\n"
+    "  --quiz                 DECK is a question file in UTF-8 or UTF-16: write it line\n"
+    "                         by line in the handheld's characters\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
     "  --columns Q,A          the question's and the answer's column, by number or name\n"
@@ -34,7 +36,7 @@ constexpr std::string_view IMPORT_HELP_TEXT =
     "Exit status: 0 when a question file was written, 1 otherwise.\n";
 constexpr std::string_view IMPORT_VERSION_TEXT = "quibcards " QUIBMAKE_VERSION "\n";
 constexpr std::string_view IMPORT_USAGE_LINE =
-    "Usage: quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]\n"
+    "Usage: quibcards [-o FILE] [--replace] [--quiz] [--field-separator S] [--card-separator S]\n"
     "                 [--columns Q,A] [--split] DECK\n";
 
 // "quibcards: " and what follows, with a line feed: each message is one
@@ -62,5 +64,8 @@ std::string too_many_cards_message(PathView deck, const Deck& read);
 // What the deck became: the cards, the database name (with --split the
 // first and the last) and what reading it changed, as one line.
 std::string summary_message(PathView deck, const Deck& read, bool split);
+
+// What --quiz did with a question file read as `encoding`, as one line.
+std::string question_file_summary(PathView file, DeckEncoding encoding);
 
 #endif

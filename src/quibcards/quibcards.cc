@@ -3,9 +3,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/deck.h"
+#include "cards/question_file_quiz.h"
 #include "cards/quiz_of_deck.h"
 #include "display/shown_text.h"
 #include "io/path_name.h"
@@ -134,19 +136,28 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   const std::string& bytes = input.bytes;
   std::optional<GuardedOutput>& output = input.output;
 
-  DeckOptions options{arguments.field_separator, arguments.card_separator};
-  DeckChoices choices{arguments.question_column, arguments.answer_column, false};
-  Deck deck = read_deck(bytes, path_text(path), options, choices);
-  if (!deck.unknown_column.empty()) {
-    print(standard_error, unknown_column_message(path, deck.unknown_column));
-    return FAILURE;
+  std::vector<QuizFile> quizzes;
+  std::string summary;
+  if (arguments.quiz) {
+    QuestionFileQuiz read = quiz_of_question_file(bytes, arguments.replace);
+    quizzes.push_back(std::move(read.file));
+    summary = question_file_summary(path, read.encoding);
+  } else {
+    DeckOptions options{arguments.field_separator, arguments.card_separator};
+    DeckChoices choices{arguments.question_column, arguments.answer_column, false};
+    Deck deck = read_deck(bytes, path_text(path), options, choices);
+    if (!deck.unknown_column.empty()) {
+      print(standard_error, unknown_column_message(path, deck.unknown_column));
+      return FAILURE;
+    }
+    if (arguments.split) return write_parts(arguments, deck, *input.file, files, standard_error);
+    if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
+      print(standard_error, too_many_cards_message(path, deck));
+      return FAILURE;
+    }
+    quizzes.push_back(quiz_file(deck, arguments.replace));
+    summary = summary_message(path, deck, false);
   }
-  if (arguments.split) return write_parts(arguments, deck, *input.file, files, standard_error);
-  if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
-    print(standard_error, too_many_cards_message(path, deck));
-    return FAILURE;
-  }
-  std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
   if (!print_problems(path, quizzes, standard_error)) return FAILURE;
   const QuizFile& quiz = quizzes[0];
 
@@ -160,7 +171,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, cannot_write_standard_output("quibcards", standard_output));
     return FAILURE;
   }
-  print(standard_error, summary_message(path, deck, false));
+  print(standard_error, summary);
   return status;
 }
 

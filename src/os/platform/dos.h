@@ -13,6 +13,9 @@ constexpr bool BACKSLASH_SEPARATES = true;
 // The screen shows bytes in its code page; the name line is shown as the
 // bytes it holds, those that would steer it made harmless.
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
+// DOS editors save in the machine's code page, where bytes beyond ASCII
+// that happen to form UTF-8 are letters of their own.
+constexpr bool QUESTION_FILES_MAY_BE_UTF8 = false;
 // The bytes the program holds at once: for reading the question file (more
 // than two of the longest lines), for composing the database, and for
 // collecting standard output. Small: the program, its data and its stack

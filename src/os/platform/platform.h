@@ -14,6 +14,10 @@
 //                            whether a terminal shows the name line's bytes
 //                            as the handheld's characters (a console that
 //                            takes characters), or as the bytes they are
+//   QUESTION_FILES_MAY_BE_UTF8
+//                            whether this system's editors save question
+//                            files in UTF-8, so that quibmake warns of one
+//                            whose texts look like it
 //   READ_BLOCK_SIZE          the question file's block, read at once
 //   WRITE_BLOCK_SIZE         the database's block, written at once
 //   OUTPUT_BUFFER_SIZE       what standard output collects before it goes

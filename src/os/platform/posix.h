@@ -12,6 +12,8 @@ constexpr bool BACKSLASH_SEPARATES = false;
 // A terminal takes bytes and shows them in its own encoding; the name line
 // is shown as the bytes it holds, those that would steer it made harmless.
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
+// Editors here save text in UTF-8 unless told otherwise.
+constexpr bool QUESTION_FILES_MAY_BE_UTF8 = true;
 // The bytes the program holds at once: for reading the question file, for
 // composing the database, and for collecting standard output. 64 KiB, which
 // the file systems take fastest.

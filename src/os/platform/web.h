@@ -10,6 +10,8 @@
 using PathChar = char;
 constexpr bool BACKSLASH_SEPARATES = false;
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = false;
+// The page reads a UTF-8 file as such and converts it itself.
+constexpr bool QUESTION_FILES_MAY_BE_UTF8 = false;
 // The page's memory grows as it needs: the same blocks as the programs'.
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;

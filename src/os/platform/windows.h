@@ -14,6 +14,8 @@ constexpr bool BACKSLASH_SEPARATES = true;
 // The console takes characters (WriteConsoleW): the name line is shown as
 // the characters the handheld shows for its bytes.
 constexpr bool TERMINAL_SHOWS_HANDHELD_CHARACTERS = true;
+// Notepad, like most editors, saves UTF-8 unless told otherwise.
+constexpr bool QUESTION_FILES_MAY_BE_UTF8 = true;
 // The bytes the program holds at once: for reading the question file, for
 // composing the database, and for collecting standard output. 64 KiB, which
 // the file systems take fastest.
