@@ -55,7 +55,9 @@ if(quibmake_testing_platform)
       COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_readme.sh ${CMAKE_COMMAND}
               ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${windows_dir}
               ${PROJECT_BINARY_DIR}/wine-prefix)
-    set_tests_properties(Windows.readme_commands PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    # CPack in the Windows build folder, one at a time (Windows.zip_package).
+    set_tests_properties(Windows.readme_commands PROPERTIES FIXTURES_REQUIRED wine_prefix
+      RESOURCE_LOCK windows_cpack)
   else()
     quibmake_skipped_test(
       "Windows tests under Wine skipped: Wine not installed; apt-get install wine wine32:i386")
@@ -67,6 +69,7 @@ if(quibmake_testing_platform)
   if(page_file)
     set_tests_properties(Windows.zip_package PROPERTIES ENVIRONMENT QUIBMAKE_PAGE_PACKAGED=1)
   endif()
+  set_tests_properties(Windows.zip_package PROPERTIES RESOURCE_LOCK windows_cpack)
 
   add_test(NAME Windows.imports_only_system_dlls
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_imports.sh
