@@ -14,8 +14,11 @@ cmake=$1
 cpack=$2
 native=$3
 windows=$4
-export WINEPREFIX="$5" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-  TMPDIR="$5/tmp" LC_ALL=C.UTF-8
+# The prefix the other Windows tests use: $WINEPREFIX where it is set, as
+# tests/prepare_wine_prefix.sh takes it, else the one given.
+prefix=${WINEPREFIX:-$5}
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+  TMPDIR="$prefix/tmp" LC_ALL=C.UTF-8
 drive=$WINEPREFIX/drive_c
 work=$(mktemp -d "$native/windows-readme.XXXXXX")
 trap 'rm -rf "$work" "$drive/quibmake"' EXIT
