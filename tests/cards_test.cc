@@ -380,6 +380,17 @@ TEST_F(Cards, LongLinesAreListedAndWritten) {
 // number; a part that would be the deck, or one that cannot be written,
 // writes none.
 TEST_F(Cards, ADeckLargerThanAQuizIsRefusedOrSplit) {
+  // As many cards as a quiz holds are one quiz; one more is refused.
+  for (int count : {1500, 1501}) {
+    SCOPED_TRACE(count);
+    std::string cards;
+    for (int k = 0; k < count; ++k) cards += "q\ta\n";
+    write_file("edge.tsv", cards);
+    Finished edge = quibcards({"edge.tsv"});
+    EXPECT_EQ(edge.status, count == 1500 ? 0 : 1);
+    EXPECT_EQ(edge.output.empty(), count != 1500);
+  }
+  remove(path("edge.tsv").c_str());
   std::string deck = "#deck:Verbs\n";
   std::string first = "Verbs 1";
   std::string second = "Verbs 2";
