@@ -9,13 +9,14 @@ objdump=$1
 program=$2
 
 # The functions that the programs import today, each one that XP SP3
-# exports. Checked against ReactOS's export tables, which mark what Vista
-# added with -version=0x600+ (dll/win32/kernel32/kernel32.spec and
-# dll/win32/msvcrt/msvcrt.spec in github.com/reactos/reactos): none of
-# these is so marked. AcquireSRWLockExclusive, ReleaseSRWLockExclusive,
-# GetFileInformationByHandleEx and SetFileInformationByHandle are, and the
-# program looks them up at run time instead, as it does
-# GetConsoleProcessList, which kernel32.spec notes is missing in XP SP3.
+# exports. Checked against ReactOS's export tables of kernel32.dll and
+# msvcrt.dll (in dll/win32/kernel32/ and dll/win32/msvcrt/ of
+# github.com/reactos/reactos), which mark what Vista added with
+# -version=0x600+: none of these is so marked. AcquireSRWLockExclusive,
+# ReleaseSRWLockExclusive, GetFileInformationByHandleEx and
+# SetFileInformationByHandle are, and the program looks them up at run
+# time instead, as it does GetConsoleProcessList, which kernel32's table
+# notes is missing in XP SP3.
 # A new import joins a list only once checked there the same way.
 kernel32_functions='
 CloseHandle CreateFileW CreateSemaphoreW DeleteCriticalSection DeleteFileW
