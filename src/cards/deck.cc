@@ -219,8 +219,11 @@ void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml h
     FieldChanges extra_changes;
     SourcedText extra = field_line(answer, html, extra_changes);
     if (!extra.empty()) {
+      // After the text, where there is one: a line never starts with a
+      // blank.
       std::size_t place = extra.places[0];
-      for (char32_t c : std::u32string_view(U" - ")) filled.add(c, place);
+      if (!filled.empty())
+        for (char32_t c : std::u32string_view(U" - ")) filled.add(c, place);
       for (std::size_t k = 0; k < extra.characters.size(); ++k)
         filled.add(extra.characters[k], extra.places[k]);
     }
