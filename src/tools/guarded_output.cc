@@ -32,13 +32,10 @@ bool GuardedOutput::would_replace(ReadingHandle input, PathView input_path) {
 GuardedOutput::Ending GuardedOutput::write_whole(std::string_view bytes, MessageAbout about_output,
                                                  Message own_line) {
   Ending ending;
-  bool created = replacement_.is_open();
-  ending.written =
-      created && replacement_.write(bytes.data(), bytes.size()) && replacement_.commit();
+  std::string reason;
+  ending.written = write(bytes, reason) && commit(reason);
   const ReplacementReport& report = replacement_.report();
   if (!ending.written) {
-    std::string reason =
-        created || create_failure_.empty() ? files_.failure_reason() : create_failure_;
     replacement_.discard();
     ending.messages = about_output(
         path_, report.keeping_unreadable

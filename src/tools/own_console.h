@@ -1,17 +1,13 @@
 #ifndef QUIBMAKE_TOOLS_OWN_CONSOLE_H
 #define QUIBMAKE_TOOLS_OWN_CONSOLE_H
 
-#include "tools/output_stream.h"
 #include "io/file_system.h"
+#include "tools/tool_run.h"
 
 // quibdump and quibcards where their console is their own (os/os.h): a
 // file dropped on the program in Explorer, or the program double-clicked.
 // The console closes as the program ends, so what it printed would be
 // gone unread, and a question file on it lost.
-
-// A program's run on its command line: run_quibdump, run_quibcards.
-using RunTool = int (*)(int argc, const PathChar* const* argv, FileSystem& files,
-                        OutputStream& standard_output, OutputStream& standard_error);
 
 // Runs `run` as the command line asks, on a console that was there before.
 // On a console of its own, a file given alone goes to a question file

@@ -4,11 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_system.h"
 #include "tools/options.h"
 #include "tools/output_stream.h"
 
 // What quibdump's and quibcards's runs share: their exit statuses, and
 // what they answer to a command line that asks for no run.
+
+// A tool's run on its command line: run_quibdump, run_quibcards.
+using RunTool = int (*)(int argc, const PathChar* const* argv, FileSystem& files,
+                        OutputStream& standard_output, OutputStream& standard_error);
 
 constexpr int TOOL_SUCCESS = 0;
 constexpr int TOOL_FAILURE = 1;

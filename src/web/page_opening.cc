@@ -41,9 +41,7 @@ bool typed_as_database(std::string_view bytes) {
 // The question file that quibmake turns into deck.pdb is deck.txt: the
 // database's own name, cut as the program cuts it, with .txt.
 std::string question_file_name(std::string_view database_name) {
-  Path cut = derive_output_path(database_name, PathSeparators::posix);
-  cut.resize(cut.size() - 3);
-  return cut + "txt";
+  return std::string(cut_at_first_dot(database_name, PathSeparators::posix)) + ".txt";
 }
 
 PageOpening open_database(std::string_view file_name, std::string_view bytes) {

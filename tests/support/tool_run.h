@@ -9,6 +9,7 @@
 
 #include "io/memory_file_system.h"
 #include "support/string_stream.h"
+#include "tools/tool_run.h"
 
 // One run of quibdump's or quibcards's run on files in memory: its exit
 // status and what it wrote to standard output and standard error.
@@ -17,9 +18,6 @@ struct ToolRun {
   std::string output;
   std::string errors;
 };
-
-using RunTool = int (*)(int argc, const PathChar* const* argv, FileSystem& files,
-                        OutputStream& standard_output, OutputStream& standard_error);
 
 // Runs `run` as `program` with the arguments; every file it opened must be
 // closed again.
