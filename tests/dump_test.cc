@@ -544,6 +544,14 @@ TEST_F(Dump, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(in_parts.status, 1);
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  Finished deck_in_parts = quibdump({"--cards", "-o", "quiz.txt", "quiz.pdb"}, [] {
+    struct rlimit limit = {100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(deck_in_parts.errors, "quibdump: quiz.txt: cannot be written: File too large\n");
+  EXPECT_EQ(deck_in_parts.status, 1);
+  EXPECT_EQ(read_file("quiz.txt"), "old question file");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 
   ASSERT_EQ(mkdir(path("folder.txt").c_str(), 0755), 0);
   Finished folder = quibdump({"-o", "folder.txt", "quiz.pdb"});

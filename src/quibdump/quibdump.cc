@@ -26,16 +26,19 @@ constexpr int FAILURE = TOOL_FAILURE;
 constexpr std::size_t MAX_DATABASE_SIZE = 64 * 1024 * 1024;
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
 
-// The question file written to the output in parts as it is made, so
-// that the largest needs no second buffer as large as the database; what
-// of it no question file can give back goes in `unwritable`.
-GuardedOutput::Ending write_question_file(const Database& database, GuardedOutput& output,
-                                          std::vector<UnwritablePart>& unwritable) {
+// The question file or the deck written to the output in parts as it is
+// made, so that the largest needs no second buffer as large as the
+// database; what of a question file no question file can give back goes
+// in `unwritable`.
+GuardedOutput::Ending write_to_file(const Database& database, bool cards, GuardedOutput& output,
+                                    std::vector<UnwritablePart>& unwritable) {
   std::string reason;
   bool written = true;
-  unwritable = question_text_in_parts(
-      database, QUESTION_FILE_LINE_END,
-      [&](std::string_view part) { written = written && output.write(part, reason); });
+  auto write = [&](std::string_view part) { written = written && output.write(part, reason); };
+  if (cards)
+    deck_of_database_in_parts(database, write);
+  else
+    unwritable = question_text_in_parts(database, QUESTION_FILE_LINE_END, write);
   written = written && output.commit(reason);
   return output.ending(written, reason, message, message);
 }
@@ -77,8 +80,7 @@ int dump(const DumpArguments& arguments, FileSystem& files,
   bool failed = false;
   if (arguments.to_file) {
     GuardedOutput::Ending ending =
-        arguments.cards ? output->write_whole(deck_of_database(database), message, message)
-                        : write_question_file(database, *output, dumped.unwritable);
+        write_to_file(database, arguments.cards, *output, dumped.unwritable);
     print(standard_error, ending.messages);
     failed = ending.failed;
   } else {
