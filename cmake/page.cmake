@@ -46,7 +46,9 @@ if(EMSCRIPTEN)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)
   set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake SUFFIX .html)
   # Emscripten's HTML minifier fails on this page at -O1 and above; the
-  # page is small enough as it is.
+  # page is small enough as it is. Emscripten's small allocator, emmalloc,
+  # leaves the page 10 KB smaller than dlmalloc does, and the largest
+  # file's conversion 0.1 ms slower (bench/page_bench.js).
   target_link_options(quibmake_page PRIVATE
     --shell-file ${page_template}
     -mbulk-memory
@@ -54,6 +56,7 @@ if(EMSCRIPTEN)
     -sMINIFY_HTML=0
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
+    -sMALLOC=emmalloc
     -sEXPORTED_FUNCTIONS=${page_calls})
   add_dependencies(quibmake_page quibmake_page_shell)
   set_property(TARGET quibmake_page APPEND PROPERTY LINK_DEPENDS ${page_template})

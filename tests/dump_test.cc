@@ -533,6 +533,23 @@ TEST_F(Dump, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(read_file("quiz.txt"), "old question file");
   EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
 
+  // A question file or a deck that goes out in parts, its first part
+  // written and its second refused.
+  write_file("quiz.pdb", database("N\n", std::vector<std::string>(700, repeat('q', 200))));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-o", "quiz.txt", "quiz.pdb"},
+        std::vector<std::string>{"--cards", "-o", "quiz.txt", "quiz.pdb"}}) {
+    SCOPED_TRACE(arguments[0]);
+    Finished in_parts = quibdump(arguments, [] {
+      struct rlimit limit = {100000, 100000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(in_parts.errors, "quibdump: quiz.txt: cannot be written: File too large\n");
+    EXPECT_EQ(in_parts.status, 1);
+    EXPECT_EQ(read_file("quiz.txt"), "old question file");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"quiz.pdb", "quiz.txt"}));
+  }
+
   ASSERT_EQ(mkdir(path("folder.txt").c_str(), 0755), 0);
   Finished folder = quibdump({"-o", "folder.txt", "quiz.pdb"});
   EXPECT_EQ(folder.errors, "quibdump: folder.txt: cannot be written: Is a directory\n");

@@ -110,6 +110,14 @@ TEST_F(EndToEnd, Utf8QuestionFileConvertsAsItStandsAndIsNamed) {
   // and each part's text ends at a zero byte.
   const std::string cut_line = "q" + std::string(1, '\0') + repeat('x', 3997) + "a" +
                                std::string(1, '\0') + repeat('y', 99) + "\n";
+  // 70,000 bytes of ASCII lines, more than a block, before the accent.
+  std::string ascii_lines;
+  std::vector<std::string> ascii_records;
+  for (int k = 0; k < 700; ++k) {
+    ascii_lines += repeat('x', 99) + "\n";
+    ascii_records.push_back(repeat('x', 99));
+  }
+  ascii_records.push_back("Caf\xC3\xA9");
   const struct {
     const char* name;
     std::string question_file;
@@ -127,6 +135,7 @@ TEST_F(EndToEnd, Utf8QuestionFileConvertsAsItStandsAndIsNamed) {
        {"Gr\xC3\xBC\xC3\x9F" "e", "q", "for\xEAt"}, 0},
       {"a sequence cut short", "N\n\xC3\xBC\nq\xE2\x82", {"\xC3\xBC", "q\xE2\x82"}, 0},
       {"an overlong form", "N\n\xC3\xBC\n\xC0\xAF", {"\xC3\xBC", "\xC0\xAF"}, 0},
+      {"past the first block read", "N\n" + ascii_lines + "Caf\xC3\xA9\n", ascii_records, 702},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -81,18 +81,42 @@ void append_card(std::string& deck, std::string_view question, std::string_view 
   deck += '\n';
 }
 
-std::string deck_of_database(const Database& database) {
+namespace {
+
+// The deck of the database into `deck`; where `part` is given, handed to
+// it whenever DECK_PART bytes have gathered, and at the end.
+void append_deck(const Database& database, std::string& deck,
+                 const std::function<void(std::string_view)>* part) {
   assert(database.refusal == DatabaseRefusal::none);
-  // About its size: a record's prefix and zero byte take about what the
-  // tab or line feed, and the odd character of two or three bytes, add.
-  std::string deck;
-  deck.reserve(database.size);
   deck += "#separator:tab\n#html:false\n#deck:" + name_of_database(database) + "\n";
   int count = record_count(database);
   for (int k = 0; k < count; k += 2) {
     std::string question = utf8_of_record(record_text(database, k));
     std::string answer = k + 1 < count ? utf8_of_record(record_text(database, k + 1)) : "";
     append_card(deck, question, answer);
+    if (part != nullptr && deck.size() >= DECK_PART) {
+      (*part)(deck);
+      deck.clear();
+    }
   }
+  if (part != nullptr) (*part)(deck);
+}
+
+}  // namespace
+
+std::string deck_of_database(const Database& database) {
+  // About its size: a record's prefix and zero byte take about what the
+  // tab or line feed, and the odd character of two or three bytes, add.
+  std::string deck;
+  deck.reserve(database.size);
+  append_deck(database, deck, nullptr);
   return deck;
+}
+
+void deck_of_database_in_parts(const Database& database,
+                               const std::function<void(std::string_view part)>& part) {
+  std::string deck;
+  // A part and the card that passes it; a longer card makes it grow.
+  deck.reserve(2 * DECK_PART);
+  append_deck(database, deck, &part);
 }

@@ -1,6 +1,8 @@
 #ifndef QUIBMAKE_CARDS_DECK_WRITER_H
 #define QUIBMAKE_CARDS_DECK_WRITER_H
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,12 @@ void append_card(std::string& deck, std::string_view question, std::string_view 
 // in order: a last question without its answer is a card with an empty
 // answer.
 std::string deck_of_database(const Database& database);
+
+// The same deck handed to `part` a piece at a time, each of about
+// DECK_PART bytes and the last one shorter, so that a writer needs no
+// buffer as large as the whole deck.
+constexpr std::size_t DECK_PART = 64 * 1024;
+void deck_of_database_in_parts(const Database& database,
+                               const std::function<void(std::string_view part)>& part);
 
 #endif

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/database_bytes.h"
 
@@ -45,6 +47,26 @@ TEST(DeckWriter, ADatabaseBecomesUtf8CardsUnderAnkisHeader) {
   Database demo = read_database(reinterpret_cast<const unsigned char*>(DEMO_DATABASE.data()),
                                 DEMO_DATABASE.size());
   EXPECT_EQ(deck_of_database(demo), "#separator:tab\n#html:false\n#deck:Demo\n2+2?\t4\n");
+}
+
+// The same deck in parts, for a writer that holds one part at a time.
+TEST(DeckWriter, InPartsJoinsIntoTheWholeDeck) {
+  std::vector<std::string> texts;
+  std::string expected = "#separator:tab\n#html:false\n#deck:N\n";
+  for (int k = 0; k < 350; ++k) {
+    texts.push_back(repeat('q', 200));
+    texts.push_back(repeat('a', 199) + "\xE9");
+    expected += repeat('q', 200) + "\t" + repeat('a', 199) + "\xC3\xA9\n";
+  }
+  std::string bytes = database("N\n", texts);
+  Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_EQ(read.refusal, DatabaseRefusal::none);
+  std::vector<std::string> parts;
+  deck_of_database_in_parts(read, [&](std::string_view part) { parts.emplace_back(part); });
+  std::string joined;
+  for (const std::string& part : parts) joined += part;
+  EXPECT_EQ(joined, expected);
+  EXPECT_EQ(parts.size(), 3u);
 }
 
 // A record's ASCII goes out in runs, eight bytes at a time: a character

@@ -52,7 +52,8 @@ void print_echo(Console& console, PathView input_path, PathView output_path,
 bool measure(FileSystem& files, Console& console, PathView input_path,
              ReadingHandle question_file, Measurement& measured,
              ConversionOutcome& outcome) {
-  QuestionLines lines(files, question_file);
+  QuestionLines lines(files, question_file,
+                      QUESTION_FILES_MAY_BE_UTF8 ? AsciiLines::told : AsciiLines::untold);
   NameLine name = lines.read_name_line();
   if (name.status == NameLineStatus::read_failed) {
     outcome.ending = ConversionEnding::could_not_read_input;
@@ -66,7 +67,8 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
   std::copy(name.bytes, name.bytes + name.length, measured.name);
   measured.name_length = name.length;
   Utf8Evidence utf8;
-  if (QUESTION_FILES_MAY_BE_UTF8) utf8.see(name.bytes, name.length, name.ends_file_line);
+  if (QUESTION_FILES_MAY_BE_UTF8)
+    utf8.see(name.bytes, name.length, name.beyond_ascii, name.ends_file_line);
 
   ProgressLines progress(console);
   for (;;) {
@@ -76,7 +78,7 @@ bool measure(FileSystem& files, Console& console, PathView input_path,
         progress.print_next();
         measured.text_sizes[record.index] = text_size(record);
         if (QUESTION_FILES_MAY_BE_UTF8)
-          utf8.see(record.text, record.length, record.ends_file_line);
+          utf8.see(record.text, record.length, record.beyond_ascii, record.ends_file_line);
         break;
       case RecordLineStatus::end_of_text:
         measured.record_count = record.index;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "questions/limits.h"
 
@@ -105,19 +106,47 @@ void append_record(QuestionText& dumped, DatabaseText text, int number, bool las
 
 }  // namespace
 
-QuestionText question_text(const Database& database, std::string_view line_end) {
+namespace {
+
+// The name and the records into `dumped`; where `part` is given, handed to
+// it whenever a part's worth has gathered, and at the end.
+void append_question_text(const Database& database, std::string_view line_end,
+                          QuestionText& dumped,
+                          const std::function<void(std::string_view)>* part) {
   assert(database.refusal == DatabaseRefusal::none);
   LineEnd ends(line_end);
+  int count = record_count(database);
+  append_name(dumped, database_name(database), count > 0, ends);
+  for (int k = 0; k < count; ++k) {
+    append_record(dumped, record_text(database, k), k + 1, k + 1 == count, ends);
+    if (part != nullptr && dumped.text.size() >= QUESTION_TEXT_PART) {
+      (*part)(dumped.text);
+      dumped.text.clear();
+    }
+  }
+  if (part != nullptr) (*part)(dumped.text);
+  if (count > MAX_RECORDS)
+    dumped.unwritable.push_back({Unwritable::too_many_records, MAX_RECORDS + 1, count, 0});
+}
+
+}  // namespace
+
+QuestionText question_text(const Database& database, std::string_view line_end) {
   QuestionText dumped;
   // Each record's text, its zero byte and the prefix before it take more
   // bytes in the database than its line in the question file: one
   // reservation holds the whole text.
   dumped.text.reserve(database.size);
-  int count = record_count(database);
-  append_name(dumped, database_name(database), count > 0, ends);
-  for (int k = 0; k < count; ++k)
-    append_record(dumped, record_text(database, k), k + 1, k + 1 == count, ends);
-  if (count > MAX_RECORDS)
-    dumped.unwritable.push_back({Unwritable::too_many_records, MAX_RECORDS + 1, count, 0});
+  append_question_text(database, line_end, dumped, nullptr);
   return dumped;
+}
+
+std::vector<UnwritablePart> question_text_in_parts(
+    const Database& database, std::string_view line_end,
+    const std::function<void(std::string_view part)>& part) {
+  QuestionText dumped;
+  // A part and the record that passes it; a longer record makes it grow.
+  dumped.text.reserve(2 * QUESTION_TEXT_PART);
+  append_question_text(database, line_end, dumped, &part);
+  return std::move(dumped.unwritable);
 }

@@ -2,6 +2,7 @@
 #define QUIBMAKE_PDB_QUESTION_TEXT_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,14 @@ struct QuestionText {
 // os/platform.h): with "\n" the very bytes for every database that
 // quibmake writes from a file of such lines.
 QuestionText question_text(const Database& database, std::string_view line_end);
+
+// The same text handed to `part` a piece at a time, each of about
+// QUESTION_TEXT_PART bytes and the last one shorter, so that a writer
+// needs no buffer as large as the whole text; what is unwritable is
+// returned, as a whole.
+constexpr std::size_t QUESTION_TEXT_PART = 64 * 1024;
+std::vector<UnwritablePart> question_text_in_parts(
+    const Database& database, std::string_view line_end,
+    const std::function<void(std::string_view part)>& part);
 
 #endif

@@ -18,6 +18,7 @@ NameLine QuestionLines::read_name_line() {
   name.bytes = line.bytes;
   name.length = line.length_before_zero;
   name.ends_file_line = line.ends_in_line_feed;
+  name.beyond_ascii = line.beyond_ascii;
   bool fits = name.length >= 1 && name.length <= MAX_NAME_LENGTH;
   name.status = fits ? NameLineStatus::accepted : NameLineStatus::refused;
   return name;

@@ -22,6 +22,8 @@ struct NameLine {
   // Whether a line feed of the file ended it, so that the next line read
   // starts the file's next line.
   bool ends_file_line = false;
+  // Whether its text holds a byte beyond ASCII (TextLine::beyond_ascii).
+  bool beyond_ascii = false;
 };
 
 enum class RecordLineStatus {
@@ -43,12 +45,14 @@ struct RecordLine {
   std::size_t length = 0;
   // As for the name line.
   bool ends_file_line = false;
+  bool beyond_ascii = false;
 };
 
 class QuestionLines {
  public:
-  QuestionLines(FileSystem& files, ReadingHandle question_file)
-      : reader_(files, question_file) {}
+  QuestionLines(FileSystem& files, ReadingHandle question_file,
+                AsciiLines ascii = AsciiLines::untold)
+      : reader_(files, question_file, ascii) {}
 
   // The name is 1 to MAX_NAME_LENGTH bytes of the first line, up to its
   // first zero byte; it keeps its line feed, as the database stores it.
@@ -90,6 +94,7 @@ inline RecordLine QuestionLines::next_record_line() {
   record.text = line.bytes;
   record.length = length;
   record.ends_file_line = line.ends_in_line_feed;
+  record.beyond_ascii = line.beyond_ascii;
   return record;
 }
 

@@ -37,6 +37,7 @@ void TextReader::read_more() {
     end_ -= moved_by;
     unscanned_ -= moved_by;
     zero_ -= moved_by;
+    if (tells_ascii_lines_) beyond_ascii_ -= moved_by;
     *end_ = 0;
   }
   std::size_t room = READ_BLOCK_SIZE - static_cast<std::size_t>(end_ - block_);
@@ -60,7 +61,12 @@ void TextReader::read_more() {
     fresh_end = static_cast<unsigned char*>(found);
     *fresh_end = 0;
   }
-  // A zero byte already waiting ahead stays the one to meet first.
-  if (zero_ == end_) zero_ = end_ + std::strlen(reinterpret_cast<const char*>(fresh));
+  // A zero byte already waiting ahead stays the one to meet first, and so
+  // does a byte beyond ASCII before it.
+  if (zero_ == end_) {
+    zero_ = end_ + std::strlen(reinterpret_cast<const char*>(fresh));
+    if (tells_ascii_lines_ && beyond_ascii_ == end_)
+      beyond_ascii_ = first_beyond_ascii(fresh, zero_);
+  }
   end_ = fresh_end;
 }

@@ -7,6 +7,7 @@
 #include "io/file_system.h"
 #include "os/platform/platform.h"
 #include "questions/limits.h"
+#include "text/beyond_ascii.h"
 
 // One line of the decoded text. The bytes stay in the reader's block and
 // are valid until the next read.
@@ -18,9 +19,17 @@ struct TextLine {
   // Whether its last byte is its line feed; else it was cut at
   // MAX_LINE_BYTES or at the end of the text.
   bool ends_in_line_feed = false;
+  // Whether a byte before the line's first zero byte is beyond ASCII, so
+  // that a line needs looking at for UTF-8 only where one is; told only by
+  // a reader asked to (AsciiLines::told), and always false from others.
+  bool beyond_ascii = false;
 };
 
 enum class LineStatus { line_read, end_of_text, read_failed };
+
+// Whether the reader tells the lines that are ASCII throughout: one more
+// scan of every block, which only a pass that looks for UTF-8 needs.
+enum class AsciiLines { untold, told };
 
 // Reads a question file in blocks and cuts its text into lines: a line ends
 // after its line feed or after MAX_LINE_BYTES bytes, whichever comes first.
@@ -30,7 +39,11 @@ enum class LineStatus { line_read, end_of_text, read_failed };
 // first byte 0x1A ends the text.
 class TextReader {
  public:
-  TextReader(FileSystem& files, ReadingHandle file) : files_(files), file_(file) {
+  TextReader(FileSystem& files, ReadingHandle file, AsciiLines ascii = AsciiLines::untold)
+      : files_(files),
+        file_(file),
+        tells_ascii_lines_(ascii == AsciiLines::told),
+        beyond_ascii_(tells_ascii_lines_ ? block_ : block_ + sizeof block_) {
     block_[0] = 0;
   }
   TextReader(const TextReader&) = delete;
@@ -65,6 +78,7 @@ class TextReader {
 
   FileSystem& files_;
   ReadingHandle file_;
+  bool tells_ascii_lines_;
   // The bytes in [next_, end_) are decoded text not yet handed out; those
   // in [next_, unscanned_) are known to hold no line feed. *end_ is always
   // a zero byte, so that the first zero byte at or after next_, at zero_,
@@ -73,6 +87,11 @@ class TextReader {
   unsigned char* end_ = block_;
   unsigned char* unscanned_ = block_;
   unsigned char* zero_ = block_;
+  // Where the reader tells ASCII lines, the first byte beyond ASCII in
+  // [next_, zero_), zero_ where there is none: only the bytes before a
+  // line's first zero byte are text, and those after it, up to the line's
+  // end, are never scanned. Else past the block, where no line reaches.
+  const unsigned char* beyond_ascii_;
   // Where in the file block_[0] stands.
   std::size_t block_place_ = 0;
   bool text_ended_ = false;
@@ -129,8 +148,10 @@ inline void TextReader::hand_out(TextLine& line, std::size_t size, unsigned char
   std::size_t before_zero = static_cast<std::size_t>(zero_ - next_);
   line.length_before_zero = before_zero < size ? before_zero : size;
   line.ends_in_line_feed = ends_in_line_feed;
+  line.beyond_ascii = beyond_ascii_ < next_ + line.length_before_zero;
   next_ = after;
   if (zero_ < after) zero_ = after + std::strlen(reinterpret_cast<const char*>(after));
+  if (beyond_ascii_ < after) beyond_ascii_ = first_beyond_ascii(after, zero_);
 }
 
 #endif

@@ -88,6 +88,34 @@ TEST(TextReader, FindsTheFirstZeroByteOfEveryLine) {
   }
 }
 
+// Which lines hold a byte beyond ASCII before their first zero byte, told
+// by scanning blocks and not lines, wherever the reads cut the file and in
+// a block after the first; a reader not asked tells none.
+TEST(TextReader, TellsTheLinesThatHoldBytesBeyondAscii) {
+  const std::string ascii_block = repeat('x', 99) + "\n";
+  std::string file = "N\nCaf\xC3\xA9\nq\n" + std::string("a\0\xE9\n", 4) + "\xFF" +
+                     repeat('x', 300) + "\nb\n";
+  for (int k = 0; k < 700; ++k) file += ascii_block;
+  file += std::string("\0\x80\n", 3) + repeat('y', 200) + "\xE2\x82\xAC\n" + "end\x1A\x80";
+  std::vector<bool> expected = {false, true, false, false, true, false};
+  expected.insert(expected.end(), 700, false);
+  expected.insert(expected.end(), {false, true, false});
+  for (std::size_t limit : {1, 3, 4000, 65536}) {
+    for (AsciiLines ascii : {AsciiLines::told, AsciiLines::untold}) {
+      MemoryFileSystem files;
+      files.files["q"] = file;
+      files.read_limit = limit;
+      TextReader reader(files, files.open_for_reading("q"), ascii);
+      std::vector<bool> told;
+      TextLine line;
+      while (reader.read_text_line(line) == LineStatus::line_read) told.push_back(line.beyond_ascii);
+      EXPECT_EQ(told, ascii == AsciiLines::told ? expected
+                                                : std::vector<bool>(expected.size(), false))
+          << "reads of " << limit;
+    }
+  }
+}
+
 TEST(TextReader, KeepsReadingAcrossManyBlocks) {
   std::string file;
   Lines lines;

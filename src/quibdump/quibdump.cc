@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cards/deck_writer.h"
 #include "pdb/database_texts.h"
@@ -24,6 +25,23 @@ constexpr int FAILURE = TOOL_FAILURE;
 // and little enough to hold in memory on a 32-bit system.
 constexpr std::size_t MAX_DATABASE_SIZE = 64 * 1024 * 1024;
 bool print(OutputStream& stream, std::string_view text) { return stream.write_text(text); }
+
+// The question file or the deck written to the output in parts as it is
+// made, so that the largest needs no second buffer as large as the
+// database; what of a question file no question file can give back goes
+// in `unwritable`.
+GuardedOutput::Ending write_to_file(const Database& database, bool cards, GuardedOutput& output,
+                                    std::vector<UnwritablePart>& unwritable) {
+  std::string reason;
+  bool written = true;
+  auto write = [&](std::string_view part) { written = written && output.write(part, reason); };
+  if (cards)
+    deck_of_database_in_parts(database, write);
+  else
+    unwritable = question_text_in_parts(database, QUESTION_FILE_LINE_END, write);
+  written = written && output.commit(reason);
+  return output.ending(written, reason, message, message);
+}
 
 int dump(const DumpArguments& arguments, FileSystem& files,
          OutputStream& standard_output, OutputStream& standard_error) {
@@ -58,19 +76,21 @@ int dump(const DumpArguments& arguments, FileSystem& files,
   }
   // A deck holds every text as it stands; nothing of it is unwritable. It
   // keeps the line feeds that flashcard apps take on every system.
-  QuestionText dumped = arguments.cards ? QuestionText{deck_of_database(database), {}}
-                                        : question_text(database, QUESTION_FILE_LINE_END);
-
-  int status = SUCCESS;
+  QuestionText dumped;
+  bool failed = false;
   if (arguments.to_file) {
-    GuardedOutput::Ending ending = output->write_whole(dumped.text, message, message);
+    GuardedOutput::Ending ending =
+        write_to_file(database, arguments.cards, *output, dumped.unwritable);
     print(standard_error, ending.messages);
-    if (ending.failed) status = FAILURE;
-  } else if (!(arguments.cards ? standard_output.write_deck(dumped.text)
-                               : standard_output.write_question_file(dumped.text))) {
-    print(standard_error, cannot_write_standard_output("quibdump", standard_output));
-    status = FAILURE;
+    failed = ending.failed;
+  } else {
+    dumped = arguments.cards ? QuestionText{deck_of_database(database), {}}
+                             : question_text(database, QUESTION_FILE_LINE_END);
+    failed = !(arguments.cards ? standard_output.write_deck(dumped.text)
+                               : standard_output.write_question_file(dumped.text));
+    if (failed) print(standard_error, cannot_write_standard_output("quibdump", standard_output));
   }
+  int status = failed ? FAILURE : SUCCESS;
   for (const UnwritablePart& part : dumped.unwritable) {
     print(standard_error, message(path, unwritable_text(part)));
     status = FAILURE;

@@ -105,6 +105,30 @@ TEST(QuestionText, LineFeedOrCarriageReturnAndLineFeed) {
   }
 }
 
+// The same text in parts, for a writer that holds one part at a time: the
+// parts join into the whole text, and what is unwritable is told as for
+// the whole.
+TEST(QuestionText, InPartsJoinsIntoTheWholeText) {
+  std::vector<std::string> texts(700, repeat('x', 200));
+  texts[4] = "a\nb";
+  const std::string bytes = database("N\n", texts);
+  Database read = read_database(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_EQ(read.refusal, DatabaseRefusal::none);
+  std::string expected = "N\n";
+  for (int k = 0; k < 700; ++k) expected += k == 4 ? "a b\n" : repeat('x', 200) + "\n";
+  std::vector<std::string> parts;
+  std::vector<UnwritablePart> unwritable = question_text_in_parts(
+      read, "\n", [&](std::string_view part) { parts.emplace_back(part); });
+  std::string joined;
+  for (const std::string& part : parts) joined += part;
+  EXPECT_EQ(joined, expected);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_LT(parts[0].size(), QUESTION_TEXT_PART + 202);
+  ASSERT_EQ(unwritable.size(), 1u);
+  EXPECT_EQ(unwritable[0].kind, Unwritable::text_blanked);
+  EXPECT_EQ(unwritable[0].record, 5);
+}
+
 // A file that its first block shows to be no database, by its header or by
 // a record list that passes its end, is refused from that block: its second
 // read would fail here. Once, a 64 MiB file of zeros was read whole first.

@@ -31,9 +31,15 @@ bool GuardedOutput::would_replace(ReadingHandle input, PathView input_path) {
 
 GuardedOutput::Ending GuardedOutput::write_whole(std::string_view bytes, MessageAbout about_output,
                                                  Message own_line) {
-  Ending ending;
   std::string reason;
-  ending.written = write(bytes, reason) && commit(reason);
+  bool written = write(bytes, reason) && commit(reason);
+  return ending(written, reason, about_output, own_line);
+}
+
+GuardedOutput::Ending GuardedOutput::ending(bool written, const std::string& reason,
+                                            MessageAbout about_output, Message own_line) {
+  Ending ending;
+  ending.written = written;
   const ReplacementReport& report = replacement_.report();
   if (!ending.written) {
     replacement_.discard();

@@ -38,10 +38,14 @@ class GuardedOutput {
   // left behind.
   Ending write_whole(std::string_view bytes, MessageAbout about_output, Message own_line);
   // Its two steps, for outputs that are all written before any of them
-  // takes its place: false when one could not, with the system's reason
-  // in `failure`.
+  // takes its place, or written in parts: false when one could not, with
+  // the system's reason in `failure`.
   bool write(std::string_view bytes, std::string& failure);
   bool commit(std::string& failure);
+  // Its ending, for bytes written and committed by those steps: `written`
+  // where all of them could be, else with `failure` saying why not.
+  Ending ending(bool written, const std::string& failure, MessageAbout about_output,
+                Message own_line);
 
  private:
   FileSystem& files_;
