@@ -18,6 +18,8 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
   src/web/preview.cc
   src/web/question_report.cc
   src/web/deck_import.cc
+  src/web/json_text.cc
+  src/web/package_read.cc
 )
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
@@ -27,7 +29,7 @@ if(EMSCRIPTEN)
   # the one shell in this order: each part uses only those before it.
   set(page_html ${PROJECT_SOURCE_DIR}/src/web/page.html)
   set(page_scripts "")
-  foreach(part common calls problems preview editor files import main)
+  foreach(part common calls problems preview editor packages files import main)
     list(APPEND page_scripts ${PROJECT_SOURCE_DIR}/src/web/page_${part}.js)
   endforeach()
   set(page_template ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html)
@@ -44,7 +46,8 @@ if(EMSCRIPTEN)
   add_executable(quibmake_page src/web/exports.cc src/web/cards_exports.cc src/web/byte_search.cc)
   set_source_files_properties(src/web/byte_search.cc PROPERTIES COMPILE_OPTIONS -msimd128)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)
-  set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake SUFFIX .html)
+  # The page without its package reader, which is added after it.
+  set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake_alone SUFFIX .html)
   # Emscripten's HTML minifier fails on this page at -O1 and above; the
   # page is small enough as it is.
   target_link_options(quibmake_page PRIVATE
@@ -57,4 +60,40 @@ if(EMSCRIPTEN)
     -sEXPORTED_FUNCTIONS=${page_calls})
   add_dependencies(quibmake_page quibmake_page_shell)
   set_property(TARGET quibmake_page APPEND PROPERTY LINK_DEPENDS ${page_template})
+
+  # The package reader: a module of its own, since SQLite and the zip and
+  # zstd libraries are most of its size and a page that is given no
+  # package never needs them. It is started by the page's script
+  # (page_packages.js) only when a package is opened; quibmakePackages()
+  # gives it, as MODULARIZE makes it.
+  if(TARGET quibmake_anki)
+    set(package_reader quibmake_anki)
+  else()
+    message(STATUS "The page's package reader is a stand-in (tests/support/package_reader_stand_in.cc): "
+                   "src/anki/ has no reader yet")
+    add_library(quibmake_package_stand_in STATIC tests/support/package_reader_stand_in.cc)
+    target_link_libraries(quibmake_package_stand_in PUBLIC quibmake_platform)
+    set(package_reader quibmake_package_stand_in)
+  endif()
+  add_executable(quibmake_packages src/web/package_exports.cc)
+  target_link_libraries(quibmake_packages PRIVATE quibmake_web ${package_reader})
+  set_target_properties(quibmake_packages PROPERTIES OUTPUT_NAME packages SUFFIX .js)
+  target_link_options(quibmake_packages PRIVATE
+    -mbulk-memory
+    -sMODULARIZE=1
+    -sEXPORT_NAME=quibmakePackages
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=${page_calls})
+  # The one page: the page, then from a marker on the reader's script and
+  # WebAssembly, compressed (cmake/page_packages.cmake).
+  set(page_whole ${CMAKE_CURRENT_BINARY_DIR}/quibmake.html)
+  add_custom_command(OUTPUT ${page_whole}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=$<TARGET_FILE:quibmake_page>
+            -DSCRIPT=$<TARGET_FILE:quibmake_packages>
+            -DWASM=$<TARGET_FILE_DIR:quibmake_packages>/packages.wasm -DOUT=${page_whole}
+            -P ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
+    DEPENDS quibmake_page quibmake_packages ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
+    VERBATIM)
+  add_custom_target(quibmake_page_whole ALL DEPENDS ${page_whole})
 endif()

@@ -31,12 +31,15 @@ function startPage() {
     if (statusText !== undefined) say(statusText, refused);
   }
 
-  const deckImport = makeImport(program, editor, check, scheduleCheck);
+  const packages = makePackages();
+  const deckImport = makeImport(program, editor, check, scheduleCheck, packages);
   const opening = makeOpening(program, editor, {
     say: say,
     clear: (text) => clearResult(text, true),
     check: check,
     offerDeck: deckImport.offer,
+    packages: packages,
+    offerPackage: deckImport.offerPackage,
     limits: () => names.limits,
   });
 

@@ -1427,6 +1427,71 @@ const quizText = () => page.$eval("#quiz", (e) => e.value);
 const fileNameValue = () => page.$eval("#file-name", (e) => e.value);
 const shownText = (id) => page.$eval("#" + id, (e) => (e.checkVisibility() ? e.textContent : ""));
 
+// Anki packages made by the test's own script (tests/web/anki_package.py)
+// in the run's folder.
+function ankiPackage(name, ...options) {
+  const file = path.join(work, "files", name);
+  execFileSync("python3", [path.join(__dirname, "anki_package.py"), file, ...options]);
+  return fs.readFileSync(file);
+}
+
+const shownDecks = () => page.$eval("#import-deck", (list) => ({
+  shown: list.checkVisibility(), value: list.value,
+  options: [...list.options].map((o) => [o.value, o.textContent]),
+}));
+
+test("flashcards: an Anki package opened, one of its decks picked and imported; a zip without a collection refused",
+     async () => {
+  await newPage();
+  // Its reader is not started before a package is opened.
+  assert.equal(await page.evaluate(() => typeof quibmakePackages), "undefined");
+  await choose("languages.apkg", ankiPackage("languages.apkg"));
+  assert.equal(await shownText("status"),
+               "Opened languages.apkg, an Anki package, its collection.anki2 read: 4 cards of 3 notes.");
+  assert.deepEqual(await shownDecks(), {
+    shown: true, value: "",
+    options: [["", "every deck: 4 cards"], ["Default", "Default: 0 cards"], ["Languages", "Languages: 4 cards"],
+              ["Languages::French", "Languages::French: 2 cards"],
+              ["Languages::German", "Languages::German: 2 cards"]],
+  });
+  assert.equal((await shownOffer()).summary, "This looks like flashcards: 4 cards, with tab between question " +
+               "and answer and newline between cards. 1. chien \u2192 dog; 2. chat \u2192 cat; 3. Hund \u2192 dog; " +
+               "4. dog \u2192 Hund. Import them as a quiz named languages, or keep the text as it is.");
+
+  // A deck picked reads the package again for that deck alone.
+  const read = await counter("decks");
+  await page.focus("#import-deck");
+  await page.select("#import-deck", "Languages::German");
+  await waitFor("decks", read + 1);
+  assert.equal((await shownOffer()).summary, "This looks like flashcards: 2 cards, with tab between question " +
+               "and answer and newline between cards. 1. Hund \u2192 dog; 2. dog \u2192 Hund. Import them as a " +
+               "quiz named German, or keep the text as it is.");
+  await pressButton("import-cards");
+  assert.equal(await quizText(), "German\nHund\ndog\ndog\nHund");
+  assert.equal(await fileNameValue(), "German.txt");
+  assert.equal(await messages(), "German.txt German.pdb German\n0\n1\n2\n3\nQuestions converted: 2\n");
+  assert.equal((await shownOffer()).summary, "Imported 2 cards as the quiz German: nothing changed. " +
+               "Ctrl+Z undoes the import.");
+
+  // Refused as quibcards refuses it; the editor keeps the quiz.
+  await drop("bare.apkg", ankiPackage("bare.apkg", "--bare"));
+  assert.equal(await shownText("status"), "Did not open bare.apkg, which quibcards refuses: quibcards: " +
+               "bare.apkg: an Anki package without a collection (collection.anki21b, collection.anki21 or " +
+               "collection.anki2). The editor keeps what it held.");
+  assert.equal(await quizText(), "German\nHund\ndog\ndog\nHund");
+
+  // A package of 20,000 notes more, opened in a fresh page: the reader's
+  // start and the read, timed from the file chosen to the offer shown.
+  await newPage();
+  const large = ankiPackage("large.apkg", "--notes", "20000");
+  const started = Date.now();
+  await choose("large.apkg", large);
+  const took = Date.now() - started;
+  assert.ok((await shownText("status")).startsWith("Opened large.apkg, an Anki package"),
+            await shownText("status"));
+  console.log(`# A package of 20,003 notes (${large.length} bytes) opened in a fresh page in ${took} ms`);
+});
+
 test("the page's own steps redo to exactly the text and name they undid from, and what was said of them goes with them", async () => {
   await newPage();
   // A deck pasted into the empty editor and imported: Chromium's own redo
