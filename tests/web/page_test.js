@@ -1443,7 +1443,10 @@ const shownDecks = () => page.$eval("#import-deck", (list) => ({
 test("flashcards: an Anki package opened, one of its decks picked and imported; a zip without a collection refused",
      async () => {
   await newPage();
-  // Its reader is not started before a package is opened.
+  // Its reader is not started before a package is opened, even once the
+  // page has settled.
+  await settle();
+  await new Promise((resolve) => setTimeout(resolve, 300));
   assert.equal(await page.evaluate(() => typeof quibmakePackages), "undefined");
   await choose("languages.apkg", ankiPackage("languages.apkg"));
   assert.equal(await shownText("status"),
@@ -1644,6 +1647,7 @@ const AUDITED_STATES = [
   ["empty", async () => {}],
   ["refused", () => paste("N\nq\na\n" + "x".repeat(201) + "\nlast\nЖ")],
   ["import offer", () => choose("vocabulaire.tsv", Buffer.from("chien\tdog\nchat\tcat\n"))],
+  ["package offer", () => choose("languages.apkg", ankiPackage("languages.apkg"))],
   ["preview", async () => {
     await page.click("#new-quiz");
     await settle();
@@ -1651,7 +1655,7 @@ const AUDITED_STATES = [
   }],
 ];
 
-test("axe-core finds no violation in the empty, refused, import-offer and preview states, light and dark", async (t) => {
+test("axe-core finds no violation in the empty, refused, import-offer, package-offer and preview states, light and dark", async (t) => {
   const folder = installed("axe-core");
   if (folder === null) return t.skip(NOT_INSTALLED("axe-core"));
   const source = fs.readFileSync(path.join(folder, "axe.min.js"), "utf8");
@@ -1678,10 +1682,22 @@ test("axe-core finds no violation in the empty, refused, import-offer and previe
   assert.deepEqual(found, []);
 });
 
-// Lighthouse on the page served uncompressed from a local server: three
-// runs on a phone and three on a desktop. Accessibility, best practices
-// and SEO must be 100 in each; performance, which a shared machine makes
-// too noisy to fail on, is printed, the median of the three. The robots.txt
+// The page as its first paint has it: up to the marker before the package
+// reader, which stands compressed at its end and is read only when a
+// package is opened (cmake/page_packages.cmake).
+const PACKAGE_READER_MARKER = "<!-- The package reader, compressed: started only when a package is opened. -->";
+function pageWithoutPackageReader() {
+  const html = fs.readFileSync(builtPage);
+  const at = html.indexOf(PACKAGE_READER_MARKER);
+  assert.ok(at > 0, "the page has no package reader's marker");
+  return html.subarray(0, at);
+}
+
+// Lighthouse on the page without its package reader (above), served
+// uncompressed from a local server: three runs on a phone and three on a
+// desktop. Accessibility, best practices and SEO must be 100 in each;
+// performance, which a shared machine makes too noisy to fail on, is
+// printed, the median of the three. The robots.txt
 // audit is left out: Lighthouse fetches robots.txt through the page, whose
 // Content-Security-Policy lets it fetch nothing, so no robots.txt can be
 // read by any page that keeps that promise.
@@ -1692,7 +1708,7 @@ test("Lighthouse: accessibility, best practices and SEO 100 on a phone and a des
   const http = require("node:http");
   const { default: lighthouse } = await import(pathToFileURL(path.join(folder, "core", "index.js")));
   const { default: desktop } = await import(pathToFileURL(path.join(folder, "core", "config", "desktop-config.js")));
-  const html = fs.readFileSync(builtPage);
+  const html = pageWithoutPackageReader();
   const server = http.createServer((request, response) => {
     if (request.url !== "/quibmake.html") {
       response.writeHead(404);
