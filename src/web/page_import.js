@@ -80,7 +80,8 @@ function makeImport(program, editor, imported, offerChanged, packages) {
       withdraw();
       return;
     }
-    offeredDeck = { name: name, bytes: program.encode(text), packageBytes: null };
+    offeredDeck = { name: name, bytes: program.encode(text), packageBytes: null,
+                    again: (same) => offer(name, same) };
     importDeckChoice.hidden = true;
     offerRead();
     offerChanged();
@@ -88,7 +89,8 @@ function makeImport(program, editor, imported, offerChanged, packages) {
 
   // Offers a package's every deck, and lists its decks to pick one from.
   function offerPackage(name, bytes, read) {
-    offeredDeck = { name: name, bytes: program.encode(read.deck_text), packageBytes: bytes };
+    offeredDeck = { name: name, bytes: program.encode(read.deck_text), packageBytes: bytes,
+                    again: () => offerPackage(name, bytes, read) };
     ++deckReads;
     importButton.disabled = false;
     importDeck.replaceChildren(option("", "every deck: " + counted(read.cards, "card", "cards")),
@@ -190,8 +192,8 @@ function makeImport(program, editor, imported, offerChanged, packages) {
     withdraw: withdraw,
     sayImported: sayImported,
     offered: () => offeredDeck !== null,
-    // The name of the file whose deck is offered ("" for pasted text), or
-    // null.
-    offeredName: () => offeredDeck === null ? null : offeredDeck.name,
+    // What offers the deck on offer again, given the editor's text, or
+    // null: a package is offered again with its decks to pick from.
+    offering: () => offeredDeck === null ? null : offeredDeck.again,
   };
 }

@@ -1475,13 +1475,21 @@ test("flashcards: an Anki package opened, one of its decks picked and imported; 
   assert.equal(await messages(), "German.txt German.pdb German\n0\n1\n2\n3\nQuestions converted: 2\n");
   assert.equal((await shownOffer()).summary, "Imported 2 cards as the quiz German: nothing changed. " +
                "Ctrl+Z undoes the import.");
+  // Undone, the package is offered again, every deck of it.
+  await page.focus("#quiz");
+  await chord(page, "Control", "z");
+  await settle();
+  assert.equal((await shownDecks()).shown, true);
+  assert.equal((await shownDecks()).value, "");
+  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 4 cards"));
+  assert.equal(await fileNameValue(), "languages.apkg");
 
   // Refused as quibcards refuses it; the editor keeps the quiz.
   await drop("bare.apkg", ankiPackage("bare.apkg", "--bare"));
   assert.equal(await shownText("status"), "Did not open bare.apkg, which quibcards refuses: quibcards: " +
                "bare.apkg: an Anki package without a collection (collection.anki21b, collection.anki21 or " +
                "collection.anki2). The editor keeps what it held.");
-  assert.equal(await quizText(), "German\nHund\ndog\ndog\nHund");
+  assert.equal((await shownDecks()).shown, true, "the offer stays");
 
   // A package of 20,000 notes more, opened in a fresh page: the reader's
   // start and the read, timed from the file chosen to the offer shown.
