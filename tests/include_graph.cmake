@@ -3,7 +3,7 @@
 # arrow points down. Run as cmake -DSOURCE_DIR=... -P include_graph.cmake.
 
 # From the bottom up; a folder may include only those before it.
-set(layers os/platform text display io os questions pdb convert cards tools)
+set(layers os/platform text display io os questions pdb convert cards anki tools)
 # On top, each free to include any layer and none of the others.
 set(programs quibmake quibdump quibcards web)
 
