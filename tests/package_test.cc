@@ -41,14 +41,16 @@ class AnkiPackages : public ProgramFolder {
   }
 };
 
-// The same cards from an older collection, and from a newer one whose
-// stub collection.anki2 would give a single card asking to update Anki.
+// The same cards from an older collection, also one whose header says
+// write-ahead logging, and from a newer one whose stub collection.anki2
+// would give a single card asking to update Anki.
 TEST_F(AnkiPackages, OlderAndNewerCollectionsGiveTheSameQuestionFile) {
   const struct {
     const char* kind;
     const char* name;
     const char* collection;
   } packages[] = {{"legacy", "deck.apkg", "collection.anki2"},
+                  {"wal", "deck.apkg", "collection.anki2"},
                   {"modern", "deck.colpkg", "collection.anki21b"}};
   for (const auto& package : packages) {
     SCOPED_TRACE(package.kind);

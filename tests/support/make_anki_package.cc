@@ -7,6 +7,8 @@
 //                 tables) beside the stub collection.anki2 of Anki 2.1.50
 //   media         legacy, with a note that names a picture and a sound,
 //                 and the media files
+//   wal           legacy, its collection's header saying write-ahead
+//                 logging, as a copy of an open collection does
 //   large         NOTES Basic notes (20000 unless given) in collection.anki21b
 // and the bad ones: not-zip, no-collection, not-sqlite, bad-zstd,
 // zstd-bomb (a frame of 257 MiB without its size), other-schema, too-many-fields, missing-field, bomb (sizes of 4 GiB
@@ -380,6 +382,9 @@ int main(int argc, char** argv) {
   std::string legacy = legacy_collection(types, decks, notes, cards);
   if (kind == "legacy") {
     write_zip(out, {{"collection.anki2", legacy}, {"media", "{}"}});
+  } else if (kind == "wal") {
+    legacy[18] = legacy[19] = 2;
+    write_zip(out, {{"collection.anki2", legacy}});
   } else if (kind == "modern") {
     write_zip(out, {{"collection.anki2", stub_collection()},
                     {"collection.anki21b", zstd_frame(modern_collection(types, decks, notes, cards))},
