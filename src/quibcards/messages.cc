@@ -42,8 +42,16 @@ std::string import_message(PathView deck, std::string_view text) {
   return tool_message("quibcards", deck, text);
 }
 
-std::string problem_message(PathView deck, const QuizProblem& problem) {
+std::string problem_message(PathView deck, const QuizProblem& problem, bool by_card) {
   std::string where = place(deck, problem.position) + ": ";
+  if (by_card) {
+    // A package's cards have no line that the user could find.
+    bool character = problem.kind == QuizProblemKind::outside_character ||
+                     problem.kind == QuizProblemKind::cutting_character;
+    where = shown_path(deck, TerminalCharset::other) + ": ";
+    if (character && problem.position.line > 0)
+      where += "card " + std::to_string(problem.card) + ": ";
+  }
   switch (problem.kind) {
     case QuizProblemKind::outside_character:
       return import_message(where + (problem.position.line == 0 ? "the name holds " : "") +
@@ -107,4 +115,102 @@ std::string summary_message(PathView deck, const Deck& read, bool split) {
     text += " for the database " + shown(utf8_from_utf32(read.name));
   for (const std::string& phrase : change_phrases(read.changes)) text += "; " + shown(phrase);
   return import_message(deck, text);
+}
+
+namespace {
+
+std::string count_of(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string collection_words(const PackageRead& read) { return "its collection " + read.collection; }
+
+std::string with_detail(const std::string& text, const std::string& detail) {
+  return detail.empty() ? text : text + " (" + shown(detail) + ")";
+}
+
+}  // namespace
+
+std::string package_refusal_message(PathView package, const PackageRead& read) {
+  const std::string& detail = read.detail;
+  std::string text;
+  switch (read.refusal) {
+    case PackageRefusal::none:
+      return {};
+    case PackageRefusal::no_support:
+      text = "an Anki package, and this quibcards was built without package support";
+      break;
+    case PackageRefusal::not_zip:
+      text = with_detail("not a zip archive, as every Anki package is", detail);
+      break;
+    case PackageRefusal::no_collection:
+      text = "an Anki package holds a collection, and this zip archive has none";
+      break;
+    case PackageRefusal::climbing_path:
+      text = "refused: the zip archive names " + shown(detail) + ", a path that climbs out of it";
+      break;
+    case PackageRefusal::collection_too_large:
+      text = collection_words(read) + " is larger than the " + mebibytes(MAX_COLLECTION_BYTES) +
+             " that quibcards reads";
+      break;
+    case PackageRefusal::undecodable_collection:
+      text = with_detail(collection_words(read) + " does not decompress", detail);
+      break;
+    case PackageRefusal::unreadable_collection:
+      text = with_detail(collection_words(read) + " is no database that SQLite can open", detail);
+      break;
+    case PackageRefusal::other_schema:
+      text = with_detail(collection_words(read) + " is not an Anki collection", detail);
+      break;
+    case PackageRefusal::too_many_fields:
+      text = collection_words(read) + " has a note with more fields than its note type " +
+             shown(detail) + " names";
+      break;
+    case PackageRefusal::unknown_deck:
+      text = "no deck " + shown(detail) +
+             " in the package: --deck takes a deck's full name, as Languages::French";
+      break;
+    case PackageRefusal::unknown_field:
+      text = "no field " + shown(detail) +
+             " in the note types of the cards read: --columns takes two fields by name";
+      break;
+    case PackageRefusal::cannot_read:
+      text = failed("cannot be read", detail);
+      break;
+  }
+  return import_message(package, text);
+}
+
+std::string not_for_package_message(PathView package) {
+  return import_message(package,
+                        "an Anki package takes no --quiz, --field-separator or --card-separator");
+}
+
+std::string deck_only_for_package_message(PathView deck) {
+  return import_message(deck, "--deck picks a deck of an Anki package, and this is none");
+}
+
+std::string card_problem_message(PathView package, const PackageCardProblem& problem) {
+  return import_message(package, "card " + std::to_string(problem.card) + " (" +
+                                     shown(problem.template_name) + "): its template names " +
+                                     shown(problem.field) + ", a field its note type lacks");
+}
+
+std::string card_problems_refusal(PathView package, std::size_t problems) {
+  return import_message(package, "refused: no question file written, since " +
+                                     card_count(problems) + " cannot be made");
+}
+
+std::string package_summary(PathView package, const PackageRead& read) {
+  std::string text = read.collection + ": " + count_of(read.cards, "card", "cards") + " of " +
+                     count_of(read.notes, "note", "notes");
+  if (read.suspended_cards > 0)
+    text += "; " + count_of(read.suspended_cards, "suspended card", "suspended cards") + " read";
+  if (read.media_cards > 0)
+    text += "; " + count_of(read.media_cards, "card names", "cards name") + " media, not read";
+  std::string lines = import_message(package, text);
+  for (const PackageDeck& deck : read.decks)
+    lines += import_message(package, "deck " + shown(deck.name) + ": " +
+                                         count_of(deck.cards, "card", "cards"));
+  return lines;
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "anki/package.h"
+#include "anki/package_file.h"
 #include "cards/deck.h"
 #include "cards/question_file_quiz.h"
 #include "cards/quiz_of_deck.h"
@@ -34,7 +36,7 @@ bool print(OutputStream& stream, std::string_view text) { return stream.write_te
 // how many more there are; false where a character refused the deck, which
 // is then said.
 bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
-                    OutputStream& standard_error) {
+                    OutputStream& standard_error, bool by_card) {
   std::map<QuizProblemKind, std::size_t> total;
   for (const QuizFile& quiz : quizzes)
     for (const QuizProblem& problem : quiz.problems) ++total[problem.kind];
@@ -43,7 +45,7 @@ bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
   for (const QuizFile& quiz : quizzes) {
     for (const QuizProblem& problem : quiz.problems) {
       std::size_t count = ++listed[problem.kind];
-      if (count <= LISTED_PROBLEMS) print(standard_error, problem_message(deck, problem));
+      if (count <= LISTED_PROBLEMS) print(standard_error, problem_message(deck, problem, by_card));
       if (count == LISTED_PROBLEMS && total[problem.kind] > LISTED_PROBLEMS)
         print(standard_error, more_problems_message(deck, total[problem.kind] - LISTED_PROBLEMS));
     }
@@ -84,7 +86,8 @@ Path part_path(PathView base, int part) {
 // any takes its place. `deck` is still open, for the parts to tell that
 // none of them is the deck.
 int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
-                FileSystem& files, OutputStream& standard_error) {
+                FileSystem& files, OutputStream& standard_error, const std::string& told_before,
+                bool by_card) {
   PathView path = arguments.deck;
   int parts = quiz_parts(read);
   std::vector<QuizFile> quizzes;
@@ -101,7 +104,7 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
     }
   }
   deck.close();
-  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, standard_error, by_card)) return FAILURE;
   for (bool trial : {true, false}) {
     for (std::size_t k = 0; k < paths.size(); ++k) {
       GuardedOutput output(files, paths[k], DeviceOutput::refused);
@@ -112,58 +115,30 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
       }
     }
   }
-  print(standard_error, summary_message(path, read, true));
+  print(standard_error, told_before + summary_message(path, read, true));
   return SUCCESS;
 }
 
-int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
-                OutputStream& standard_error) {
-  PathView path = arguments.deck;
-  GuardedInput input;
-  std::string too_large =
-      "larger than any deck that quibcards reads (" + mebibytes(MAX_DECK_BYTES) + ")";
-  // --split makes its outputs once the deck is read, which stays open for
-  // them to tell that none of them is the deck.
-  bool one_output = arguments.to_file && !arguments.split;
-  if (read_guarded_input(files, path, one_output ? &arguments.output : nullptr,
-                         DeviceOutput::refused, MAX_DECK_BYTES, input,
-                         arguments.split) != InputRefusal::none) {
-    print(standard_error,
-          refusal_message(input, path, arguments.output,
-                          {"quibcards", "the output file is the deck itself", too_large}));
-    return FAILURE;
-  }
-  const std::string& bytes = input.bytes;
-  std::optional<GuardedOutput>& output = input.output;
+// Whether the open input is an Anki package, by its first bytes; the input
+// is then read again from its start. False where it could not be read.
+bool is_package(FileSystem& files, ReadingHandle file, bool& package) {
+  PackageFile bytes(files, file);
+  unsigned char magic[4];
+  long got = bytes.read_at(0, magic, sizeof magic);
+  if (got < 0) return false;
+  package = looks_like_package(
+      std::string_view(reinterpret_cast<const char*>(magic), static_cast<std::size_t>(got)));
+  return files.seek(file, 0);
+}
 
-  std::vector<QuizFile> quizzes;
-  std::string summary;
-  if (arguments.quiz) {
-    QuestionFileQuiz read = quiz_of_question_file(bytes, arguments.replace);
-    quizzes.push_back(std::move(read.file));
-    summary = question_file_summary(path, read.encoding);
-  } else {
-    DeckOptions options{arguments.field_separator, arguments.card_separator};
-    DeckChoices choices{arguments.question_column, arguments.answer_column, false};
-    Deck deck = read_deck(bytes, path_text(path), options, choices);
-    if (!deck.unknown_column.empty()) {
-      print(standard_error, unknown_column_message(path, deck.unknown_column));
-      return FAILURE;
-    }
-    if (arguments.split) return write_parts(arguments, deck, *input.file, files, standard_error);
-    if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
-      print(standard_error, too_many_cards_message(path, deck));
-      return FAILURE;
-    }
-    quizzes.push_back(quiz_file(deck, arguments.replace));
-    summary = summary_message(path, deck, false);
-  }
-  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
-  const QuizFile& quiz = quizzes[0];
-
+// The one question file to the output, then the summary.
+int write_one(const ImportArguments& arguments, const QuizFile& quiz, GuardedInput& input,
+              OutputStream& standard_output, OutputStream& standard_error,
+              const std::string& summary) {
   int status = SUCCESS;
   if (arguments.to_file) {
-    GuardedOutput::Ending ending = output->write_whole(quiz.bytes, import_message, import_message);
+    GuardedOutput::Ending ending =
+        input.output->write_whole(quiz.bytes, import_message, import_message);
     print(standard_error, ending.messages);
     if (!ending.written) return FAILURE;
     if (ending.failed) status = FAILURE;
@@ -173,6 +148,111 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   }
   print(standard_error, summary);
   return status;
+}
+
+// The deck's question file, or the quizzes of --split; `told_before` comes
+// before the summary, and a package's problems are told `by_card`.
+// `input.file` is still open for --split.
+int write_deck(const ImportArguments& arguments, const Deck& deck, GuardedInput& input,
+               FileSystem& files, OutputStream& standard_output, OutputStream& standard_error,
+               const std::string& told_before, bool by_card) {
+  PathView path = arguments.deck;
+  if (arguments.split)
+    return write_parts(arguments, deck, *input.file, files, standard_error, told_before, by_card);
+  if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
+    print(standard_error, too_many_cards_message(path, deck));
+    return FAILURE;
+  }
+  std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
+  if (!print_problems(path, quizzes, standard_error, by_card)) return FAILURE;
+  return write_one(arguments, quizzes[0], input, standard_output, standard_error,
+                   told_before + summary_message(path, deck, false));
+}
+
+int import_package(const ImportArguments& arguments, GuardedInput& input, FileSystem& files,
+                   OutputStream& standard_output, OutputStream& standard_error) {
+  PathView path = arguments.deck;
+  if (arguments.quiz || !arguments.field_separator.empty() || !arguments.card_separator.empty()) {
+    print(standard_error, not_for_package_message(path));
+    return FAILURE;
+  }
+  PackageChoices choices{arguments.picked_deck, arguments.question_column,
+                         arguments.answer_column};
+  PackageFile bytes(files, input.file->handle());
+  PackageRead read = read_package(bytes, path_text(path), choices);
+  if (read.refusal != PackageRefusal::none) {
+    print(standard_error, package_refusal_message(path, read));
+    return FAILURE;
+  }
+  if (!read.problems.empty()) {
+    for (std::size_t k = 0; k < read.problems.size(); ++k) {
+      if (k == LISTED_PROBLEMS) {
+        print(standard_error, more_problems_message(path, read.problems.size() - k));
+        break;
+      }
+      print(standard_error, card_problem_message(path, read.problems[k]));
+    }
+    print(standard_error, card_problems_refusal(path, read.problems.size()));
+    return FAILURE;
+  }
+  if (!arguments.split) input.file->close();
+  Deck deck = read_deck(read.deck_text, path_text(path), DeckOptions{});
+  return write_deck(arguments, deck, input, files, standard_output, standard_error,
+                    package_summary(path, read), true);
+}
+
+int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
+                OutputStream& standard_error) {
+  PathView path = arguments.deck;
+  GuardedInput input;
+  std::string too_large =
+      "larger than any deck that quibcards reads (" + mebibytes(MAX_DECK_BYTES) + ")";
+  InputWords words{"quibcards", "the output file is the deck itself", too_large};
+  // --split makes its outputs once the deck is read, which stays open for
+  // them to tell that none of them is the deck.
+  bool one_output = arguments.to_file && !arguments.split;
+  if (open_guarded_input(files, path, one_output ? &arguments.output : nullptr,
+                         DeviceOutput::refused, input) != InputRefusal::none) {
+    print(standard_error, refusal_message(input, path, arguments.output, words));
+    return FAILURE;
+  }
+  // A package has no size of its own that is too large: it is read where
+  // it lies, never loaded whole.
+  bool package = false;
+  if (!is_package(files, input.file->handle(), package)) {
+    input.refusal = InputRefusal::cannot_read;
+    input.reason = files.failure_reason();
+    input.output.reset();
+    print(standard_error, refusal_message(input, path, arguments.output, words));
+    return FAILURE;
+  }
+  if (package)
+    return import_package(arguments, input, files, standard_output, standard_error);
+  if (!arguments.picked_deck.empty()) {
+    print(standard_error, deck_only_for_package_message(path));
+    return FAILURE;
+  }
+  if (load_guarded_input(files, MAX_DECK_BYTES, input, arguments.split) != InputRefusal::none) {
+    print(standard_error, refusal_message(input, path, arguments.output, words));
+    return FAILURE;
+  }
+  const std::string& bytes = input.bytes;
+
+  if (arguments.quiz) {
+    QuestionFileQuiz read = quiz_of_question_file(bytes, arguments.replace);
+    std::vector<QuizFile> quizzes{std::move(read.file)};
+    if (!print_problems(path, quizzes, standard_error, false)) return FAILURE;
+    return write_one(arguments, quizzes[0], input, standard_output, standard_error,
+                     question_file_summary(path, read.encoding));
+  }
+  DeckOptions options{arguments.field_separator, arguments.card_separator};
+  DeckChoices choices{arguments.question_column, arguments.answer_column, false};
+  Deck deck = read_deck(bytes, path_text(path), options, choices);
+  if (!deck.unknown_column.empty()) {
+    print(standard_error, unknown_column_message(path, deck.unknown_column));
+    return FAILURE;
+  }
+  return write_deck(arguments, deck, input, files, standard_output, standard_error, "", false);
 }
 
 }  // namespace
