@@ -66,17 +66,16 @@ if(EMSCRIPTEN)
   # package never needs them. It is started by the page's script
   # (page_packages.js) only when a package is opened; quibmakePackages()
   # gives it, as MODULARIZE makes it.
-  if(TARGET quibmake_anki)
-    set(package_reader quibmake_anki)
-  else()
-    message(STATUS "The page's package reader is a stand-in (tests/support/package_reader_stand_in.cc): "
-                   "src/anki/ has no reader yet")
-    add_library(quibmake_package_stand_in STATIC tests/support/package_reader_stand_in.cc)
-    target_link_libraries(quibmake_package_stand_in PUBLIC quibmake_platform)
-    set(package_reader quibmake_package_stand_in)
-  endif()
   add_executable(quibmake_packages src/web/package_exports.cc)
-  target_link_libraries(quibmake_packages PRIVATE quibmake_web ${package_reader})
+  target_link_libraries(quibmake_packages PRIVATE quibmake_web)
+  # Until the page's build has SQLite, zstd and libzip of its own, a
+  # stand-in reader takes the place of src/anki/'s: an object of the
+  # module's own, its read_package is the one linked.
+  if(NOT QUIBMAKE_PACKAGE_SUPPORT)
+    message(STATUS "The page's package reader is a stand-in (tests/support/package_reader_stand_in.cc): "
+                   "this build has no SQLite, zstd and libzip for the page")
+    target_sources(quibmake_packages PRIVATE tests/support/package_reader_stand_in.cc)
+  endif()
   set_target_properties(quibmake_packages PROPERTIES OUTPUT_NAME packages SUFFIX .js)
   target_link_options(quibmake_packages PRIVATE
     -mbulk-memory

@@ -7,6 +7,7 @@
 #include "display/shown_text.h"
 #include "questions/limits.h"
 #include "text/utf8.h"
+#include "tools/package_texts.h"
 #include "tools/tool_messages.h"
 
 namespace {
@@ -123,62 +124,11 @@ std::string count_of(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string collection_words(const PackageRead& read) { return "its collection " + read.collection; }
-
-std::string with_detail(const std::string& text, const std::string& detail) {
-  return detail.empty() ? text : text + " (" + shown(detail) + ")";
-}
-
 }  // namespace
 
 std::string package_refusal_message(PathView package, const PackageRead& read) {
-  const std::string& detail = read.detail;
-  std::string text;
-  switch (read.refusal) {
-    case PackageRefusal::none:
-      return {};
-    case PackageRefusal::no_support:
-      text = "an Anki package, and this quibcards was built without package support";
-      break;
-    case PackageRefusal::not_zip:
-      text = with_detail("not a zip archive, as every Anki package is", detail);
-      break;
-    case PackageRefusal::no_collection:
-      text = "an Anki package holds a collection, and this zip archive has none";
-      break;
-    case PackageRefusal::climbing_path:
-      text = "refused: the zip archive names " + shown(detail) + ", a path that climbs out of it";
-      break;
-    case PackageRefusal::collection_too_large:
-      text = collection_words(read) + " is larger than the " + mebibytes(MAX_COLLECTION_BYTES) +
-             " that quibcards reads";
-      break;
-    case PackageRefusal::undecodable_collection:
-      text = with_detail(collection_words(read) + " does not decompress", detail);
-      break;
-    case PackageRefusal::unreadable_collection:
-      text = with_detail(collection_words(read) + " is no database that SQLite can open", detail);
-      break;
-    case PackageRefusal::other_schema:
-      text = with_detail(collection_words(read) + " is not an Anki collection", detail);
-      break;
-    case PackageRefusal::too_many_fields:
-      text = collection_words(read) + " has a note with more fields than its note type " +
-             shown(detail) + " names";
-      break;
-    case PackageRefusal::unknown_deck:
-      text = "no deck " + shown(detail) +
-             " in the package: --deck takes a deck's full name, as Languages::French";
-      break;
-    case PackageRefusal::unknown_field:
-      text = "no field " + shown(detail) +
-             " in the note types of the cards read: --columns takes two fields by name";
-      break;
-    case PackageRefusal::cannot_read:
-      text = failed("cannot be read", detail);
-      break;
-  }
-  return import_message(package, text);
+  if (read.refusal == PackageRefusal::none) return {};
+  return import_message(package, package_refusal_text(read));
 }
 
 std::string not_for_package_message(PathView package) {
@@ -191,9 +141,7 @@ std::string deck_only_for_package_message(PathView deck) {
 }
 
 std::string card_problem_message(PathView package, const PackageCardProblem& problem) {
-  return import_message(package, "card " + std::to_string(problem.card) + " (" +
-                                     shown(problem.template_name) + "): its template names " +
-                                     shown(problem.field) + ", a field its note type lacks");
+  return import_message(package, card_problem_text(problem));
 }
 
 std::string card_problems_refusal(PathView package, std::size_t problems) {

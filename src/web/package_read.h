@@ -12,10 +12,7 @@
 // cards, and the counts:
 // {"refusal":"","deck_text":"#separator:tab\n...","decks":[{"name":"Default",
 //  "cards":3},...],"collection":"collection.anki2","cards":3,"notes":2,
-//  "suspended_cards":0,"media_cards":0,"problems":["card 2: ..."]}
+//  "suspended_cards":0,"media_cards":0,"problems":["card 2 (Card 2): ..."]}
 std::string package_read_json(const PackageRead& read, std::string_view file_name);
-
-// Why quibcards refuses the package, for tool_message(program, path, ...).
-std::string package_refusal_text(const PackageRead& read);
 
 #endif

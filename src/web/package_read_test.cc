@@ -11,11 +11,13 @@ namespace {
 // texts escaped as JSON.
 TEST(PackageRead, WhatTheScriptIsTold) {
   PackageRead refused;
-  refused.refusal = PackageRefusal::unknown_deck;
-  refused.detail = "Spanish";
+  refused.refusal = PackageRefusal::unreadable_collection;
+  refused.collection = "collection.anki2";
+  refused.detail = "file is not a database";
   EXPECT_EQ(package_read_json(refused, "dir/languages.apkg"),
-            "{\"refusal\":\"quibcards: dir/languages.apkg: the package has no such deck: "
-            "Spanish\\u000a\",\"deck_text\":\"\",\"decks\":[],\"collection\":\"\",\"cards\":0,"
+            "{\"refusal\":\"quibcards: dir/languages.apkg: its collection collection.anki2 is "
+            "no database that SQLite can open (file is not a database)\\u000a\","
+            "\"deck_text\":\"\",\"decks\":[],\"collection\":\"collection.anki2\",\"cards\":0,"
             "\"notes\":0,\"suspended_cards\":0,\"media_cards\":0,\"problems\":[]}");
 
   PackageRead read;
@@ -31,8 +33,8 @@ TEST(PackageRead, WhatTheScriptIsTold) {
             "{\"refusal\":\"\",\"deck_text\":\"#separator:tab\\u000a\\\"q\\\"\\u0009a\\\\b\\u000a\","
             "\"decks\":[{\"name\":\"Default\",\"cards\":0},{\"name\":\"Languages::French\","
             "\"cards\":1}],\"collection\":\"collection.anki21b\",\"cards\":1,\"notes\":1,"
-            "\"suspended_cards\":1,\"media_cards\":1,\"problems\":[\"card 2: its template Card 2 "
-            "names the field Extra, which its note type lacks\"]}");
+            "\"suspended_cards\":1,\"media_cards\":1,\"problems\":[\"card 2 (Card 2): its "
+            "template names Extra, a field its note type lacks\"]}");
 }
 
 }  // namespace

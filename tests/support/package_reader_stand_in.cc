@@ -1,9 +1,10 @@
 // A stand-in for the package reader of src/anki/, for the page's build
-// while that reader is not yet in the tree: it reads no zip, and gives for
-// any archive that names a collection.anki2 what the reader gives for the
-// page test's own package (tests/web/anki_package.py). The page's side of
-// packages is built and tested on it; cmake/page.cmake takes the real
-// reader in its place as soon as the library quibmake_anki exists.
+// while it has no SQLite, zstd and libzip of its own: it opens no zip, and
+// gives for any archive that names a collection.anki2 what src/anki/ reads
+// of make_anki_package's legacy package (tests/support/make_anki_package.cc),
+// which the page test opens. The page's side of packages is built and
+// tested on it; cmake/page.cmake links src/anki/'s reader in its place
+// where the page's build has the libraries.
 
 #include <string>
 
@@ -13,33 +14,23 @@ namespace {
 
 constexpr std::string_view ZIP_START = "PK\x03\x04";
 
-struct StandInDeck {
-  const char* name;
-  int cards;
-  int notes;
-  const char* lines;
-};
-
-// The package's decks, in the order of their names, and their cards.
-constexpr StandInDeck DECKS[] = {
-    {"Default", 0, 0, ""},
-    {"Languages", 4, 3, "chien\tdog\nchat\tcat\nHund\tdog\ndog\tHund\n"},
-    {"Languages::French", 2, 2, "chien\tdog\nchat\tcat\n"},
-    {"Languages::German", 2, 1, "Hund\tdog\ndog\tHund\n"},
-};
+// The cards of Languages::French, then those of Languages itself.
+constexpr std::string_view FRENCH_CARDS =
+    "\"chat\"\t\"  <hr id=answer>  cat\"\n"
+    "\"cat\"\t\"  <hr id=answer>  chat\"\n"
+    "\"dog\"\t\"  <hr id=answer>  \"\"chien\"\"\"\n"
+    "\"{{c1::Paris}} is the capital of France\"\t\"<br> Geography\"\n"
+    "\"Paris is the capital of {{c2::France}}\"\t\"<br> Geography\"\n";
+constexpr std::string_view GERMAN_CARDS =
+    "\"Hello in <b>German</b>?\"\t\"  <hr id=answer>  Hallo\"\n"
+    "\"Thank you in German?\"\t\"  <hr id=answer>  Danke\"\n";
 
 }  // namespace
-
-bool looks_like_package(std::string_view bytes) {
-  return bytes.substr(0, ZIP_START.size()) == ZIP_START;
-}
-
-bool package_support() { return true; }
 
 PackageRead read_package(std::string_view bytes, std::string_view,
                          const PackageChoices& choices) {
   PackageRead read;
-  if (!looks_like_package(bytes)) {
+  if (bytes.substr(0, ZIP_START.size()) != ZIP_START) {
     read.refusal = PackageRefusal::not_zip;
     return read;
   }
@@ -47,26 +38,20 @@ PackageRead read_package(std::string_view bytes, std::string_view,
     read.refusal = PackageRefusal::no_collection;
     return read;
   }
-  const StandInDeck* picked = nullptr;
-  for (const StandInDeck& deck : DECKS) {
-    if (choices.deck == deck.name) picked = &deck;
-  }
-  if (!choices.deck.empty() && picked == nullptr) {
+  bool french = choices.deck == "Languages::French";
+  if (!french && !choices.deck.empty() && choices.deck != "Languages") {
     read.refusal = PackageRefusal::unknown_deck;
     read.detail = choices.deck;
     return read;
   }
   read.collection = "collection.anki2";
-  // Every deck's cards are those of Languages, which holds them all.
-  const StandInDeck& cards = picked != nullptr ? *picked : DECKS[1];
   read.deck_text = "#separator:tab\n#html:true\n";
-  if (picked != nullptr) read.deck_text += "#deck:" + std::string(picked->name) + "\n";
-  read.deck_text += cards.lines;
-  for (const StandInDeck& deck : DECKS) {
-    bool read_from = picked == nullptr || std::string_view(deck.name).rfind(picked->name, 0) == 0;
-    read.decks.push_back({deck.name, read_from ? deck.cards : 0});
-  }
-  read.cards = cards.cards;
-  read.notes = cards.notes;
+  if (!choices.deck.empty()) read.deck_text += "#deck:" + choices.deck + "\n";
+  if (!french) read.deck_text += GERMAN_CARDS;
+  read.deck_text += FRENCH_CARDS;
+  read.cards = french ? 5 : 7;
+  read.notes = french ? 3 : 5;
+  read.suspended_cards = french ? 0 : 1;
+  read.decks = {{"Languages", read.cards}, {"Languages::French", 5}};
   return read;
 }

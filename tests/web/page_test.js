@@ -1427,11 +1427,16 @@ const quizText = () => page.$eval("#quiz", (e) => e.value);
 const fileNameValue = () => page.$eval("#file-name", (e) => e.value);
 const shownText = (id) => page.$eval("#" + id, (e) => (e.checkVisibility() ? e.textContent : ""));
 
-// Anki packages made by the test's own script (tests/web/anki_package.py)
-// in the run's folder.
-function ankiPackage(name, ...options) {
+// Anki packages made by the native build's make_anki_package
+// (tests/support/make_anki_package.cc), beside its quibmake, in the run's
+// folder; null where the build reads no package and has none.
+const MAKE_ANKI_PACKAGE = path.join(path.dirname(nativeQuibmake), "make_anki_package");
+const NO_PACKAGES = "make_anki_package is not built: the native build reads no package " +
+                    "(apt-get install libsqlite3-dev libzstd-dev libzip-dev)";
+function ankiPackage(name, kind, ...more) {
+  if (!fs.existsSync(MAKE_ANKI_PACKAGE)) return null;
   const file = path.join(work, "files", name);
-  execFileSync("python3", [path.join(__dirname, "anki_package.py"), file, ...options]);
+  execFileSync(MAKE_ANKI_PACKAGE, [file, kind, ...more]);
   return fs.readFileSync(file);
 }
 
@@ -1441,39 +1446,44 @@ const shownDecks = () => page.$eval("#import-deck", (list) => ({
 }));
 
 test("flashcards: an Anki package opened, one of its decks picked and imported; a zip without a collection refused",
-     async () => {
+     async (t) => {
+  const legacy = ankiPackage("legacy.apkg", "legacy");
+  if (legacy === null) return t.skip(NO_PACKAGES);
   await newPage();
   // Its reader is not started before a package is opened, even once the
   // page has settled.
   await settle();
   await new Promise((resolve) => setTimeout(resolve, 300));
   assert.equal(await page.evaluate(() => typeof quibmakePackages), "undefined");
-  await choose("languages.apkg", ankiPackage("languages.apkg"));
-  assert.equal(await shownText("status"),
-               "Opened languages.apkg, an Anki package, its collection.anki2 read: 4 cards of 3 notes.");
+  await choose("legacy.apkg", legacy);
+  assert.equal(await shownText("status"), "Opened legacy.apkg, an Anki package, its collection.anki2 read: " +
+               "7 cards of 5 notes, 1 suspended in Anki.");
   assert.deepEqual(await shownDecks(), {
     shown: true, value: "",
-    options: [["", "every deck: 4 cards"], ["Default", "Default: 0 cards"], ["Languages", "Languages: 4 cards"],
-              ["Languages::French", "Languages::French: 2 cards"],
-              ["Languages::German", "Languages::German: 2 cards"]],
+    options: [["", "every deck: 7 cards"], ["Languages", "Languages: 7 cards"],
+              ["Languages::French", "Languages::French: 5 cards"]],
   });
-  assert.equal((await shownOffer()).summary, "This looks like flashcards: 4 cards, with tab between question " +
-               "and answer and newline between cards. 1. chien \u2192 dog; 2. chat \u2192 cat; 3. Hund \u2192 dog; " +
-               "4. dog \u2192 Hund. Import them as a quiz named languages, or keep the text as it is.");
+  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 7 cards, with tab between " +
+            "question and answer and newline between cards. 1. Hello in German? \u2192 Hallo;"));
 
   // A deck picked reads the package again for that deck alone.
   const read = await counter("decks");
   await page.focus("#import-deck");
-  await page.select("#import-deck", "Languages::German");
+  await page.select("#import-deck", "Languages::French");
   await waitFor("decks", read + 1);
-  assert.equal((await shownOffer()).summary, "This looks like flashcards: 2 cards, with tab between question " +
-               "and answer and newline between cards. 1. Hund \u2192 dog; 2. dog \u2192 Hund. Import them as a " +
-               "quiz named German, or keep the text as it is.");
+  assert.equal((await shownOffer()).summary, "This looks like flashcards: 5 cards, with tab between question " +
+               "and answer and newline between cards. 1. chat \u2192 cat; 2. cat \u2192 chat; 3. dog \u2192 " +
+               "\"chien\"; 4. [...] is the capital of France \u2192 Paris is the capital of France - Geography; " +
+               "5. Paris is the capital of [...] \u2192 Paris is the capital of France - Geography. Import them " +
+               "as a quiz named French, or keep the text as it is.");
   await pressButton("import-cards");
-  assert.equal(await quizText(), "German\nHund\ndog\ndog\nHund");
-  assert.equal(await fileNameValue(), "German.txt");
-  assert.equal(await messages(), "German.txt German.pdb German\n0\n1\n2\n3\nQuestions converted: 2\n");
-  assert.equal((await shownOffer()).summary, "Imported 2 cards as the quiz German: nothing changed. " +
+  assert.equal(await quizText(), "French\nchat\ncat\ncat\nchat\ndog\n\"chien\"\n" +
+               "[...] is the capital of France\nParis is the capital of France - Geography\n" +
+               "Paris is the capital of [...]\nParis is the capital of France - Geography");
+  assert.equal(await fileNameValue(), "French.txt");
+  assert.equal(await messages(), "French.txt French.pdb French\n" + numberedLines(10) +
+               "Questions converted: 5\n");
+  assert.equal((await shownOffer()).summary, "Imported 5 cards as the quiz French: HTML removed from 2 cards. " +
                "Ctrl+Z undoes the import.");
   // Undone, the package is offered again, every deck of it.
   await page.focus("#quiz");
@@ -1481,26 +1491,28 @@ test("flashcards: an Anki package opened, one of its decks picked and imported; 
   await settle();
   assert.equal((await shownDecks()).shown, true);
   assert.equal((await shownDecks()).value, "");
-  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 4 cards"));
-  assert.equal(await fileNameValue(), "languages.apkg");
+  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 7 cards"));
+  assert.equal(await fileNameValue(), "legacy.apkg");
 
-  // Refused as quibcards refuses it; the editor keeps the quiz.
-  await drop("bare.apkg", ankiPackage("bare.apkg", "--bare"));
+  // Refused as quibcards refuses it; the editor keeps what it held.
+  const held = await quizText();
+  await drop("bare.apkg", ankiPackage("bare.apkg", "no-collection"));
   assert.equal(await shownText("status"), "Did not open bare.apkg, which quibcards refuses: quibcards: " +
-               "bare.apkg: an Anki package without a collection (collection.anki21b, collection.anki21 or " +
-               "collection.anki2). The editor keeps what it held.");
+               "bare.apkg: an Anki package holds a collection, and this zip archive has none. The editor keeps " +
+               "what it held.");
+  assert.equal(await quizText(), held);
   assert.equal((await shownDecks()).shown, true, "the offer stays");
 
-  // A package of 20,000 notes more, opened in a fresh page: the reader's
-  // start and the read, timed from the file chosen to the offer shown.
+  // A package of 20,000 notes, opened in a fresh page: the reader's start
+  // and the read, timed from the file chosen to the offer shown.
   await newPage();
-  const large = ankiPackage("large.apkg", "--notes", "20000");
+  const large = ankiPackage("large.apkg", "large", "20000");
   const started = Date.now();
   await choose("large.apkg", large);
   const took = Date.now() - started;
   assert.ok((await shownText("status")).startsWith("Opened large.apkg, an Anki package"),
             await shownText("status"));
-  console.log(`# A package of 20,003 notes (${large.length} bytes) opened in a fresh page in ${took} ms`);
+  console.log(`# A package of 20,000 notes (${large.length} bytes) opened in a fresh page in ${took} ms`);
 });
 
 test("the page's own steps redo to exactly the text and name they undid from, and what was said of them goes with them", async () => {
@@ -1655,7 +1667,10 @@ const AUDITED_STATES = [
   ["empty", async () => {}],
   ["refused", () => paste("N\nq\na\n" + "x".repeat(201) + "\nlast\nЖ")],
   ["import offer", () => choose("vocabulaire.tsv", Buffer.from("chien\tdog\nchat\tcat\n"))],
-  ["package offer", () => choose("languages.apkg", ankiPackage("languages.apkg"))],
+  ["package offer", async () => {
+    const legacy = ankiPackage("legacy.apkg", "legacy");
+    if (legacy !== null) await choose("legacy.apkg", legacy);
+  }],
   ["preview", async () => {
     await page.click("#new-quiz");
     await settle();
