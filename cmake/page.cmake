@@ -65,34 +65,49 @@ if(EMSCRIPTEN)
   # zstd libraries are most of its size and a page that is given no
   # package never needs them. It is started by the page's script
   # (page_packages.js) only when a package is opened; quibmakePackages()
-  # gives it, as MODULARIZE makes it.
-  add_executable(quibmake_packages src/web/package_exports.cc)
-  target_link_libraries(quibmake_packages PRIVATE quibmake_web)
-  # Until the page's build has SQLite, zstd and libzip of its own, a
-  # stand-in reader takes the place of src/anki/'s: an object of the
-  # module's own, its read_package is the one linked.
-  if(NOT QUIBMAKE_PACKAGE_SUPPORT)
-    message(STATUS "The page's package reader is a stand-in (tests/support/package_reader_stand_in.cc): "
-                   "this build has no SQLite, zstd and libzip for the page")
-    target_sources(quibmake_packages PRIVATE tests/support/package_reader_stand_in.cc)
+  # gives it, as MODULARIZE makes it. Without SQLite, zstd and libzip of
+  # the page's own, src/anki/ refuses every package as a build without
+  # them does.
+  function(quibmake_package_module target name)
+    add_executable(${target} src/web/package_exports.cc ${ARGN})
+    target_link_libraries(${target} PRIVATE quibmake_web)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js)
+    target_link_options(${target} PRIVATE
+      -mbulk-memory
+      -sMODULARIZE=1
+      -sEXPORT_NAME=quibmakePackages
+      -sENVIRONMENT=web
+      -sALLOW_MEMORY_GROWTH=1
+      -sEXPORTED_FUNCTIONS=${page_calls})
+  endfunction()
+  # The one page, FILE: the page, then from a marker on the reader's
+  # script and WebAssembly, compressed (cmake/page_packages.cmake).
+  function(quibmake_whole_page target file module)
+    set(whole ${CMAKE_CURRENT_BINARY_DIR}/${file})
+    add_custom_command(OUTPUT ${whole}
+      COMMAND ${CMAKE_COMMAND} -DPAGE=$<TARGET_FILE:quibmake_page>
+              -DSCRIPT=$<TARGET_FILE:${module}>
+              -DWASM=$<TARGET_FILE_DIR:${module}>/$<TARGET_FILE_BASE_NAME:${module}>.wasm
+              -DOUT=${whole} -P ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
+      DEPENDS quibmake_page ${module} ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${whole})
+  endfunction()
+  quibmake_package_module(quibmake_packages packages)
+  quibmake_whole_page(quibmake_page_whole quibmake.html quibmake_packages)
+  # The page that the tests open, quibmake_tested.html: the same, but where
+  # the page reads no package, with a stand-in reader (an object of the
+  # module's own, so that its read_package is the one linked), so that the
+  # page's side of packages is tested. Never shipped: it reads every
+  # package as the tests' one.
+  if(QUIBMAKE_PACKAGE_SUPPORT)
+    message(STATUS "The page reads Anki packages")
+    quibmake_whole_page(quibmake_page_tested quibmake_tested.html quibmake_packages)
+  else()
+    message(STATUS "The page reads no Anki package: this build has no SQLite, zstd and libzip "
+                   "for it; the page that the tests open has a stand-in reader")
+    quibmake_package_module(quibmake_packages_stand_in packages_stand_in
+      tests/support/package_reader_stand_in.cc)
+    quibmake_whole_page(quibmake_page_tested quibmake_tested.html quibmake_packages_stand_in)
   endif()
-  set_target_properties(quibmake_packages PROPERTIES OUTPUT_NAME packages SUFFIX .js)
-  target_link_options(quibmake_packages PRIVATE
-    -mbulk-memory
-    -sMODULARIZE=1
-    -sEXPORT_NAME=quibmakePackages
-    -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_FUNCTIONS=${page_calls})
-  # The one page: the page, then from a marker on the reader's script and
-  # WebAssembly, compressed (cmake/page_packages.cmake).
-  set(page_whole ${CMAKE_CURRENT_BINARY_DIR}/quibmake.html)
-  add_custom_command(OUTPUT ${page_whole}
-    COMMAND ${CMAKE_COMMAND} -DPAGE=$<TARGET_FILE:quibmake_page>
-            -DSCRIPT=$<TARGET_FILE:quibmake_packages>
-            -DWASM=$<TARGET_FILE_DIR:quibmake_packages>/packages.wasm -DOUT=${page_whole}
-            -P ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
-    DEPENDS quibmake_page quibmake_packages ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
-    VERBATIM)
-  add_custom_target(quibmake_page_whole ALL DEPENDS ${page_whole})
 endif()

@@ -5,8 +5,12 @@
 #include "web/json_text.h"
 
 std::string package_read_json(const PackageRead& read, std::string_view file_name) {
-  std::string json = "{\"refusal\":";
-  append_json(json, read.refusal == PackageRefusal::none
+  // A page built without the libraries says so in its own words: quibcards's
+  // would name a program that the user does not run.
+  bool supported = read.refusal != PackageRefusal::no_support;
+  std::string json = std::string("{\"supported\":") + (supported ? "true" : "false") +
+                     ",\"refusal\":";
+  append_json(json, read.refusal == PackageRefusal::none || !supported
                         ? std::string()
                         : tool_message("quibcards", file_name, package_refusal_text(read)));
   json += ",\"deck_text\":";

@@ -15,7 +15,7 @@ TEST(PackageRead, WhatTheScriptIsTold) {
   refused.collection = "collection.anki2";
   refused.detail = "file is not a database";
   EXPECT_EQ(package_read_json(refused, "dir/languages.apkg"),
-            "{\"refusal\":\"quibcards: dir/languages.apkg: its collection collection.anki2 is "
+            "{\"supported\":true,\"refusal\":\"quibcards: dir/languages.apkg: its collection collection.anki2 is "
             "no database that SQLite can open (file is not a database)\\u000a\","
             "\"deck_text\":\"\",\"decks\":[],\"collection\":\"collection.anki2\",\"cards\":0,"
             "\"notes\":0,\"suspended_cards\":0,\"media_cards\":0,\"problems\":[]}");
@@ -30,11 +30,16 @@ TEST(PackageRead, WhatTheScriptIsTold) {
   read.media_cards = 1;
   read.problems = {{2, "Card 2", "Extra"}};
   EXPECT_EQ(package_read_json(read, "languages.apkg"),
-            "{\"refusal\":\"\",\"deck_text\":\"#separator:tab\\u000a\\\"q\\\"\\u0009a\\\\b\\u000a\","
+            "{\"supported\":true,\"refusal\":\"\",\"deck_text\":\"#separator:tab\\u000a\\\"q\\\"\\u0009a\\\\b\\u000a\","
             "\"decks\":[{\"name\":\"Default\",\"cards\":0},{\"name\":\"Languages::French\","
             "\"cards\":1}],\"collection\":\"collection.anki21b\",\"cards\":1,\"notes\":1,"
             "\"suspended_cards\":1,\"media_cards\":1,\"problems\":[\"card 2 (Card 2): its "
             "template names Extra, a field its note type lacks\"]}");
+
+  PackageRead unsupported;
+  unsupported.refusal = PackageRefusal::no_support;
+  EXPECT_EQ(package_read_json(unsupported, "languages.apkg").substr(0, 32),
+            "{\"supported\":false,\"refusal\":\"\",");
 }
 
 }  // namespace

@@ -196,6 +196,11 @@ function makeOpening(program, editor, page) {
       return;
     }
     if (opening !== openings) return;
+    if (!read.supported) {
+      refused("Did not open " + file.name + ", an Anki package: this page was built without SQLite, zstd " +
+              "and libzip, and reads none. The editor keeps what it held.");
+      return;
+    }
     if (read.refusal !== "") {
       refused("Did not open " + file.name + ", which quibcards refuses: " + read.refusal.trim() +
               ". The editor keeps what it held.");
