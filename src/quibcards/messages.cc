@@ -42,8 +42,16 @@ std::string import_message(PathView deck, std::string_view text) {
   return tool_message("quibcards", deck, text);
 }
 
-std::string problem_message(PathView deck, const QuizProblem& problem) {
+std::string problem_message(PathView deck, const QuizProblem& problem, bool by_card) {
   std::string where = place(deck, problem.position) + ": ";
+  if (by_card) {
+    // A package's cards have no line that the user could find.
+    bool character = problem.kind == QuizProblemKind::outside_character ||
+                     problem.kind == QuizProblemKind::cutting_character;
+    where = shown_path(deck, TerminalCharset::other) + ": ";
+    if (character && problem.position.line > 0)
+      where += "card " + std::to_string(problem.card) + ": ";
+  }
   switch (problem.kind) {
     case QuizProblemKind::outside_character:
       return import_message(where + (problem.position.line == 0 ? "the name holds " : "") +

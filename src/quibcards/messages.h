@@ -49,8 +49,9 @@ std::string import_message(std::string_view text);
 // "quibcards: DECK: " and what follows.
 std::string import_message(PathView deck, std::string_view text);
 
-// A problem of the quiz, at its line and column of the deck.
-std::string problem_message(PathView deck, const QuizProblem& problem);
+// A problem of the quiz, at its line and column of the deck, or for a
+// package's deck `by_card`, at its card.
+std::string problem_message(PathView deck, const QuizProblem& problem, bool by_card = false);
 
 // What follows the problems of a kind that are listed: "… and 5 more
 // like these".

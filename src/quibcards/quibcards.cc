@@ -36,7 +36,7 @@ bool print(OutputStream& stream, std::string_view text) { return stream.write_te
 // how many more there are; false where a character refused the deck, which
 // is then said.
 bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
-                    OutputStream& standard_error) {
+                    OutputStream& standard_error, bool by_card) {
   std::map<QuizProblemKind, std::size_t> total;
   for (const QuizFile& quiz : quizzes)
     for (const QuizProblem& problem : quiz.problems) ++total[problem.kind];
@@ -45,7 +45,7 @@ bool print_problems(PathView deck, const std::vector<QuizFile>& quizzes,
   for (const QuizFile& quiz : quizzes) {
     for (const QuizProblem& problem : quiz.problems) {
       std::size_t count = ++listed[problem.kind];
-      if (count <= LISTED_PROBLEMS) print(standard_error, problem_message(deck, problem));
+      if (count <= LISTED_PROBLEMS) print(standard_error, problem_message(deck, problem, by_card));
       if (count == LISTED_PROBLEMS && total[problem.kind] > LISTED_PROBLEMS)
         print(standard_error, more_problems_message(deck, total[problem.kind] - LISTED_PROBLEMS));
     }
@@ -86,7 +86,8 @@ Path part_path(PathView base, int part) {
 // any takes its place. `deck` is still open, for the parts to tell that
 // none of them is the deck.
 int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
-                FileSystem& files, OutputStream& standard_error, const std::string& told_before) {
+                FileSystem& files, OutputStream& standard_error, const std::string& told_before,
+                bool by_card) {
   PathView path = arguments.deck;
   int parts = quiz_parts(read);
   std::vector<QuizFile> quizzes;
@@ -103,7 +104,7 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
     }
   }
   deck.close();
-  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, standard_error, by_card)) return FAILURE;
   for (bool trial : {true, false}) {
     for (std::size_t k = 0; k < paths.size(); ++k) {
       GuardedOutput output(files, paths[k], DeviceOutput::refused);
@@ -150,19 +151,20 @@ int write_one(const ImportArguments& arguments, const QuizFile& quiz, GuardedInp
 }
 
 // The deck's question file, or the quizzes of --split; `told_before` comes
-// before the summary. `input.file` is still open for --split.
+// before the summary, and a package's problems are told `by_card`.
+// `input.file` is still open for --split.
 int write_deck(const ImportArguments& arguments, const Deck& deck, GuardedInput& input,
                FileSystem& files, OutputStream& standard_output, OutputStream& standard_error,
-               const std::string& told_before) {
+               const std::string& told_before, bool by_card) {
   PathView path = arguments.deck;
   if (arguments.split)
-    return write_parts(arguments, deck, *input.file, files, standard_error, told_before);
+    return write_parts(arguments, deck, *input.file, files, standard_error, told_before, by_card);
   if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
     print(standard_error, too_many_cards_message(path, deck));
     return FAILURE;
   }
   std::vector<QuizFile> quizzes{quiz_file(deck, arguments.replace)};
-  if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+  if (!print_problems(path, quizzes, standard_error, by_card)) return FAILURE;
   return write_one(arguments, quizzes[0], input, standard_output, standard_error,
                    told_before + summary_message(path, deck, false));
 }
@@ -196,7 +198,7 @@ int import_package(const ImportArguments& arguments, GuardedInput& input, FileSy
   if (!arguments.split) input.file->close();
   Deck deck = read_deck(read.deck_text, path_text(path), DeckOptions{});
   return write_deck(arguments, deck, input, files, standard_output, standard_error,
-                    package_summary(path, read));
+                    package_summary(path, read), true);
 }
 
 int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStream& standard_output,
@@ -239,7 +241,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
   if (arguments.quiz) {
     QuestionFileQuiz read = quiz_of_question_file(bytes, arguments.replace);
     std::vector<QuizFile> quizzes{std::move(read.file)};
-    if (!print_problems(path, quizzes, standard_error)) return FAILURE;
+    if (!print_problems(path, quizzes, standard_error, false)) return FAILURE;
     return write_one(arguments, quizzes[0], input, standard_output, standard_error,
                      question_file_summary(path, read.encoding));
   }
@@ -250,7 +252,7 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, unknown_column_message(path, deck.unknown_column));
     return FAILURE;
   }
-  return write_deck(arguments, deck, input, files, standard_output, standard_error, "");
+  return write_deck(arguments, deck, input, files, standard_output, standard_error, "", false);
 }
 
 }  // namespace
