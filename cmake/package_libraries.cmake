@@ -11,6 +11,7 @@ set(QUIBMAKE_PACKAGES AUTO CACHE STRING
   "Read Anki packages with SQLite, zstd and libzip: AUTO where found, ON or OFF")
 set_property(CACHE QUIBMAKE_PACKAGES PROPERTY STRINGS AUTO ON OFF)
 
+include(${CMAKE_CURRENT_LIST_DIR}/package_sources.cmake)
 add_library(quibmake_package_libraries INTERFACE)
 set(QUIBMAKE_PACKAGE_SUPPORT OFF)
 set(package_libraries_missing "")
@@ -18,11 +19,15 @@ set(package_libraries_missing "")
 if(QUIBMAKE_PACKAGES STREQUAL "OFF")
   set(package_libraries_missing "QUIBMAKE_PACKAGES is OFF")
 elseif(CMAKE_CROSSCOMPILING)
-  # A cross build (mingw-w64, Emscripten) links libraries built with its
-  # own compiler, never the host's: its way of giving the same target
-  # plugs in here and sets QUIBMAKE_PACKAGE_SUPPORT, or leaves it OFF with
-  # package_libraries_missing saying why.
-  set(package_libraries_missing "no libraries for this cross build")
+  # A cross build links libraries built with its own compiler, never the
+  # host's: the Windows programs and the page compile them from Debian's
+  # sources (cmake/package_sources.cmake); the DOS program reads no
+  # package.
+  if(QUIBMAKE_PLATFORM STREQUAL "windows" OR QUIBMAKE_PLATFORM STREQUAL "web")
+    quibmake_package_libraries_from_sources()
+  else()
+    set(package_libraries_missing "no libraries for this cross build")
+  endif()
 else()
   find_package(SQLite3 QUIET)
   find_package(PkgConfig QUIET)

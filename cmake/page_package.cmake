@@ -27,7 +27,7 @@ elseif(QUIBMAKE_PAGE)
     set(page_dir ${PROJECT_BINARY_DIR}/web)
     set(page_file ${page_dir}/quibmake.html)
     set(page_built_here ON)
-    quibmake_nested_build(quibmake_page_build web emscripten.cmake
+    quibmake_nested_build(quibmake_page_build web emscripten.cmake PACKAGES
       ARGS -DQUIBMAKE_PAGE=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
                     ${CMAKE_COMMAND} --build <BINARY_DIR>
