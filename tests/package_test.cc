@@ -31,9 +31,11 @@ class AnkiPackages : public ProgramFolder {
  public:
   AnkiPackages() : ProgramFolder("/tmp/quibcards-package-test-XXXXXX") {}
 
-  void make(const std::string& name, const std::string& kind) {
-    Finished made = finish_program(
-        start_program({MAKE_ANKI_PACKAGE, false}, {name, kind}, "", true, {}));
+  void make(const std::string& name, const std::string& kind, const std::string& notes = "") {
+    std::vector<std::string> arguments{name, kind};
+    if (!notes.empty()) arguments.push_back(notes);
+    Finished made =
+        finish_program(start_program({MAKE_ANKI_PACKAGE, false}, arguments, "", true, {}));
     ASSERT_EQ(made.status, 0) << made.errors;
   }
   Finished quibcards(const std::vector<std::string>& arguments) {
@@ -188,6 +190,44 @@ TEST_F(AnkiPackages, ATemplateNamingAMissingFieldRefusesItsCards) {
             "made\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(listing(), std::vector<std::string>{"deck.apkg"});
+}
+
+// A package of more cards than a quiz holds is refused by its count, or
+// with --split read into quizzes a part at a time: each part's cards, its
+// name, and a problem named by its card in the whole package.
+TEST_F(AnkiPackages, MoreCardsThanAQuizHoldsAreRefusedOrSplit) {
+  make("big.apkg", "large", "1501");
+  Finished refused = quibcards({"big.apkg"});
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "quibcards: big.apkg: 1501 cards, more than the 1500 that a quiz holds: --split makes "
+            "2 quizzes of them\n");
+  EXPECT_EQ(refused.status, 1);
+
+  Finished split = quibcards({"--split", "big.apkg"});
+  EXPECT_EQ(split.output, "");
+  EXPECT_EQ(split.errors,
+            "quibcards: big.apkg: card 1501's answer is empty\n"
+            "quibcards: big.apkg: collection.anki21b: 1501 cards of 1501 notes\n"
+            "quibcards: big.apkg: deck Languages: 1501 cards\n"
+            "quibcards: big.apkg: deck Languages::French: 750 cards\n"
+            "quibcards: big.apkg: 1501 cards for the databases big 1 to big 2; HTML removed from "
+            "1501 cards\n");
+  EXPECT_EQ(split.status, 0);
+  std::string first = "big 1";
+  for (int card = 1; card <= 1500; ++card) {
+    std::string n = std::to_string(card);
+    first += "\r\nQuestion number " + n +
+             ", a longer text as decks have it, to be read and asked in its turn, with a few "
+             "more words to fill a line or two\r\nAnswer number " + n +
+             ", with some words of its own, as long as an answer is in a shared deck of words "
+             "and phrases";
+  }
+  EXPECT_EQ(read_file("big-1.txt"), first);
+  EXPECT_EQ(read_file("big-2.txt"),
+            "big 2\r\nQuestion number 1501, a longer text as decks have it, to be read and asked "
+            "in its turn, with a few more words to fill a line or two\r\n\r\n");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-1.txt", "big-2.txt", "big.apkg"}));
 }
 
 // --deck is for packages alone.

@@ -9,7 +9,8 @@
 //                 and the media files
 //   wal           legacy, its collection's header saying write-ahead
 //                 logging, as a copy of an open collection does
-//   large         NOTES Basic notes (20000 unless given) in collection.anki21b
+//   large         NOTES Basic notes (20000 unless given) in collection.anki21b,
+//                 the last with an empty answer
 // and the bad ones: not-zip, no-collection, not-sqlite, bad-zstd,
 // zstd-bomb (a frame of 257 MiB without its size), other-schema, too-many-fields, missing-field, bomb (sizes of 4 GiB
 // declared), climbing (an entry ../x).
@@ -402,11 +403,11 @@ int main(int argc, char** argv) {
     std::vector<CardRow> many_cards;
     for (long k = 1; k <= count; ++k) {
       std::string n = std::to_string(k);
+      std::string answer = k == count ? "" : "Answer number " + n + ", with <i>some</i> words of its own, " +
+                          "as long as an answer is in a shared deck of words and phrases";
       many.push_back({k, BASIC,
                       "Question number " + n + ", a <b>longer</b> text as decks have it, to be read " +
-                          "and asked in its turn, with a few more words to fill a line or two|" +
-                          "Answer number " + n + ", with <i>some</i> words of its own, " +
-                          "as long as an answer is in a shared deck of words and phrases",
+                          "and asked in its turn, with a few more words to fill a line or two|" + answer,
                       "tag" + std::to_string(k % 50)});
       many_cards.push_back({k, k, k % 2 ? LANGUAGES : FRENCH, 0, 0, 0});
     }
