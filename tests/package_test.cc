@@ -59,13 +59,17 @@ TEST_F(AnkiPackages, OlderAndNewerCollectionsGiveTheSameQuestionFile) {
     make(package.name, package.kind);
     Finished run = quibcards({package.name});
     EXPECT_EQ(run.output, "deck\r\n" + CARDS);
-    EXPECT_EQ(run.errors,
-              "quibcards: " + std::string(package.name) + ": " + package.collection +
-                  ": 7 cards of 5 notes; 1 suspended card read\n"
-                  "quibcards: " + package.name + ": deck Languages: 7 cards\n"
-                  "quibcards: " + package.name + ": deck Languages::French: 5 cards\n"
-                  "quibcards: " + package.name +
-                  ": 7 cards for the database deck; HTML removed from 3 cards\n");
+    EXPECT_EQ(run.errors, "quibcards: " + std::string(package.name) + ": " + package.collection +
+                              ": 7 cards of 5 notes; 1 suspended card read\n"
+                              "quibcards: " +
+                              package.name +
+                              ": deck Languages: 7 cards\n"
+                              "quibcards: " +
+                              package.name +
+                              ": deck Languages::French: 5 cards\n"
+                              "quibcards: " +
+                              package.name +
+                              ": 7 cards for the database deck; HTML removed from 3 cards\n");
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -76,11 +80,12 @@ TEST_F(AnkiPackages, OlderAndNewerCollectionsGiveTheSameQuestionFile) {
 TEST_F(AnkiPackages, DeckAndColumnsPick) {
   make("deck.apkg", "legacy");
   Finished french = quibcards({"--deck", "Languages::French", "deck.apkg"});
-  EXPECT_EQ(french.output, "French\r\nchat\r\ncat\r\ncat\r\nchat\r\ndog\r\n\"chien\"\r\n"
-                           "[...] is the capital of France\r\n"
-                           "Paris is the capital of France - Geography\r\n"
-                           "Paris is the capital of [...]\r\n"
-                           "Paris is the capital of France - Geography");
+  EXPECT_EQ(french.output,
+            "French\r\nchat\r\ncat\r\ncat\r\nchat\r\ndog\r\n\"chien\"\r\n"
+            "[...] is the capital of France\r\n"
+            "Paris is the capital of France - Geography\r\n"
+            "Paris is the capital of [...]\r\n"
+            "Paris is the capital of France - Geography");
   EXPECT_EQ(french.errors,
             "quibcards: deck.apkg: collection.anki2: 5 cards of 3 notes\n"
             "quibcards: deck.apkg: deck Languages: 5 cards\n"
@@ -142,12 +147,16 @@ TEST_F(AnkiPackages, BadPackagesAreRefusedAndNothingIsWritten) {
       {"zstd-bomb",
        {},
        "its collection collection.anki21b is larger than the 256 MiB that quibcards reads"},
-      {"other-schema", {}, "its collection collection.anki2 is not an Anki collection (no table notes)"},
+      {"other-schema",
+       {},
+       "its collection collection.anki2 is not an Anki collection (no table notes)"},
       {"too-many-fields",
        {},
        "its collection collection.anki2 has a note with more fields than its note type Basic "
        "names"},
-      {"bomb", {}, "its collection collection.anki2 is larger than the 256 MiB that quibcards reads"},
+      {"bomb",
+       {},
+       "its collection collection.anki2 is larger than the 256 MiB that quibcards reads"},
       {"climbing", {}, "refused: the zip archive names ../x, a path that climbs out of it"},
       {"legacy",
        {"--deck", "French"},
@@ -155,7 +164,9 @@ TEST_F(AnkiPackages, BadPackagesAreRefusedAndNothingIsWritten) {
       {"legacy",
        {"--columns", "Front,Verso"},
        "no field Verso in the note types of the cards read: --columns takes two fields by name"},
-      {"legacy", {"--quiz"}, "an Anki package takes no --quiz, --field-separator or --card-separator"},
+      {"legacy",
+       {"--quiz"},
+       "an Anki package takes no --quiz, --field-separator or --card-separator"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -219,7 +230,8 @@ TEST_F(AnkiPackages, MoreCardsThanAQuizHoldsAreRefusedOrSplit) {
     std::string n = std::to_string(card);
     first += "\r\nQuestion number " + n +
              ", a longer text as decks have it, to be read and asked in its turn, with a few "
-             "more words to fill a line or two\r\nAnswer number " + n +
+             "more words to fill a line or two\r\nAnswer number " +
+             n +
              ", with some words of its own, as long as an answer is in a shared deck of words "
              "and phrases";
   }

@@ -29,7 +29,8 @@ bool field_is_empty(std::string_view text) {
     if (end == std::string_view::npos) return false;
     std::string tag;
     for (char c : text.substr(k + 1, end - k - 1))
-      if (c != ' ' && c != '/') tag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (c != ' ' && c != '/')
+        tag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (tag != "br" && tag != "div") return false;
     k = end + 1;
   }
@@ -44,9 +45,11 @@ bool field_value(std::string_view name, const CardFields& fields, std::string& v
     value = k < fields.values.size() ? fields.values[k] : std::string();
     return true;
   }
-  const std::pair<std::string_view, const std::string*> special[] = {
-      {"Tags", &fields.tags}, {"Deck", &fields.deck}, {"Card", &fields.card},
-      {"Type", &fields.type}, {"CardFlag", &fields.flag}};
+  const std::pair<std::string_view, const std::string*> special[] = {{"Tags", &fields.tags},
+                                                                     {"Deck", &fields.deck},
+                                                                     {"Card", &fields.card},
+                                                                     {"Type", &fields.type},
+                                                                     {"CardFlag", &fields.flag}};
   for (const auto& [special_name, text] : special) {
     if (name != special_name) continue;
     value = *text;
@@ -90,7 +93,8 @@ class Renderer {
         at = format_.size();
         return;
       }
-      std::string_view tag = trimmed(format_.substr(open + OPEN.size(), close - open - OPEN.size()));
+      std::string_view tag =
+          trimmed(format_.substr(open + OPEN.size(), close - open - OPEN.size()));
       at = close + CLOSE.size();
       if (!tag.empty() && (tag[0] == '#' || tag[0] == '^')) {
         std::string_view inner = trimmed(tag.substr(1));

@@ -142,7 +142,9 @@ std::string count_of(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string collection_words(const PackageRead& read) { return "its collection " + read.collection; }
+std::string collection_words(const PackageRead& read) {
+  return "its collection " + read.collection;
+}
 
 std::string with_detail(const std::string& text, const std::string& detail) {
   return detail.empty() ? text : text + " (" + shown(detail) + ")";

@@ -156,8 +156,8 @@ int write_package_parts(const ImportArguments& arguments, const PackageRead& rea
   std::u32string first, last;
   for (int part = 1; part <= parts; ++part) {
     std::size_t before = static_cast<std::size_t>(part - 1) * MAX_CARDS;
-    Deck read_part =
-        read_deck(deck_text_part(read.deck_text, before, MAX_CARDS), path_text(path), DeckOptions{});
+    std::string part_text = deck_text_part(read.deck_text, before, MAX_CARDS);
+    Deck read_part = read_deck(part_text, path_text(path), DeckOptions{});
     read_part.name = part_name(read_part, part);
     if (part == 1) first = read_part.name;
     last = read_part.name;
@@ -246,7 +246,8 @@ int import_package(const ImportArguments& arguments, GuardedInput& input, FileSy
     print(standard_error, card_problems_refusal(path, read.problems.size()));
     return FAILURE;
   }
-  if (arguments.split) return write_package_parts(arguments, read, *input.file, files, standard_error);
+  if (arguments.split)
+    return write_package_parts(arguments, read, *input.file, files, standard_error);
   input.file->close();
   // Refused by its count, before its cards take memory.
   if (read.cards > MAX_CARDS) {
