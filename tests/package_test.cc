@@ -111,17 +111,19 @@ TEST_F(AnkiPackages, DeckAndColumnsPick) {
   EXPECT_EQ(reversed.status, 0);
 }
 
-// The media are never read; the cards that name them are counted.
+// The media are never read; the cards that name them are counted. A
+// card of a Basic note shows a cloze's braces as Anki does, as they stand.
 TEST_F(AnkiPackages, MediaAreCountedNotRead) {
   make("media.apkg", "media");
   Finished run = quibcards({"media.apkg"});
-  EXPECT_EQ(run.output, "media\r\n" + CARDS + "\r\nWho sings?\r\nCallas");
+  EXPECT_EQ(run.output,
+            "media\r\n" + CARDS + "\r\nWho sings?\r\nCallas\r\nAnki writes {{c1::a cloze}}\r\nso");
   EXPECT_EQ(run.errors,
-            "quibcards: media.apkg: collection.anki2: 8 cards of 6 notes; 1 suspended card read; "
+            "quibcards: media.apkg: collection.anki2: 9 cards of 7 notes; 1 suspended card read; "
             "1 card names media, not read\n"
-            "quibcards: media.apkg: deck Languages: 8 cards\n"
+            "quibcards: media.apkg: deck Languages: 9 cards\n"
             "quibcards: media.apkg: deck Languages::French: 5 cards\n"
-            "quibcards: media.apkg: 8 cards for the database media; HTML removed from 4 cards; "
+            "quibcards: media.apkg: 9 cards for the database media; HTML removed from 5 cards; "
             "2 media references dropped\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(listing(), std::vector<std::string>{"media.apkg"});

@@ -123,8 +123,7 @@ class Renderer {
     if (cloze) {
       // The cloze text's own rules make the answer from the question's
       // text: the answer side holds what follows it alone.
-      if (side_ == TemplateSide::question && fields_.cloze > 0)
-        out.text += only_cloze(value, fields_.cloze);
+      if (side_ == TemplateSide::question && fields_.cloze > 0) out.text += value;
       return;
     }
     // On the question side Anki shows a box to type the answer in.
@@ -150,7 +149,24 @@ class Renderer {
 }  // namespace
 
 RenderedSide render_side(std::string_view format, TemplateSide side, const CardFields& fields) {
-  return Renderer(format, side, fields).render();
+  RenderedSide rendered = Renderer(format, side, fields).render();
+  if (side == TemplateSide::question)
+    rendered.text = fields.cloze > 0 ? only_cloze(rendered.text, fields.cloze)
+                                     : without_clozes(rendered.text);
+  return rendered;
+}
+
+std::string without_clozes(std::string_view text) {
+  std::string made;
+  std::size_t at = 0;
+  for (std::size_t open = text.find("{{c"); open != std::string_view::npos;
+       open = text.find("{{c", open + 1)) {
+    made.append(text.substr(at, open - at));
+    made += "&#123;";
+    at = open + 1;
+  }
+  made.append(text.substr(at));
+  return made;
 }
 
 std::string only_cloze(std::string_view text, int number) {

@@ -117,13 +117,16 @@ int write_part_files(const ImportArguments& arguments, const std::vector<QuizFil
   return SUCCESS;
 }
 
+// `told_before` comes before the summary, and a package's problems are
+// told `by_card`.
 int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
-                FileSystem& files, OutputStream& standard_error) {
+                FileSystem& files, OutputStream& standard_error,
+                const std::string& told_before = "", bool by_card = false) {
   std::vector<QuizFile> quizzes;
   for (int part = 1; part <= quiz_parts(read); ++part)
     quizzes.push_back(quiz_file(read, arguments.replace, part));
   return write_part_files(arguments, quizzes, deck, files, standard_error,
-                          summary_message(arguments.deck, read, true), false);
+                          told_before + summary_message(arguments.deck, read, true), by_card);
 }
 
 // What reading a part changed, added to what the parts before it did.
@@ -246,15 +249,21 @@ int import_package(const ImportArguments& arguments, GuardedInput& input, FileSy
     print(standard_error, card_problems_refusal(path, read.problems.size()));
     return FAILURE;
   }
-  if (arguments.split)
+  // By its templates each card is a line of the deck, read a part at a
+  // time; by --columns a line is a note, whose clozes make their cards.
+  bool card_a_line = choices.question_field.empty();
+  if (arguments.split && card_a_line)
     return write_package_parts(arguments, read, *input.file, files, standard_error);
-  input.file->close();
   // Refused by its count, before its cards take memory.
-  if (read.cards > MAX_CARDS) {
+  if (card_a_line && read.cards > MAX_CARDS) {
     print(standard_error, too_many_cards_message(path, static_cast<std::size_t>(read.cards)));
     return FAILURE;
   }
   Deck deck = read_deck(read.deck_text, path_text(path), DeckOptions{});
+  if (arguments.split)
+    return write_parts(arguments, deck, *input.file, files, standard_error,
+                       package_summary(path, read), true);
+  input.file->close();
   return write_deck(arguments, deck, input, standard_output, standard_error,
                     package_summary(path, read), true);
 }

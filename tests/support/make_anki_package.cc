@@ -406,6 +406,8 @@ int main(int argc, char** argv) {
                {"media", std::string("\x28\xB5\x2F\xFD\x00\x00\x01\x00\x00", 9)}});
   } else if (kind == "media") {
     notes.push_back({400, BASIC, "Who sings? <img src=\"singer.jpg\">|[sound:song.mp3]Callas", ""});
+    notes.push_back({500, BASIC, "Anki writes {{c1::a cloze}}|so", ""});
+    cards.push_back({9, 500, LANGUAGES, 0, 0, 0});
     cards.push_back({8, 400, LANGUAGES, 0, 0, 0});
     write_zip(out, {{"collection.anki2", legacy_collection(types, decks, notes, cards)},
                     {"media", "{\"0\": \"singer.jpg\", \"1\": \"song.mp3\"}"},
