@@ -73,6 +73,8 @@ std::string serialized(sqlite3* db) {
 sqlite3* new_database() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) fail("sqlite3_open");
+  // Small pages make small packages, for the fuzzer's corpus too.
+  run(db, "PRAGMA page_size = 512");
   return db;
 }
 
