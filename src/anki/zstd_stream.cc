@@ -5,9 +5,7 @@
 ZstdStream::ZstdStream(std::string& out, std::size_t most)
     : context_(ZSTD_createDCtx()), out_(out), most_(most) {}
 
-ZstdStream::~ZstdStream() {
-  ZSTD_freeDCtx(context_);
-}
+ZstdStream::~ZstdStream() { ZSTD_freeDCtx(context_); }
 
 ZstdStream::State ZstdStream::feed(std::string_view bytes) {
   if (context_ == nullptr) {
