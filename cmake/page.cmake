@@ -18,6 +18,8 @@ add_library(quibmake_web STATIC EXCLUDE_FROM_ALL
   src/web/preview.cc
   src/web/question_report.cc
   src/web/deck_import.cc
+  src/web/json_text.cc
+  src/web/package_read.cc
 )
 target_link_libraries(quibmake_web PUBLIC quibmake_core)
 
@@ -27,7 +29,7 @@ if(EMSCRIPTEN)
   # the one shell in this order: each part uses only those before it.
   set(page_html ${PROJECT_SOURCE_DIR}/src/web/page.html)
   set(page_scripts "")
-  foreach(part common calls problems preview editor files import main)
+  foreach(part common calls problems preview editor packages files import main)
     list(APPEND page_scripts ${PROJECT_SOURCE_DIR}/src/web/page_${part}.js)
   endforeach()
   set(page_template ${CMAKE_CURRENT_BINARY_DIR}/page_shell.html)
@@ -44,7 +46,8 @@ if(EMSCRIPTEN)
   add_executable(quibmake_page src/web/exports.cc src/web/cards_exports.cc src/web/byte_search.cc)
   set_source_files_properties(src/web/byte_search.cc PROPERTIES COMPILE_OPTIONS -msimd128)
   target_link_libraries(quibmake_page PRIVATE quibmake_web)
-  set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake SUFFIX .html)
+  # The page without its package reader, which is added after it.
+  set_target_properties(quibmake_page PROPERTIES OUTPUT_NAME quibmake_alone SUFFIX .html)
   # Emscripten's HTML minifier fails on this page at -O1 and above; the
   # page is small enough as it is. Emscripten's small allocator, emmalloc,
   # leaves the page 10 KB smaller than dlmalloc does, and the largest
@@ -60,4 +63,54 @@ if(EMSCRIPTEN)
     -sEXPORTED_FUNCTIONS=${page_calls})
   add_dependencies(quibmake_page quibmake_page_shell)
   set_property(TARGET quibmake_page APPEND PROPERTY LINK_DEPENDS ${page_template})
+
+  # The package reader: a module of its own, since SQLite and the zip and
+  # zstd libraries are most of its size and a page that is given no
+  # package never needs them. It is started by the page's script
+  # (page_packages.js) only when a package is opened; quibmakePackages()
+  # gives it, as MODULARIZE makes it. Without SQLite, zstd and libzip of
+  # the page's own, src/anki/ refuses every package as a build without
+  # them does.
+  function(quibmake_package_module target name)
+    add_executable(${target} src/web/package_exports.cc ${ARGN})
+    target_link_libraries(${target} PRIVATE quibmake_web)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js)
+    target_link_options(${target} PRIVATE
+      -mbulk-memory
+      -sMODULARIZE=1
+      -sEXPORT_NAME=quibmakePackages
+      -sENVIRONMENT=web
+      -sALLOW_MEMORY_GROWTH=1
+      -sEXPORTED_FUNCTIONS=${page_calls})
+  endfunction()
+  # The one page, FILE: the page, then from a marker on the reader's
+  # script and WebAssembly, compressed (cmake/page_packages.cmake).
+  function(quibmake_whole_page target file module)
+    set(whole ${CMAKE_CURRENT_BINARY_DIR}/${file})
+    add_custom_command(OUTPUT ${whole}
+      COMMAND ${CMAKE_COMMAND} -DPAGE=$<TARGET_FILE:quibmake_page>
+              -DSCRIPT=$<TARGET_FILE:${module}>
+              -DWASM=$<TARGET_FILE_DIR:${module}>/$<TARGET_FILE_BASE_NAME:${module}>.wasm
+              -DOUT=${whole} -P ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
+      DEPENDS quibmake_page ${module} ${PROJECT_SOURCE_DIR}/cmake/page_packages.cmake
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${whole})
+  endfunction()
+  quibmake_package_module(quibmake_packages packages)
+  quibmake_whole_page(quibmake_page_whole quibmake.html quibmake_packages)
+  # The page that the tests open, quibmake_tested.html: the same, but where
+  # the page reads no package, with a stand-in reader (an object of the
+  # module's own, so that its read_package is the one linked), so that the
+  # page's side of packages is tested. Never shipped: it reads every
+  # package as the tests' one.
+  if(QUIBMAKE_PACKAGE_SUPPORT)
+    message(STATUS "The page reads Anki packages")
+    quibmake_whole_page(quibmake_page_tested quibmake_tested.html quibmake_packages)
+  else()
+    message(STATUS "The page reads no Anki package: this build has no SQLite, zstd and libzip "
+                   "for it; the page that the tests open has a stand-in reader")
+    quibmake_package_module(quibmake_packages_stand_in packages_stand_in
+      tests/support/package_reader_stand_in.cc)
+    quibmake_whole_page(quibmake_page_tested quibmake_tested.html quibmake_packages_stand_in)
+  endif()
 endif()

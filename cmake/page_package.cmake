@@ -27,11 +27,11 @@ elseif(QUIBMAKE_PAGE)
     set(page_dir ${PROJECT_BINARY_DIR}/web)
     set(page_file ${page_dir}/quibmake.html)
     set(page_built_here ON)
-    quibmake_nested_build(quibmake_page_build web emscripten.cmake
+    quibmake_nested_build(quibmake_page_build web emscripten.cmake PACKAGES
       ARGS -DQUIBMAKE_PAGE=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${QUIBMAKE_EMSCRIPTEN_NODE_PATH}
                     ${CMAKE_COMMAND} --build <BINARY_DIR>
-      BYPRODUCTS ${page_file})
+      BYPRODUCTS ${page_file} ${page_dir}/quibmake_tested.html)
     message(STATUS "The page is packaged: quibmake.html, built with ${QUIBMAKE_EMCC}")
   elseif(page_choice STREQUAL "AUTO")
     message(STATUS "The page is not packaged: emcc not found; apt-get install emscripten")
@@ -143,7 +143,8 @@ if(BUILD_TESTING AND QUIBMAKE_PAGE AND NOT EMSCRIPTEN)
         set(part ${number}-${number})
       endif()
       add_test(NAME Web.page.${part}
-        COMMAND ${QUIBMAKE_NODE} ${page_test_js} ${page_file} $<TARGET_FILE:quibmake> ${part})
+        COMMAND ${QUIBMAKE_NODE} ${page_test_js} ${page_dir}/quibmake_tested.html
+                $<TARGET_FILE:quibmake> ${part})
       set_tests_properties(Web.page.${part} PROPERTIES
         SKIP_RETURN_CODE 77
         RUN_SERIAL ON

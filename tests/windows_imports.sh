@@ -27,9 +27,22 @@ GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoW
 GetStdHandle InitializeCriticalSection IsDBCSLeadByteEx LeaveCriticalSection
 LoadLibraryA LoadLibraryW LocalFree MoveFileExW MultiByteToWideChar ReadFile
 ReleaseSemaphore SetConsoleCtrlHandler SetErrorMode SetFileAttributesW
-SetLastError SetUnhandledExceptionFilter Sleep TlsAlloc TlsFree TlsGetValue
+SetFilePointerEx SetLastError SetUnhandledExceptionFilter Sleep TlsAlloc TlsFree TlsGetValue
 TlsSetValue VirtualProtect VirtualQuery WaitForSingleObject
 WideCharToMultiByte WriteConsoleW WriteFile'
+# quibcards.exe's SQLite (its Windows file layer, its heap and its clock)
+# and libzip's file sources, checked in kernel32's table the same way.
+kernel32_functions="$kernel32_functions
+AreFileApisANSI CreateFileA CreateFileMappingA CreateFileMappingW CreateMutexW
+DeleteFileA FlushViewOfFile FormatMessageA GetDiskFreeSpaceA GetDiskFreeSpaceW
+GetFileAttributesA GetFileAttributesExW GetFileSize GetFileSizeEx GetFileTime
+GetFullPathNameA GetProcessHeap GetSystemInfo GetSystemTime
+GetSystemTimeAsFileTime GetTempPathA GetTempPathW GetTickCount GetVersionExA
+GetVersionExW HeapAlloc HeapCompact HeapCreate HeapDestroy HeapFree HeapReAlloc
+HeapSize HeapValidate LockFile LockFileEx MapViewOfFile OutputDebugStringA
+OutputDebugStringW QueryPerformanceCounter SetEndOfFile SetFilePointer
+SetFilePointerEx SystemTimeToFileTime UnlockFile UnlockFileEx UnmapViewOfFile
+WaitForSingleObjectEx"
 msvcrt_functions='
 __mb_cur_max __p__commode __p__fmode __p__wcmdln __set_app_type
 __setusermatherr __wgetmainargs __winitenv _amsg_exit _cexit _close _errno
@@ -37,6 +50,17 @@ _initterm _iob _onexit _read abort atoi calloc exit fprintf fputc fputs
 fputwc free fwprintf fwrite getenv localeconv malloc memchr memcmp memcpy
 memmove memset realloc setlocale signal strchr strcmp strerror strlen
 strncmp vfprintf wcslen'
+# SQLite's and libzip's C library calls: C89's own, and the _-names that
+# msvcrt.dll has exported since Windows NT 4.
+msvcrt_functions="$msvcrt_functions
+_snwprintf _strdup _wcsdup isspace localtime mktime rand srand strcspn strrchr
+time tolower"
+# libzip's temporary names and the security of the files it writes (which
+# quibcards never asks of it): in ReactOS's advapi32 table
+# (dll/win32/advapi32/advapi32.spec), which marks no version, and in
+# Windows 2000's advapi32.dll already.
+advapi32_functions='
+CryptAcquireContextA CryptGenRandom CryptReleaseContext GetSecurityInfo'
 
 listing=$("$objdump" -p "$program") || exit 1
 imports=$(echo "$listing" | awk '
@@ -60,7 +84,8 @@ for dll in $(echo "$imports" | cut -d' ' -f1 | sort -u); do
   case $dll in
     kernel32.dll) allowed=$kernel32_functions ;;
     msvcrt.dll) allowed=$msvcrt_functions ;;
-    user32.dll|advapi32.dll|ntdll.dll) allowed= ;;
+    advapi32.dll) allowed=$advapi32_functions ;;
+    user32.dll|ntdll.dll) allowed= ;;
     *) echo "imports $dll, which is no Windows system DLL"; status=1; continue ;;
   esac
   echo "imports $dll"

@@ -2,6 +2,7 @@
 #define QUIBMAKE_ANKI_PACKAGE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ enum class PackageRefusal {
   unknown_deck,
   // --columns names a field that no note type of the picked cards has.
   unknown_field,
+  // The package's own file could not be read at some place.
+  cannot_read,
 };
 
 // What a user picks, in UTF-8: the deck by its full name
@@ -98,6 +101,30 @@ struct PackageRead {
 // `file_name` is UTF-8, a path or a name alone: with every deck read, the
 // quiz is named by it without its extension.
 PackageRead read_package(std::string_view bytes, std::string_view file_name,
+                         const PackageChoices& choices);
+
+// The deck of `deck_text`'s header lines and its cards [first, first +
+// count), counted from 0: a package's cards go into quizzes a part at a
+// time, so that reading them takes a quiz's memory, not the package's.
+std::string deck_text_part(std::string_view deck_text, std::size_t first, std::size_t count);
+
+// A package's bytes, read at any place: a package of hundreds of MB of
+// media is never loaded whole, only its directory and its collection.
+class PackageBytes {
+ public:
+  virtual ~PackageBytes() = default;
+  // False where the size cannot be told.
+  virtual bool size(std::uint64_t& size) = 0;
+  // Reads up to `capacity` bytes at `offset`: how many, 0 past the end, -1
+  // where the read failed.
+  virtual long read_at(std::uint64_t offset, unsigned char* block, std::size_t capacity) = 0;
+  // The system's words for the last failure.
+  virtual std::string failure_reason() const = 0;
+};
+
+// The same from bytes read at their places; a read that fails refuses the
+// package as cannot_read, its detail the system's words.
+PackageRead read_package(PackageBytes& bytes, std::string_view file_name,
                          const PackageChoices& choices);
 
 #endif

@@ -98,6 +98,10 @@ struct FileSystem {
   // The number of bytes read into `block`, 0 at the end, READ_FAILED.
   virtual long read_block(ReadingHandle file, unsigned char* block,
                           std::size_t capacity) = 0;
+  // Makes the next read_block read from `offset` bytes into the file, for
+  // a reader that takes a file's parts out of order (a zip archive's
+  // directory is at its end). False when the system refused.
+  virtual bool seek(ReadingHandle file, std::uint64_t offset) = 0;
   // False when the system cannot tell.
   virtual bool identify(ReadingHandle file, FileIdentity& identity) = 0;
   // Whether `path` names the very file that `file` has open, through a

@@ -61,6 +61,15 @@ long MemoryFileSystem::read_block(ReadingHandle file, unsigned char* block,
   return static_cast<long>(size);
 }
 
+bool MemoryFileSystem::seek(ReadingHandle file, std::uint64_t offset) {
+  ++seeks;
+  OpenFile* open_file = find(file);
+  if (open_file == nullptr || seeks == failing_seek) return fail(INJECTED, false);
+  open_file->position = static_cast<std::size_t>(
+      std::min<std::uint64_t>(offset, static_cast<std::size_t>(-1)));
+  return true;
+}
+
 // A file in memory is known by its name, and its state, as on a disk, by
 // its size and the time of its last change, never by its bytes.
 bool MemoryFileSystem::identify(ReadingHandle file, FileIdentity& identity) {

@@ -49,6 +49,7 @@ class MemoryFileSystem final : public FileSystem {
   int failing_write = 0;
   int failing_commit = 0;
   int failing_identify = 0;
+  int failing_seek = 0;
   // Whether a temporary file that is discarded, or whose commit failed,
   // stays where it is, as where the folder refuses its removal.
   bool removal_fails = false;
@@ -68,6 +69,7 @@ class MemoryFileSystem final : public FileSystem {
   int commits = 0;
   int discards = 0;
   int identifies = 0;
+  int seeks = 0;
 
   // Files still open, replacements included.
   int files_open() const;
@@ -75,6 +77,7 @@ class MemoryFileSystem final : public FileSystem {
   ReadingHandle open_for_reading(PathView path) override;
   long read_block(ReadingHandle file, unsigned char* block,
                   std::size_t capacity) override;
+  bool seek(ReadingHandle file, std::uint64_t offset) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;

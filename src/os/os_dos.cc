@@ -296,6 +296,7 @@ class OsFileSystem final : public FileSystem {
 
   ReadingHandle open_for_reading(PathView path) override;
   long read_block(ReadingHandle file, unsigned char* block, std::size_t capacity) override;
+  bool seek(ReadingHandle file, std::uint64_t offset) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
   bool is_same_file(ReadingHandle file, PathView path) override;
   bool is_same_folder(PathView first, PathView second) override;
@@ -482,6 +483,14 @@ long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::siz
   return r.ax;
 }
 
+// DOS counts a file's bytes in 32 bits.
+bool OsFileSystem::seek(ReadingHandle file, std::uint64_t offset) {
+  OpenFile* open = open_file_of(file);
+  std::uint32_t at;
+  return open != nullptr && offset <= UINT32_MAX &&
+         ::seek(open->handle, 0, static_cast<std::uint32_t>(offset), at);
+}
+
 // On DOS a file is known by its TRUENAME, its size and its date and time.
 bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   OpenFile* open = open_file_of(file);
@@ -490,7 +499,7 @@ bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   std::uint32_t at;
   std::uint32_t size;
   std::uint32_t back;
-  if (!seek(handle, 1, 0, at) || !seek(handle, 2, 0, size) || !seek(handle, 0, at, back))
+  if (!::seek(handle, 1, 0, at) || !::seek(handle, 2, 0, size) || !::seek(handle, 0, at, back))
     return false;
   Registers r;
   r.ax = 0x5700;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 #include <string>
 
@@ -491,6 +492,7 @@ class OsFileSystem final : public FileSystem {
   OsFileSystem& operator=(const OsFileSystem&) = delete;
 
   ReadingHandle open_for_reading(PathView path) override;
+  bool seek(ReadingHandle file, std::uint64_t offset) override;
   long read_block(ReadingHandle file, unsigned char* block,
                   std::size_t capacity) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
@@ -587,6 +589,18 @@ long OsFileSystem::read_block(ReadingHandle file, unsigned char* block,
       return READ_FAILED;
     }
   }
+}
+
+bool OsFileSystem::seek(ReadingHandle file, std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    keep_failure(EOVERFLOW);
+    return false;
+  }
+  if (::lseek(descriptor(file), static_cast<off_t>(offset), SEEK_SET) == -1) {
+    keep_failure(errno);
+    return false;
+  }
+  return true;
 }
 
 bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {

@@ -362,6 +362,7 @@ class OsFileSystem final : public FileSystem {
   OsFileSystem& operator=(const OsFileSystem&) = delete;
 
   ReadingHandle open_for_reading(PathView path) override;
+  bool seek(ReadingHandle file, std::uint64_t offset) override;
   long read_block(ReadingHandle file, unsigned char* block,
                   std::size_t capacity) override;
   bool identify(ReadingHandle file, FileIdentity& identity) override;
@@ -441,6 +442,20 @@ long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::siz
     return READ_FAILED;
   }
   return static_cast<long>(got);
+}
+
+bool OsFileSystem::seek(ReadingHandle file, std::uint64_t offset) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    keep_failure(ERROR_NEGATIVE_SEEK);
+    return false;
+  }
+  if (!SetFilePointerEx(handle_of(file), to, nullptr, FILE_BEGIN)) {
+    keep_failure(GetLastError());
+    return false;
+  }
+  return true;
 }
 
 bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {

@@ -11,7 +11,7 @@ if(quibmake_testing_platform)
   endif()
   set(windows_dir ${PROJECT_BINARY_DIR}/windows)
   set(windows_program ${windows_dir}/quibmake.exe)
-  quibmake_nested_build(quibmake_windows windows mingw-w64-i686.cmake
+  quibmake_nested_build(quibmake_windows windows mingw-w64-i686.cmake PACKAGES
     ARGS -DQUIBMAKE_PAGE=OFF -DQUIBMAKE_PAGE_FILE=${page_file} -DQUIBMAKE_HIDE_LATER_FUNCTIONS=ON
     BYPRODUCTS ${windows_program} ${windows_dir}/quibdump.exe ${windows_dir}/quibcards.exe
                ${windows_dir}/quibmake_xp.exe)

@@ -6,12 +6,13 @@
 
 namespace {
 
-enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, COLUMNS, SPLIT, QUIZ, RULES };
+enum Rule { OUTPUT, REPLACE, FIELD_SEPARATOR, CARD_SEPARATOR, COLUMNS, DECK, SPLIT, QUIZ, RULES };
 constexpr OptionRule IMPORT_OPTIONS[RULES] = {{"-o", "a file"},
                                               {"--replace", ""},
                                               {"--field-separator", "a separator", false},
                                               {"--card-separator", "a separator", false},
                                               {"--columns", "two columns, as Q,A", false},
+                                              {"--deck", "a deck's name", false},
                                               {"--split", ""},
                                               {"--quiz", ""}};
 
@@ -45,6 +46,7 @@ ImportArguments parse_import_arguments(int argc, const PathChar* const* argv) {
     arguments.question_column = pair.substr(0, comma);
     arguments.answer_column = pair.substr(comma + 1);
   }
+  arguments.picked_deck = path_text(parsed.values[DECK]);
   arguments.split = parsed.given[SPLIT];
   arguments.quiz = parsed.given[QUIZ];
   if (arguments.quiz && (parsed.given[FIELD_SEPARATOR] || parsed.given[CARD_SEPARATOR]))

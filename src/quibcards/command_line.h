@@ -29,13 +29,16 @@ struct ImportArguments {
   // number from 1 or a name of "#columns:"; empty where not given.
   std::string question_column;
   std::string answer_column;
+  // --deck NAME: of a package, the deck by its full name, in UTF-8; empty
+  // where not given.
+  std::string picked_deck;
   // What is wrong, for wrong_usage.
   std::string problem;
 };
 
 // quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]
-// [--columns Q,A] [--split] DECK, options before or after the deck, and anything after "--" the
-// deck. --help and --version win over the rest. The arguments are argv[1]
+// [--columns Q,A] [--deck NAME] [--split] DECK, options before or after the
+// deck, and anything after "--" the deck. --help and --version win over the rest. The arguments are argv[1]
 // to argv[argc - 1]; they must outlive the result.
 ImportArguments parse_import_arguments(int argc, const PathChar* const* argv);
 

@@ -7,6 +7,7 @@
 #include "display/shown_text.h"
 #include "questions/limits.h"
 #include "text/utf8.h"
+#include "tools/package_texts.h"
 #include "tools/tool_messages.h"
 
 namespace {
@@ -42,8 +43,16 @@ std::string import_message(PathView deck, std::string_view text) {
   return tool_message("quibcards", deck, text);
 }
 
-std::string problem_message(PathView deck, const QuizProblem& problem) {
+std::string problem_message(PathView deck, const QuizProblem& problem, bool by_card) {
   std::string where = place(deck, problem.position) + ": ";
+  if (by_card) {
+    // A package's cards have no line that the user could find.
+    bool character = problem.kind == QuizProblemKind::outside_character ||
+                     problem.kind == QuizProblemKind::cutting_character;
+    where = shown_path(deck, TerminalCharset::other) + ": ";
+    if (character && problem.position.line > 0)
+      where += "card " + std::to_string(problem.card) + ": ";
+  }
   switch (problem.kind) {
     case QuizProblemKind::outside_character:
       return import_message(where + (problem.position.line == 0 ? "the name holds " : "") +
@@ -92,19 +101,83 @@ std::string unknown_column_message(PathView deck, const std::string& column) {
 }
 
 std::string too_many_cards_message(PathView deck, const Deck& read) {
-  return import_message(deck, card_count(read.cards.size()) + ", more than the " +
-                                  std::to_string(MAX_CARDS) + " that a quiz holds: --split makes " +
-                                  std::to_string(quiz_parts(read)) + " quizzes of them");
+  return too_many_cards_message(deck, read.cards.size());
 }
 
+std::string too_many_cards_message(PathView deck, std::size_t cards) {
+  return import_message(deck, card_count(cards) + ", more than the " +
+                                  std::to_string(MAX_CARDS) + " that a quiz holds: --split makes " +
+                                  std::to_string(quiz_parts(cards)) + " quizzes of them");
+}
+
+namespace {
+
+std::string summary_text(std::string text, const DeckChanges& changes) {
+  for (const std::string& phrase : change_phrases(changes)) text += "; " + shown(phrase);
+  return text;
+}
+
+}  // namespace
+
 std::string summary_message(PathView deck, const Deck& read, bool split) {
-  std::string text = cards_made(read);
-  int parts = quiz_parts(read);
   if (split)
-    text += " for the databases " + shown(utf8_from_utf32(part_name(read, 1))) + " to " +
-            shown(utf8_from_utf32(part_name(read, parts)));
-  else
-    text += " for the database " + shown(utf8_from_utf32(read.name));
-  for (const std::string& phrase : change_phrases(read.changes)) text += "; " + shown(phrase);
-  return import_message(deck, text);
+    return parts_summary_message(deck, cards_made(read), part_name(read, 1),
+                                 part_name(read, quiz_parts(read)), read.changes);
+  return import_message(deck, summary_text(cards_made(read) + " for the database " +
+                                               shown(utf8_from_utf32(read.name)),
+                                           read.changes));
+}
+
+std::string parts_summary_message(PathView deck, const std::string& made,
+                                  const std::u32string& first, const std::u32string& last,
+                                  const DeckChanges& changes) {
+  return import_message(deck, summary_text(made + " for the databases " +
+                                               shown(utf8_from_utf32(first)) + " to " +
+                                               shown(utf8_from_utf32(last)),
+                                           changes));
+}
+
+namespace {
+
+std::string count_of(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string package_refusal_message(PathView package, const PackageRead& read) {
+  if (read.refusal == PackageRefusal::none) return {};
+  return import_message(package, package_refusal_text(read));
+}
+
+std::string not_for_package_message(PathView package) {
+  return import_message(package,
+                        "an Anki package takes no --quiz, --field-separator or --card-separator");
+}
+
+std::string deck_only_for_package_message(PathView deck) {
+  return import_message(deck, "--deck picks a deck of an Anki package, and this is none");
+}
+
+std::string card_problem_message(PathView package, const PackageCardProblem& problem) {
+  return import_message(package, card_problem_text(problem));
+}
+
+std::string card_problems_refusal(PathView package, std::size_t problems) {
+  return import_message(package, "refused: no question file written, since " +
+                                     card_count(problems) + " cannot be made");
+}
+
+std::string package_summary(PathView package, const PackageRead& read) {
+  std::string text = read.collection + ": " + count_of(read.cards, "card", "cards") + " of " +
+                     count_of(read.notes, "note", "notes");
+  if (read.suspended_cards > 0)
+    text += "; " + count_of(read.suspended_cards, "suspended card", "suspended cards") + " read";
+  if (read.media_cards > 0)
+    text += "; " + count_of(read.media_cards, "card names", "cards name") + " media, not read";
+  std::string lines = import_message(package, text);
+  for (const PackageDeck& deck : read.decks)
+    lines += import_message(package, "deck " + shown(deck.name) + ": " +
+                                         count_of(deck.cards, "card", "cards"));
+  return lines;
 }

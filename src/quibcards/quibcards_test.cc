@@ -64,14 +64,15 @@ TEST(ImportFiles, FailuresOfTheFilesLeaveNothingHalfDone) {
 }
 
 // A deck larger than any that quibcards reads is refused by its size,
-// before a byte of it is read.
+// once its first bytes have told that it is no package and before any
+// more of it is read.
 TEST(ImportFiles, HugeDeckIsRefusedByItsSize) {
   MemoryFileSystem files;
   files.files["deck.tsv"] = std::string(4 * 1024 * 1024 + 1, 'x');
-  files.failing_read = 1;
+  files.failing_read = 2;
   Imported run = import(files, {"deck.tsv"});
   EXPECT_EQ(run.errors, "quibcards: deck.tsv: larger than any deck that quibcards reads (4 MiB)\n");
-  EXPECT_EQ(files.reads, 0);
+  EXPECT_EQ(files.reads, 1);
 }
 
 }  // namespace

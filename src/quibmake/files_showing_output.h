@@ -24,6 +24,9 @@ class FilesShowingOutput final : public FileSystem {
     output_.show_before_waiting();
     return files_.read_block(file, block, capacity);
   }
+  bool seek(ReadingHandle file, std::uint64_t offset) override {
+    return files_.seek(file, offset);
+  }
   bool identify(ReadingHandle file, FileIdentity& identity) override {
     return files_.identify(file, identity);
   }

@@ -2,10 +2,8 @@
 
 #include "tools/tool_messages.h"
 
-InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathView* output,
-                                DeviceOutput devices, std::size_t most_bytes,
-                                GuardedInput& read, bool keep_open,
-                                const FirstBlockCheck& refused) {
+InputRefusal open_guarded_input(FileSystem& files, PathView input, const PathView* output,
+                                DeviceOutput devices, GuardedInput& read) {
   ReadingFile& file = read.file.emplace(files, input);
   if (!file.is_open()) {
     read.refusal = InputRefusal::cannot_open;
@@ -21,8 +19,13 @@ InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathVie
     read.output.reset();
     file.close();
     read.refusal = InputRefusal::output_is_input;
-    return read.refusal;
   }
+  return read.refusal;
+}
+
+InputRefusal load_guarded_input(FileSystem& files, std::size_t most_bytes, GuardedInput& read,
+                                bool keep_open, const FirstBlockCheck& refused) {
+  ReadingFile& file = *read.file;
   FileLoad loaded = load_whole_file(files, file.handle(), most_bytes, read.bytes, refused);
   read.loaded = loaded;
   std::string read_failure = files.failure_reason();
@@ -34,6 +37,15 @@ InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathVie
     read.refusal = InputRefusal::too_large;
   }
   return read.refusal;
+}
+
+InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathView* output,
+                                DeviceOutput devices, std::size_t most_bytes,
+                                GuardedInput& read, bool keep_open,
+                                const FirstBlockCheck& refused) {
+  if (open_guarded_input(files, input, output, devices, read) != InputRefusal::none)
+    return read.refusal;
+  return load_guarded_input(files, most_bytes, read, keep_open, refused);
 }
 
 std::string refusal_message(const GuardedInput& input, PathView input_path,

@@ -42,6 +42,14 @@ InputRefusal read_guarded_input(FileSystem& files, PathView input, const PathVie
                                 GuardedInput& read, bool keep_open = false,
                                 const FirstBlockCheck& refused = nullptr);
 
+// The two halves of read_guarded_input, for a tool that looks at the
+// input's first bytes before it decides how to read it: opens the input
+// and makes the output, then loads the input that is open.
+InputRefusal open_guarded_input(FileSystem& files, PathView input, const PathView* output,
+                                DeviceOutput devices, GuardedInput& read);
+InputRefusal load_guarded_input(FileSystem& files, std::size_t most_bytes, GuardedInput& read,
+                                bool keep_open = false, const FirstBlockCheck& refused = nullptr);
+
 // How a tool names its input in the messages of a refusal.
 struct InputWords {
   std::string_view program;     // "quibdump"

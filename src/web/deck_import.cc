@@ -10,31 +10,12 @@
 #include "cards/summary.h"
 #include "text/handheld_forms.h"
 #include "text/utf8.h"
+#include "web/json_text.h"
 
 namespace {
 
-// A JSON string of UTF-8 text.
-void append_json(std::string& json, const std::string& text) {
-  json += '"';
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      const char* hex = "0123456789abcdef";
-      json += "\\u00";
-      json += hex[byte >> 4];
-      json += hex[byte & 0xF];
-    } else {
-      json += c;
-    }
-  }
-  json += '"';
-}
-
 void append_json(std::string& json, const std::u32string& text) {
-  append_json(json, utf8_from_utf32(text));
+  ::append_json(json, utf8_from_utf32(text));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class PageFiles final : public FileSystem {
   ReadingHandle open_for_reading(PathView path) override;
   long read_block(ReadingHandle file, unsigned char* block,
                   std::size_t capacity) override;
+  bool seek(ReadingHandle file, std::uint64_t offset) override {
+    return memory_.seek(file, offset);
+  }
   bool identify(ReadingHandle file, FileIdentity& identity) override;
   bool is_same_file(ReadingHandle file, PathView path) override;
   // The question file and the database are saved into one folder.

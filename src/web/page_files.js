@@ -95,7 +95,9 @@ const OPENED_NOTES = {
 
 // Opening a file into the editor. `page` gives: the status line said
 // (`say(text, refused)`), the result cleared (`clear(text)`), the check
-// (`check()`), and the offer of a deck (`offerDeck(name, text)`).
+// (`check()`), the offer of a deck (`offerDeck(name, text)`), and Anki's
+// packages (`packages`, page_packages.js) and their offer
+// (`offerPackage(name, bytes, read)`).
 function makeOpening(program, editor, page) {
   let openings = 0;
   // The opening in progress, whose file is about to replace the text.
@@ -138,6 +140,10 @@ function makeOpening(program, editor, page) {
     // Only the newest file counts: one chosen while this one was read has
     // taken its place.
     if (opening !== openings) return;
+    if (page.packages.isPackage(bytes)) {
+      openPackage(file, bytes, opening);
+      return;
+    }
     let read;
     try {
       read = program.open(file.name, bytes);
@@ -171,6 +177,42 @@ function makeOpening(program, editor, page) {
                        (read.messages === "" ? "" : " " + read.messages.trim());
     page.say(step.said.status, false);
     if (kind !== "database") page.offerDeck(file.name, editor.text());
+    page.check();
+    countUp("opened");
+  }
+
+  // A package is read by its own module, which may have to start first:
+  // the editor holds the text deck it gives, offered for import as a deck
+  // file is.
+  async function openPackage(file, bytes, opening) {
+    let read;
+    try {
+      read = await page.packages.read(file.name, bytes, "");
+    } catch (error) {
+      if (opening !== openings) return;
+      opened = null;
+      page.clear(failureText("Reading " + file.name + " (" + file.size + " bytes)", error));
+      countUp("opened");
+      return;
+    }
+    if (opening !== openings) return;
+    if (!read.supported) {
+      refused("Did not open " + file.name + ", an Anki package: this page was built without SQLite, zstd " +
+              "and libzip, and reads none. The editor keeps what it held.");
+      return;
+    }
+    if (read.refusal !== "") {
+      refused("Did not open " + file.name + ", which quibcards refuses: " + read.refusal.trim() +
+              ". The editor keeps what it held.");
+      return;
+    }
+    const step = editor.putStep(read.deck_text, { name: file.name });
+    editor.state.unsaved = false;
+    opened = null;
+    editor.toStart();
+    step.said.status = "Opened " + file.name + ", " + packageSummary(read);
+    page.say(step.said.status, false);
+    page.offerPackage(file.name, bytes, read);
     page.check();
     countUp("opened");
   }

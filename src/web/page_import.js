@@ -2,9 +2,11 @@
 // for import and never imported unasked: the editor holds it as it stands
 // until the offer is taken. The deck reader is the program's own
 // (src/cards/), on the editor's text, so the deck reads as the page read
-// the file. `imported()` follows the quiz put in the deck's place.
+// the file. `imported()` follows the quiz put in the deck's place. An Anki
+// package is offered by the text deck that `packages` (page_packages.js)
+// reads of it, one deck of it or every deck.
 
-function makeImport(program, editor, imported, offerChanged) {
+function makeImport(program, editor, imported, offerChanged, packages) {
   const importRegion = byId("import");
   const importSummary = byId("import-summary");
   const importControls = byId("import-controls");
@@ -14,8 +16,14 @@ function makeImport(program, editor, imported, offerChanged) {
   const answerColumn = byId("answer-column");
   const importPart = byId("import-part");
   const importPartChoice = byId("import-part-choice");
-  // The deck on offer: the file's name ("" for pasted text) and its text.
+  const importDeck = byId("import-deck");
+  const importDeckChoice = byId("import-deck-choice");
+  const importButton = byId("import-cards");
+  // The deck on offer: the file's name ("" for pasted text) and its text;
+  // for a package, its bytes too.
   let offeredDeck = null;
+  // Each deck picked reads the package again; only the newest counts.
+  let deckReads = 0;
 
   const shownSeparator = (typed) => typed === "tab" || typed === "newline" ? typed : "\u201C" + typed + "\u201D";
   // With the columns the lists show; "" and "" for the deck's own, after
@@ -53,13 +61,8 @@ function makeImport(program, editor, imported, offerChanged) {
             ". Import them as a quiz named " + deck.name + ", or keep the text as it is.");
   }
 
-  // Offers the text for import where it looks like a deck.
-  function offer(name, text) {
-    if (!program.looksLikeDeck(name, text)) {
-      withdraw();
-      return;
-    }
-    offeredDeck = { name: name, bytes: program.encode(text) };
+  // The deck read with the separators it gives itself, offered.
+  function offerRead() {
     fieldSeparator.value = "";
     cardSeparator.value = "";
     const deck = readDeck(false);
@@ -69,13 +72,65 @@ function makeImport(program, editor, imported, offerChanged) {
     importRegion.hidden = false;
     showChoices(deck);
     showOffer(deck);
+  }
+
+  // Offers the text for import where it looks like a deck.
+  function offer(name, text) {
+    if (!program.looksLikeDeck(name, text)) {
+      withdraw();
+      return;
+    }
+    offeredDeck = { name: name, bytes: program.encode(text), packageBytes: null,
+                    again: (same) => offer(name, same) };
+    importDeckChoice.hidden = true;
+    offerRead();
     offerChanged();
+  }
+
+  // Offers a package's every deck, and lists its decks to pick one from.
+  function offerPackage(name, bytes, read) {
+    offeredDeck = { name: name, bytes: program.encode(read.deck_text), packageBytes: bytes,
+                    again: () => offerPackage(name, bytes, read) };
+    ++deckReads;
+    importButton.disabled = false;
+    importDeck.replaceChildren(option("", "every deck: " + counted(read.cards, "card", "cards")),
+                               ...read.decks.map((deck) => option(deck.name, deck.name + ": " +
+                                                                 counted(deck.cards, "card", "cards"))));
+    importDeck.value = "";
+    importDeckChoice.hidden = false;
+    offerRead();
+    offerChanged();
+  }
+
+  // The package read again for the deck picked. Until it is, the import
+  // waits; a refusal is said in the offer's place.
+  async function deckChanged() {
+    if (offeredDeck === null || offeredDeck.packageBytes === null) return;
+    const reading = ++deckReads;
+    const offered = offeredDeck;
+    importButton.disabled = true;
+    let read;
+    try {
+      read = await packages.read(offered.name, offered.packageBytes, importDeck.value);
+    } catch (error) {
+      read = { refusal: "Reading " + offered.name + " failed: " + (error && error.message ? error.message : error) };
+    }
+    if (reading !== deckReads || offeredDeck !== offered) return;
+    if (read.refusal !== "") {
+      setText(importSummary, read.refusal.trim());
+    } else {
+      offered.bytes = program.encode(read.deck_text);
+      offerRead();
+      importButton.disabled = false;
+    }
+    countUp("decks");
   }
 
   // The offer withdrawn, and what was said of an import.
   function withdraw() {
     const had = offeredDeck !== null;
     offeredDeck = null;
+    importButton.disabled = false;
     importRegion.hidden = true;
     setText(importSummary, "");
     if (had) offerChanged();
@@ -102,7 +157,7 @@ function makeImport(program, editor, imported, offerChanged) {
   // The quiz in place of the deck, one step to undo; the summary then says
   // what the import changed.
   function importCards() {
-    if (offeredDeck === null) return;
+    if (offeredDeck === null || importButton.disabled) return;
     const deck = readDeck(true);
     // A deck larger than a quiz comes in a part at a time.
     const number = deck.parts.length === 0 ? 0 : Number(importPart.value);
@@ -120,7 +175,8 @@ function makeImport(program, editor, imported, offerChanged) {
     editor.focus();
   }
 
-  byId("import-cards").addEventListener("click", importCards);
+  importButton.addEventListener("click", importCards);
+  importDeck.addEventListener("change", deckChanged);
   byId("keep-text").addEventListener("click", function () {
     withdraw();
     editor.focus();
@@ -132,11 +188,12 @@ function makeImport(program, editor, imported, offerChanged) {
 
   return {
     offer: offer,
+    offerPackage: offerPackage,
     withdraw: withdraw,
     sayImported: sayImported,
     offered: () => offeredDeck !== null,
-    // The name of the file whose deck is offered ("" for pasted text), or
-    // null.
-    offeredName: () => offeredDeck === null ? null : offeredDeck.name,
+    // What offers the deck on offer again, given the editor's text, or
+    // null: a package is offered again with its decks to pick from.
+    offering: () => offeredDeck === null ? null : offeredDeck.again,
   };
 }

@@ -31,12 +31,15 @@ function startPage() {
     if (statusText !== undefined) say(statusText, refused);
   }
 
-  const deckImport = makeImport(program, editor, check, scheduleCheck);
+  const packages = makePackages();
+  const deckImport = makeImport(program, editor, check, scheduleCheck, packages);
   const opening = makeOpening(program, editor, {
     say: say,
     clear: (text) => clearResult(text, true),
     check: check,
     offerDeck: deckImport.offer,
+    packages: packages,
+    offerPackage: deckImport.offerPackage,
     limits: () => names.limits,
   });
 
@@ -46,13 +49,13 @@ function startPage() {
   // again when it is redone. So does the offer of a deck.
   const toolsSaid = byId("tools-said");
   editor.onStep(function (step, how) {
-    if (how === "done") step.offerBefore = deckImport.offeredName();
-    if (how === "undone") step.offerAfter = deckImport.offeredName();
+    if (how === "done") step.offerBefore = deckImport.offering();
+    if (how === "undone") step.offerAfter = deckImport.offering();
     say("", false);
     setText(toolsSaid, "");
     deckImport.withdraw();
     const offer = how === "undone" ? step.offerBefore : how === "redone" ? step.offerAfter : null;
-    if (offer !== null) deckImport.offer(offer, editor.text());
+    if (offer !== null) offer(editor.text());
     if (how !== "redone") return;
     if (step.said.summary) deckImport.sayImported(step.said.summary);
     if (step.said.status) say(step.said.status, false);

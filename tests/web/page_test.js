@@ -1427,6 +1427,94 @@ const quizText = () => page.$eval("#quiz", (e) => e.value);
 const fileNameValue = () => page.$eval("#file-name", (e) => e.value);
 const shownText = (id) => page.$eval("#" + id, (e) => (e.checkVisibility() ? e.textContent : ""));
 
+// Anki packages made by the native build's make_anki_package
+// (tests/support/make_anki_package.cc), beside its quibmake, in the run's
+// folder; null where the build reads no package and has none.
+const MAKE_ANKI_PACKAGE = path.join(path.dirname(nativeQuibmake), "make_anki_package");
+const NO_PACKAGES = "make_anki_package is not built: the native build reads no package " +
+                    "(apt-get install libsqlite3-dev libzstd-dev libzip-dev)";
+function ankiPackage(name, kind, ...more) {
+  if (!fs.existsSync(MAKE_ANKI_PACKAGE)) return null;
+  const file = path.join(work, "files", name);
+  execFileSync(MAKE_ANKI_PACKAGE, [file, kind, ...more]);
+  return fs.readFileSync(file);
+}
+
+const shownDecks = () => page.$eval("#import-deck", (list) => ({
+  shown: list.checkVisibility(), value: list.value,
+  options: [...list.options].map((o) => [o.value, o.textContent]),
+}));
+
+test("flashcards: an Anki package opened, one of its decks picked and imported; a zip without a collection refused",
+     async (t) => {
+  const legacy = ankiPackage("legacy.apkg", "legacy");
+  if (legacy === null) return t.skip(NO_PACKAGES);
+  await newPage();
+  // Its reader is not started before a package is opened, even once the
+  // page has settled.
+  await settle();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(await page.evaluate(() => typeof quibmakePackages), "undefined");
+  await choose("legacy.apkg", legacy);
+  assert.equal(await shownText("status"), "Opened legacy.apkg, an Anki package, its collection.anki2 read: " +
+               "7 cards of 5 notes, 1 suspended in Anki.");
+  assert.deepEqual(await shownDecks(), {
+    shown: true, value: "",
+    options: [["", "every deck: 7 cards"], ["Languages", "Languages: 7 cards"],
+              ["Languages::French", "Languages::French: 5 cards"]],
+  });
+  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 7 cards, with tab between " +
+            "question and answer and newline between cards. 1. Hello in German? \u2192 Hallo;"));
+
+  // A deck picked reads the package again for that deck alone.
+  const read = await counter("decks");
+  await page.focus("#import-deck");
+  await page.select("#import-deck", "Languages::French");
+  await waitFor("decks", read + 1);
+  assert.equal((await shownOffer()).summary, "This looks like flashcards: 5 cards, with tab between question " +
+               "and answer and newline between cards. 1. chat \u2192 cat; 2. cat \u2192 chat; 3. dog \u2192 " +
+               "\"chien\"; 4. [...] is the capital of France \u2192 Paris is the capital of France - Geography; " +
+               "5. Paris is the capital of [...] \u2192 Paris is the capital of France - Geography. Import them " +
+               "as a quiz named French, or keep the text as it is.");
+  await pressButton("import-cards");
+  assert.equal(await quizText(), "French\nchat\ncat\ncat\nchat\ndog\n\"chien\"\n" +
+               "[...] is the capital of France\nParis is the capital of France - Geography\n" +
+               "Paris is the capital of [...]\nParis is the capital of France - Geography");
+  assert.equal(await fileNameValue(), "French.txt");
+  assert.equal(await messages(), "French.txt French.pdb French\n" + numberedLines(10) +
+               "Questions converted: 5\n");
+  assert.equal((await shownOffer()).summary, "Imported 5 cards as the quiz French: HTML removed from 2 cards. " +
+               "Ctrl+Z undoes the import.");
+  // Undone, the package is offered again, every deck of it.
+  await page.focus("#quiz");
+  await chord(page, "Control", "z");
+  await settle();
+  assert.equal((await shownDecks()).shown, true);
+  assert.equal((await shownDecks()).value, "");
+  assert.ok((await shownOffer()).summary.startsWith("This looks like flashcards: 7 cards"));
+  assert.equal(await fileNameValue(), "legacy.apkg");
+
+  // Refused as quibcards refuses it; the editor keeps what it held.
+  const held = await quizText();
+  await drop("bare.apkg", ankiPackage("bare.apkg", "no-collection"));
+  assert.equal(await shownText("status"), "Did not open bare.apkg, which quibcards refuses: quibcards: " +
+               "bare.apkg: an Anki package holds a collection, and this zip archive has none. The editor keeps " +
+               "what it held.");
+  assert.equal(await quizText(), held);
+  assert.equal((await shownDecks()).shown, true, "the offer stays");
+
+  // A package of 20,000 notes, opened in a fresh page: the reader's start
+  // and the read, timed from the file chosen to the offer shown.
+  await newPage();
+  const large = ankiPackage("large.apkg", "large", "20000");
+  const started = Date.now();
+  await choose("large.apkg", large);
+  const took = Date.now() - started;
+  assert.ok((await shownText("status")).startsWith("Opened large.apkg, an Anki package"),
+            await shownText("status"));
+  console.log(`# A package of 20,000 notes (${large.length} bytes) opened in a fresh page in ${took} ms`);
+});
+
 test("the page's own steps redo to exactly the text and name they undid from, and what was said of them goes with them", async () => {
   await newPage();
   // A deck pasted into the empty editor and imported: Chromium's own redo
@@ -1579,6 +1667,10 @@ const AUDITED_STATES = [
   ["empty", async () => {}],
   ["refused", () => paste("N\nq\na\n" + "x".repeat(201) + "\nlast\nЖ")],
   ["import offer", () => choose("vocabulaire.tsv", Buffer.from("chien\tdog\nchat\tcat\n"))],
+  ["package offer", async () => {
+    const legacy = ankiPackage("legacy.apkg", "legacy");
+    if (legacy !== null) await choose("legacy.apkg", legacy);
+  }],
   ["preview", async () => {
     await page.click("#new-quiz");
     await settle();
@@ -1586,7 +1678,7 @@ const AUDITED_STATES = [
   }],
 ];
 
-test("axe-core finds no violation in the empty, refused, import-offer and preview states, light and dark", async (t) => {
+test("axe-core finds no violation in the empty, refused, import-offer, package-offer and preview states, light and dark", async (t) => {
   const folder = installed("axe-core");
   if (folder === null) return t.skip(NOT_INSTALLED("axe-core"));
   const source = fs.readFileSync(path.join(folder, "axe.min.js"), "utf8");
@@ -1613,10 +1705,22 @@ test("axe-core finds no violation in the empty, refused, import-offer and previe
   assert.deepEqual(found, []);
 });
 
-// Lighthouse on the page served uncompressed from a local server: three
-// runs on a phone and three on a desktop. Accessibility, best practices
-// and SEO must be 100 in each; performance, which a shared machine makes
-// too noisy to fail on, is printed, the median of the three. The robots.txt
+// The page as its first paint has it: up to the marker before the package
+// reader, which stands compressed at its end and is read only when a
+// package is opened (cmake/page_packages.cmake).
+const PACKAGE_READER_MARKER = "<!-- The package reader, compressed: started only when a package is opened. -->";
+function pageWithoutPackageReader() {
+  const html = fs.readFileSync(builtPage);
+  const at = html.indexOf(PACKAGE_READER_MARKER);
+  assert.ok(at > 0, "the page has no package reader's marker");
+  return html.subarray(0, at);
+}
+
+// Lighthouse on the page without its package reader (above), served
+// uncompressed from a local server: three runs on a phone and three on a
+// desktop. Accessibility, best practices and SEO must be 100 in each;
+// performance, which a shared machine makes too noisy to fail on, is
+// printed, the median of the three. The robots.txt
 // audit is left out: Lighthouse fetches robots.txt through the page, whose
 // Content-Security-Policy lets it fetch nothing, so no robots.txt can be
 // read by any page that keeps that promise.
@@ -1627,7 +1731,7 @@ test("Lighthouse: accessibility, best practices and SEO 100 on a phone and a des
   const http = require("node:http");
   const { default: lighthouse } = await import(pathToFileURL(path.join(folder, "core", "index.js")));
   const { default: desktop } = await import(pathToFileURL(path.join(folder, "core", "config", "desktop-config.js")));
-  const html = fs.readFileSync(builtPage);
+  const html = pageWithoutPackageReader();
   const server = http.createServer((request, response) => {
     if (request.url !== "/quibmake.html") {
       response.writeHead(404);
