@@ -11,6 +11,8 @@
 //                 logging, as a copy of an open collection does
 //   large         NOTES Basic notes (20000 unless given) in collection.anki21b,
 //                 the last with an empty answer
+//   corpus FILE   the collection of a packages fuzzer's input (its first
+//                 byte 1, then the collection.anki2)
 // and the bad ones: not-zip, no-collection, not-sqlite, bad-zstd,
 // zstd-bomb (a frame of 257 MiB without its size), other-schema, too-many-fields, missing-field,
 // bomb (sizes of 4 GiB declared), climbing (an entry ../x).
@@ -398,6 +400,11 @@ int main(int argc, char** argv) {
   std::string legacy = legacy_collection(types, decks, notes, cards);
   if (kind == "legacy") {
     write_zip(out, {{"collection.anki2", legacy}, {"media", "{}"}});
+  } else if (kind == "corpus") {
+    if (argc < 4) fail("corpus needs a file");
+    std::string input = read_whole(argv[3]);
+    if (input.empty()) fail(std::string("cannot read ") + argv[3]);
+    write_zip(out, {{"collection.anki2", input.substr(1)}});
   } else if (kind == "wal") {
     legacy[18] = legacy[19] = 2;
     write_zip(out, {{"collection.anki2", legacy}});
