@@ -72,11 +72,14 @@ std::string serialized(sqlite3* db) {
   return file;
 }
 
+// Small pages make small packages, for the fuzzer's corpus too; the large
+// package has SQLite's own, as Anki's collections do.
+int page_size = 512;
+
 sqlite3* new_database() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) fail("sqlite3_open");
-  // Small pages make small packages, for the fuzzer's corpus too.
-  run(db, "PRAGMA page_size = 512");
+  run(db, "PRAGMA page_size = " + std::to_string(page_size));
   return db;
 }
 
@@ -393,6 +396,7 @@ int main(int argc, char** argv) {
   if (argc < 3) fail("usage: make_anki_package OUT KIND [NOTES]");
   std::string out = argv[1];
   std::string kind = argv[2];
+  if (kind == "large") page_size = 4096;
   std::vector<Type> types = sample_types();
   std::map<long long, std::string> decks = sample_decks();
   std::vector<NoteRow> notes = sample_notes();
