@@ -39,6 +39,22 @@ if(quibmake_testing_platform)
       FILTER "EndToEnd.Cases:EndToEnd.ExistingDatabaseFileIsReplaced:EndToEnd.DatabasePathThatNamesTheQuestionFileIsRefused:SameFileGuard.*:WindowsAttributes.*:EndToEnd.ChangedQuestionFileKeepsTheOldDatabase:EndToEnd.CtrlCKeepsTheOldDatabase"
       PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
+    # Anki's packages, made natively by make_anki_package and read by
+    # quibcards.exe, compared with the same written-out bytes.
+    get_property(windows_packages GLOBAL PROPERTY quibmake_nested_package_support)
+    if(windows_packages AND TARGET make_anki_package)
+      quibmake_program_tests(SUFFIX _packages_windows PREFIX "Windows."
+        PROGRAMS quibcards=${windows_dir}/quibcards.exe
+        TESTS quibcards=tests/package_test.cc
+        DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
+                    MAKE_ANKI_PACKAGE="$<TARGET_FILE:make_anki_package>"
+        DEPENDS quibmake_windows make_anki_package
+        PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    else()
+      quibmake_skipped_test("Windows.AnkiPackages skipped: quibcards.exe or this build reads "
+                            "no package; the configure's lines on Anki packages say why")
+    endif()
+
     add_test(NAME Windows.prepare_wine_prefix
       COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
               ${PROJECT_BINARY_DIR}/wine-prefix)
