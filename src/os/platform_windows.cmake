@@ -87,6 +87,13 @@ if(quibmake_testing_platform)
   endif()
   set_tests_properties(Windows.zip_package PROPERTIES RESOURCE_LOCK windows_cpack)
 
+  # A configure where Debian's sources of the packages' libraries cannot be
+  # fetched.
+  add_test(NAME Windows.unfetched_package_sources
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/unfetched_package_sources.sh ${CMAKE_COMMAND}
+            ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/unfetched-package-sources)
+  set_tests_properties(Windows.unfetched_package_sources PROPERTIES SKIP_RETURN_CODE 77)
+
   add_test(NAME Windows.imports_only_system_dlls
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_imports.sh
             ${QUIBMAKE_MINGW_OBJDUMP} ${windows_program})
