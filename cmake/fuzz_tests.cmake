@@ -5,13 +5,17 @@
 # QUIBMAKE_BRIEF_FUZZ_SECONDS too; the fuzz preset fuzzes for longer.
 set(quibmake_fuzzers conversion fuzz/corpus quibmake_fuzz dump fuzz/dump_corpus quibdump_fuzz
     cards fuzz/cards_corpus cards_fuzz)
+# Anki's packages, where this build reads them.
+if(QUIBMAKE_PACKAGE_SUPPORT)
+  list(APPEND quibmake_fuzzers packages fuzz/packages_corpus packages_fuzz)
+endif()
 if(BUILD_TESTING AND GTest_FOUND AND NOT QUIBMAKE_FUZZ)
   set(fuzzers ${quibmake_fuzzers})
   while(fuzzers)
     list(POP_FRONT fuzzers name corpus target)
     add_executable(${target}_replay fuzz/${name}_fuzz.cc fuzz/replay_main.cc)
     target_include_directories(${target}_replay PRIVATE tests)
-    target_link_libraries(${target}_replay PRIVATE quibmake_core)
+    target_link_libraries(${target}_replay PRIVATE quibmake_core quibmake_package_libraries)
     add_test(NAME Fuzz.replay.${name} COMMAND ${target}_replay ${PROJECT_SOURCE_DIR}/${corpus})
   endwhile()
 endif()
@@ -30,6 +34,12 @@ if(BUILD_TESTING AND GTest_FOUND AND QUIBMAKE_FUZZ_TESTS AND NOT QUIBMAKE_FUZZ)
   endif()
   if(have_libfuzzer EQUAL 0)
     set(fuzz_dir ${PROJECT_BINARY_DIR}/fuzz)
+    set(fuzz_byproducts "")
+    set(fuzzers ${quibmake_fuzzers})
+    while(fuzzers)
+      list(POP_FRONT fuzzers name corpus target)
+      list(APPEND fuzz_byproducts ${fuzz_dir}/${target})
+    endwhile()
     # The fuzz preset's build type and flags.
     quibmake_nested_build(quibmake_fuzzers fuzz ""
       ARGS
@@ -38,7 +48,7 @@ if(BUILD_TESTING AND GTest_FOUND AND QUIBMAKE_FUZZ_TESTS AND NOT QUIBMAKE_FUZZ)
         -DQUIBMAKE_PAGE=OFF
         -DQUIBMAKE_FUZZ=ON
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-      BYPRODUCTS ${fuzz_dir}/quibmake_fuzz ${fuzz_dir}/quibdump_fuzz ${fuzz_dir}/cards_fuzz)
+      BYPRODUCTS ${fuzz_byproducts})
     set(fuzzers ${quibmake_fuzzers})
     while(fuzzers)
       list(POP_FRONT fuzzers name corpus target)

@@ -29,12 +29,13 @@ namespace {
 
 const std::string USAGE =
     "Usage: quibcards [-o FILE] [--replace] [--quiz] [--field-separator S] [--card-separator S]\n"
-    "                 [--columns Q,A] [--split] DECK\n";
+    "                 [--columns Q,A] [--deck NAME] [--split] DECK\n";
 const std::string HELP =
     USAGE +
     "Turns DECK, flashcards exported from Anki, Quizlet or a spreadsheet (tab-\n"
-    "separated, CSV, or as the separators say), into a question file for\n"
-    "quibmake, written to standard output or to FILE.\n"
+    "separated, CSV, or as the separators say) or an Anki package (.apkg,\n"
+    ".colpkg), into a question file for quibmake, written to standard output\n"
+    "or to FILE.\n"
     "\n"
     "  -o FILE                write to FILE, which is replaced only by a whole question file\n"
     "  --replace              replace the characters that have an obvious handheld form\n"
@@ -42,7 +43,9 @@ const std::string HELP =
     "                         by line in the handheld's characters\n"
     "  --field-separator S    S stands between question and answer\n"
     "  --card-separator S     S stands between cards\n"
-    "  --columns Q,A          the question's and the answer's column, by number or name\n"
+    "  --columns Q,A          the question's and the answer's column, by number or name;\n"
+    "                         of a package, two fields by name, one card a note\n"
+    "  --deck NAME            of a package, only the deck NAME (as A::B) and its subdecks\n"
     "  --split                write a deck of more than 1500 cards as quizzes NAME-1.txt,\n"
     "                         NAME-2.txt ..., NAME from FILE or else from DECK\n"
     "  --help                 show this help and end\n"
@@ -118,6 +121,7 @@ TEST_F(Cards, HelpVersionAndWrongUsage) {
       {{"a.tsv", "--columns", "3"}, "--columns needs two columns, as Q,A"},
       {{"a.tsv", "--columns", ",2"}, "--columns needs two columns, as Q,A"},
       {{"--columns", "1,2", "--columns", "2,1", "a.tsv"}, "--columns is given twice"},
+      {{"a.apkg", "--deck", ""}, "--deck needs a deck's name"},
       {{"--split", "-o", "-", "a.tsv"}, "--split writes files, never -o -"},
       {{"--quiz", "--field-separator", ",", "a.txt"},
        "--quiz takes no separator: a question file has one card a line"},

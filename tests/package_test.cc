@@ -31,9 +31,11 @@ class AnkiPackages : public ProgramFolder {
  public:
   AnkiPackages() : ProgramFolder("/tmp/quibcards-package-test-XXXXXX") {}
 
-  void make(const std::string& name, const std::string& kind) {
-    Finished made = finish_program(
-        start_program({MAKE_ANKI_PACKAGE, false}, {name, kind}, "", true, {}));
+  void make(const std::string& name, const std::string& kind, const std::string& notes = "") {
+    std::vector<std::string> arguments{name, kind};
+    if (!notes.empty()) arguments.push_back(notes);
+    Finished made =
+        finish_program(start_program({MAKE_ANKI_PACKAGE, false}, arguments, "", true, {}));
     ASSERT_EQ(made.status, 0) << made.errors;
   }
   Finished quibcards(const std::vector<std::string>& arguments) {
@@ -57,13 +59,17 @@ TEST_F(AnkiPackages, OlderAndNewerCollectionsGiveTheSameQuestionFile) {
     make(package.name, package.kind);
     Finished run = quibcards({package.name});
     EXPECT_EQ(run.output, "deck\r\n" + CARDS);
-    EXPECT_EQ(run.errors,
-              "quibcards: " + std::string(package.name) + ": " + package.collection +
-                  ": 7 cards of 5 notes; 1 suspended card read\n"
-                  "quibcards: " + package.name + ": deck Languages: 7 cards\n"
-                  "quibcards: " + package.name + ": deck Languages::French: 5 cards\n"
-                  "quibcards: " + package.name +
-                  ": 7 cards for the database deck; HTML removed from 3 cards\n");
+    EXPECT_EQ(run.errors, "quibcards: " + std::string(package.name) + ": " + package.collection +
+                              ": 7 cards of 5 notes; 1 suspended card read\n"
+                              "quibcards: " +
+                              package.name +
+                              ": deck Languages: 7 cards\n"
+                              "quibcards: " +
+                              package.name +
+                              ": deck Languages::French: 5 cards\n"
+                              "quibcards: " +
+                              package.name +
+                              ": 7 cards for the database deck; HTML removed from 3 cards\n");
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -74,11 +80,12 @@ TEST_F(AnkiPackages, OlderAndNewerCollectionsGiveTheSameQuestionFile) {
 TEST_F(AnkiPackages, DeckAndColumnsPick) {
   make("deck.apkg", "legacy");
   Finished french = quibcards({"--deck", "Languages::French", "deck.apkg"});
-  EXPECT_EQ(french.output, "French\r\nchat\r\ncat\r\ncat\r\nchat\r\ndog\r\n\"chien\"\r\n"
-                           "[...] is the capital of France\r\n"
-                           "Paris is the capital of France - Geography\r\n"
-                           "Paris is the capital of [...]\r\n"
-                           "Paris is the capital of France - Geography");
+  EXPECT_EQ(french.output,
+            "French\r\nchat\r\ncat\r\ncat\r\nchat\r\ndog\r\n\"chien\"\r\n"
+            "[...] is the capital of France\r\n"
+            "Paris is the capital of France - Geography\r\n"
+            "Paris is the capital of [...]\r\n"
+            "Paris is the capital of France - Geography");
   EXPECT_EQ(french.errors,
             "quibcards: deck.apkg: collection.anki2: 5 cards of 3 notes\n"
             "quibcards: deck.apkg: deck Languages: 5 cards\n"
@@ -104,17 +111,19 @@ TEST_F(AnkiPackages, DeckAndColumnsPick) {
   EXPECT_EQ(reversed.status, 0);
 }
 
-// The media are never read; the cards that name them are counted.
+// The media are never read; the cards that name them are counted. A
+// card of a Basic note shows a cloze's braces as Anki does, as they stand.
 TEST_F(AnkiPackages, MediaAreCountedNotRead) {
   make("media.apkg", "media");
   Finished run = quibcards({"media.apkg"});
-  EXPECT_EQ(run.output, "media\r\n" + CARDS + "\r\nWho sings?\r\nCallas");
+  EXPECT_EQ(run.output,
+            "media\r\n" + CARDS + "\r\nWho sings?\r\nCallas\r\nAnki writes {{c1::a cloze}}\r\nso");
   EXPECT_EQ(run.errors,
-            "quibcards: media.apkg: collection.anki2: 8 cards of 6 notes; 1 suspended card read; "
+            "quibcards: media.apkg: collection.anki2: 9 cards of 7 notes; 1 suspended card read; "
             "1 card names media, not read\n"
-            "quibcards: media.apkg: deck Languages: 8 cards\n"
+            "quibcards: media.apkg: deck Languages: 9 cards\n"
             "quibcards: media.apkg: deck Languages::French: 5 cards\n"
-            "quibcards: media.apkg: 8 cards for the database media; HTML removed from 4 cards; "
+            "quibcards: media.apkg: 9 cards for the database media; HTML removed from 5 cards; "
             "2 media references dropped\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(listing(), std::vector<std::string>{"media.apkg"});
@@ -140,12 +149,16 @@ TEST_F(AnkiPackages, BadPackagesAreRefusedAndNothingIsWritten) {
       {"zstd-bomb",
        {},
        "its collection collection.anki21b is larger than the 256 MiB that quibcards reads"},
-      {"other-schema", {}, "its collection collection.anki2 is not an Anki collection (no table notes)"},
+      {"other-schema",
+       {},
+       "its collection collection.anki2 is not an Anki collection (no table notes)"},
       {"too-many-fields",
        {},
        "its collection collection.anki2 has a note with more fields than its note type Basic "
        "names"},
-      {"bomb", {}, "its collection collection.anki2 is larger than the 256 MiB that quibcards reads"},
+      {"bomb",
+       {},
+       "its collection collection.anki2 is larger than the 256 MiB that quibcards reads"},
       {"climbing", {}, "refused: the zip archive names ../x, a path that climbs out of it"},
       {"legacy",
        {"--deck", "French"},
@@ -153,7 +166,9 @@ TEST_F(AnkiPackages, BadPackagesAreRefusedAndNothingIsWritten) {
       {"legacy",
        {"--columns", "Front,Verso"},
        "no field Verso in the note types of the cards read: --columns takes two fields by name"},
-      {"legacy", {"--quiz"}, "an Anki package takes no --quiz, --field-separator or --card-separator"},
+      {"legacy",
+       {"--quiz"},
+       "an Anki package takes no --quiz, --field-separator or --card-separator"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -188,6 +203,45 @@ TEST_F(AnkiPackages, ATemplateNamingAMissingFieldRefusesItsCards) {
             "made\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(listing(), std::vector<std::string>{"deck.apkg"});
+}
+
+// A package of more cards than a quiz holds is refused by its count, or
+// with --split read into quizzes a part at a time: each part's cards, its
+// name, and a problem named by its card in the whole package.
+TEST_F(AnkiPackages, MoreCardsThanAQuizHoldsAreRefusedOrSplit) {
+  make("big.apkg", "large", "1501");
+  Finished refused = quibcards({"big.apkg"});
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors,
+            "quibcards: big.apkg: 1501 cards, more than the 1500 that a quiz holds: --split makes "
+            "2 quizzes of them\n");
+  EXPECT_EQ(refused.status, 1);
+
+  Finished split = quibcards({"--split", "big.apkg"});
+  EXPECT_EQ(split.output, "");
+  EXPECT_EQ(split.errors,
+            "quibcards: big.apkg: card 1501's answer is empty\n"
+            "quibcards: big.apkg: collection.anki21b: 1501 cards of 1501 notes\n"
+            "quibcards: big.apkg: deck Languages: 1501 cards\n"
+            "quibcards: big.apkg: deck Languages::French: 750 cards\n"
+            "quibcards: big.apkg: 1501 cards for the databases big 1 to big 2; HTML removed from "
+            "1501 cards\n");
+  EXPECT_EQ(split.status, 0);
+  std::string first = "big 1";
+  for (int card = 1; card <= 1500; ++card) {
+    std::string n = std::to_string(card);
+    first += "\r\nQuestion number " + n +
+             ", a longer text as decks have it, to be read and asked in its turn, with a few "
+             "more words to fill a line or two\r\nAnswer number " +
+             n +
+             ", with some words of its own, as long as an answer is in a shared deck of words "
+             "and phrases";
+  }
+  EXPECT_EQ(read_file("big-1.txt"), first);
+  EXPECT_EQ(read_file("big-2.txt"),
+            "big 2\r\nQuestion number 1501, a longer text as decks have it, to be read and asked "
+            "in its turn, with a few more words to fill a line or two\r\n\r\n");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"big-1.txt", "big-2.txt", "big.apkg"}));
 }
 
 // --deck is for packages alone.

@@ -27,7 +27,7 @@ GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoW
 GetStdHandle InitializeCriticalSection IsDBCSLeadByteEx LeaveCriticalSection
 LoadLibraryA LoadLibraryW LocalFree MoveFileExW MultiByteToWideChar ReadFile
 ReleaseSemaphore SetConsoleCtrlHandler SetErrorMode SetFileAttributesW
-SetLastError SetUnhandledExceptionFilter Sleep TlsAlloc TlsFree TlsGetValue
+SetFilePointerEx SetLastError SetUnhandledExceptionFilter Sleep TlsAlloc TlsFree TlsGetValue
 TlsSetValue VirtualProtect VirtualQuery WaitForSingleObject
 WideCharToMultiByte WriteConsoleW WriteFile'
 # quibcards.exe's SQLite (its Windows file layer, its heap and its clock)

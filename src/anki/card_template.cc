@@ -29,7 +29,8 @@ bool field_is_empty(std::string_view text) {
     if (end == std::string_view::npos) return false;
     std::string tag;
     for (char c : text.substr(k + 1, end - k - 1))
-      if (c != ' ' && c != '/') tag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (c != ' ' && c != '/')
+        tag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (tag != "br" && tag != "div") return false;
     k = end + 1;
   }
@@ -44,9 +45,11 @@ bool field_value(std::string_view name, const CardFields& fields, std::string& v
     value = k < fields.values.size() ? fields.values[k] : std::string();
     return true;
   }
-  const std::pair<std::string_view, const std::string*> special[] = {
-      {"Tags", &fields.tags}, {"Deck", &fields.deck}, {"Card", &fields.card},
-      {"Type", &fields.type}, {"CardFlag", &fields.flag}};
+  const std::pair<std::string_view, const std::string*> special[] = {{"Tags", &fields.tags},
+                                                                     {"Deck", &fields.deck},
+                                                                     {"Card", &fields.card},
+                                                                     {"Type", &fields.type},
+                                                                     {"CardFlag", &fields.flag}};
   for (const auto& [special_name, text] : special) {
     if (name != special_name) continue;
     value = *text;
@@ -90,7 +93,8 @@ class Renderer {
         at = format_.size();
         return;
       }
-      std::string_view tag = trimmed(format_.substr(open + OPEN.size(), close - open - OPEN.size()));
+      std::string_view tag =
+          trimmed(format_.substr(open + OPEN.size(), close - open - OPEN.size()));
       at = close + CLOSE.size();
       if (!tag.empty() && (tag[0] == '#' || tag[0] == '^')) {
         std::string_view inner = trimmed(tag.substr(1));
@@ -119,8 +123,7 @@ class Renderer {
     if (cloze) {
       // The cloze text's own rules make the answer from the question's
       // text: the answer side holds what follows it alone.
-      if (side_ == TemplateSide::question && fields_.cloze > 0)
-        out.text += only_cloze(value, fields_.cloze);
+      if (side_ == TemplateSide::question && fields_.cloze > 0) out.text += value;
       return;
     }
     // On the question side Anki shows a box to type the answer in.
@@ -146,7 +149,24 @@ class Renderer {
 }  // namespace
 
 RenderedSide render_side(std::string_view format, TemplateSide side, const CardFields& fields) {
-  return Renderer(format, side, fields).render();
+  RenderedSide rendered = Renderer(format, side, fields).render();
+  if (side == TemplateSide::question)
+    rendered.text = fields.cloze > 0 ? only_cloze(rendered.text, fields.cloze)
+                                     : without_clozes(rendered.text);
+  return rendered;
+}
+
+std::string without_clozes(std::string_view text) {
+  std::string made;
+  std::size_t at = 0;
+  for (std::size_t open = text.find("{{c"); open != std::string_view::npos;
+       open = text.find("{{c", open + 1)) {
+    made.append(text.substr(at, open - at));
+    made += "&#123;";
+    at = open + 1;
+  }
+  made.append(text.substr(at));
+  return made;
 }
 
 std::string only_cloze(std::string_view text, int number) {

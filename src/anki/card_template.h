@@ -37,9 +37,16 @@ struct RenderedSide {
 
 RenderedSide render_side(std::string_view format, TemplateSide side, const CardFields& fields);
 
+// The question side is then one card of a deck: a cloze card's text keeps
+// its own cloze number alone (only_cloze), and any other card's text no
+// cloze at all (without_clozes), as Anki shows "{{c1::" there as it stands.
+
 // A cloze note's text for the card of cloze `number`: that number's
 // clozes stay as they stand, every other one becomes its text, as the
 // text decks' rules show the other clozes of a card.
 std::string only_cloze(std::string_view text, int number);
+// The text with each "{{c" as "&#123;{c", which a deck reads as the same
+// characters but as no cloze.
+std::string without_clozes(std::string_view text);
 
 #endif

@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::vector<std::string> NAMES = {"Front", "Back", "Hint", "Blank"};
-const std::vector<std::string> VALUES = {"Q", "A", "h", " <br> <div></div>"};
+const std::vector<std::string> NAMES = {"Front", "Back", "Hint", "Blank", "Note"};
+const std::vector<std::string> VALUES = {"Q", "A", "h", " <br> <div></div>", "{{c1::x}}"};
 
 CardFields fields(int cloze = 0) {
   return CardFields{NAMES, VALUES, "t1 t2", "Lang::French", "Card 2", "Basic", "flag3", cloze};
@@ -52,12 +52,19 @@ TEST(CardTemplate, AMissingFieldIsNamedAndAMissingSectionIsEmpty) {
 
 TEST(CardTemplate, AClozeCardKeepsItsOwnNumber) {
   std::vector<std::string> names{"Text", "Back Extra"};
-  std::vector<std::string> values{"{{c1::Paris::city}} of {{c2::France}} and {{c1::Lyon}}", "x"};
+  std::vector<std::string> values{"{{c1::Paris::city}} of {{c2::France}} and {{c1::Lyon}}",
+                                  "x {{c3::y}}"};
   CardFields cloze{names, values, "", "", "Cloze", "Cloze", "", 2};
   EXPECT_EQ(render_side("{{cloze:Text}}", TemplateSide::question, cloze).text,
             "Paris of {{c2::France}} and Lyon");
+  EXPECT_EQ(render_side("{{cloze:Text}} ({{Back Extra}})", TemplateSide::question, cloze).text,
+            "Paris of {{c2::France}} and Lyon (x y)");
   EXPECT_EQ(render_side("{{cloze:Text}}<br>{{Back Extra}}", TemplateSide::answer, cloze).text,
-            "<br>x");
+            "<br>x {{c3::y}}");
+  // A card of another note type shows a cloze's braces as they stand.
+  EXPECT_EQ(render_side("{{Front}} {{Note}}", TemplateSide::question, fields()).text,
+            "Q &#123;{c1::x}}");
+  EXPECT_EQ(render_side("{{Note}}", TemplateSide::answer, fields()).text, "{{c1::x}}");
   EXPECT_EQ(only_cloze("{{c1::a::h}} {{c12::b}} {{c::c}} {{c1::d", 12),
             "a {{c12::b}} {{c::c}} {{c1::d");
 }

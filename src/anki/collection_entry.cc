@@ -28,14 +28,6 @@ struct EntryCloser {
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
-CollectionEntry refused(PackageRefusal refusal, std::string detail, std::string name = {}) {
-  CollectionEntry entry;
-  entry.refusal = refusal;
-  entry.detail = std::move(detail);
-  entry.name = std::move(name);
-  return entry;
-}
-
 std::string zip_words(zip_error_t* error) { return zip_error_strerror(error); }
 
 // Reads the entry whole into `entry.bytes`, through zstd where it is
@@ -44,20 +36,20 @@ void read_entry(zip_t* archive, zip_uint64_t index, ZipSourceState& source, Pack
                 CollectionEntry& entry) {
   Entry file(zip_fopen_index(archive, index, 0));
   if (!file) {
-    entry.refusal = source.failed() ? PackageRefusal::cannot_read
-                                    : PackageRefusal::undecodable_collection;
+    entry.refusal =
+        source.failed() ? PackageRefusal::cannot_read : PackageRefusal::undecodable_collection;
     entry.detail = source.failed() ? package.failure_reason() : zip_strerror(archive);
     return;
   }
-  bool compressed = entry.name == COMPRESSED_NAME;
+  bool compressed = entry.collection == COMPRESSED_NAME;
   std::string piece(PIECE, '\0');
   ZstdStream zstd(entry.bytes, MAX_COLLECTION_BYTES);
   std::size_t raw = 0;
   for (;;) {
     zip_int64_t got = zip_fread(file.get(), &piece[0], piece.size());
     if (got < 0) {
-      entry.refusal = source.failed() ? PackageRefusal::cannot_read
-                                      : PackageRefusal::undecodable_collection;
+      entry.refusal =
+          source.failed() ? PackageRefusal::cannot_read : PackageRefusal::undecodable_collection;
       entry.detail = source.failed() ? package.failure_reason()
                                      : zip_error_strerror(zip_file_get_error(file.get()));
       return;
@@ -99,8 +91,9 @@ CollectionEntry read_collection_entry(PackageBytes& package) {
     if (made) zip_source_free(made);
     std::string words = zip_words(&error);
     zip_error_fini(&error);
-    if (source.failed()) return refused(PackageRefusal::cannot_read, package.failure_reason());
-    return refused(PackageRefusal::not_zip, words);
+    if (source.failed())
+      return refused<CollectionEntry>(PackageRefusal::cannot_read, package.failure_reason());
+    return refused<CollectionEntry>(PackageRefusal::not_zip, words);
   }
   zip_error_fini(&error);
 
@@ -108,27 +101,29 @@ CollectionEntry read_collection_entry(PackageBytes& package) {
   zip_int64_t chosen = -1;
   std::size_t rank = sizeof COLLECTION_NAMES / sizeof COLLECTION_NAMES[0];
   for (zip_int64_t index = 0; index < entries; ++index) {
-    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+    const char* name =
+        zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
     if (name == nullptr) continue;
-    if (climbs_out(name)) return refused(PackageRefusal::climbing_path, name);
+    if (climbs_out(name)) return refused<CollectionEntry>(PackageRefusal::climbing_path, name);
     for (std::size_t k = 0; k < rank; ++k) {
       if (std::string_view(name) != COLLECTION_NAMES[k]) continue;
       rank = k;
       chosen = index;
     }
   }
-  if (chosen < 0) return refused(PackageRefusal::no_collection, "");
+  if (chosen < 0) return refused<CollectionEntry>(PackageRefusal::no_collection, "");
 
   CollectionEntry entry;
-  entry.name = COLLECTION_NAMES[rank];
+  entry.collection = COLLECTION_NAMES[rank];
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(chosen), 0, &stat) != 0)
-    return refused(PackageRefusal::undecodable_collection, zip_strerror(archive.get()), entry.name);
+    return refused<CollectionEntry>(PackageRefusal::undecodable_collection,
+                                    zip_strerror(archive.get()), entry.collection);
   // A zip bomb declares its sizes: it is refused before a byte is read.
   if (((stat.valid & ZIP_STAT_SIZE) && stat.size > MAX_COLLECTION_BYTES) ||
       ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > MAX_COLLECTION_BYTES))
-    return refused(PackageRefusal::collection_too_large, "", entry.name);
+    return refused<CollectionEntry>(PackageRefusal::collection_too_large, "", entry.collection);
   if (stat.valid & ZIP_STAT_SIZE) entry.bytes.reserve(static_cast<std::size_t>(stat.size));
   read_entry(archive.get(), static_cast<zip_uint64_t>(chosen), source, package, entry);
   if (entry.refusal != PackageRefusal::none) entry.bytes.clear();

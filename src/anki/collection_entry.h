@@ -2,6 +2,7 @@
 #define QUIBMAKE_ANKI_COLLECTION_ENTRY_H
 
 #include <string>
+#include <utility>
 
 #include "anki/package.h"
 
@@ -12,9 +13,19 @@
 struct CollectionEntry {
   PackageRefusal refusal = PackageRefusal::none;
   std::string detail;
-  std::string name;
+  std::string collection;
   std::string bytes;
 };
+
+// A refusal, as CollectionEntry or PackageRead say it.
+template <typename Read>
+Read refused(PackageRefusal refusal, std::string detail, std::string collection = {}) {
+  Read read;
+  read.refusal = refusal;
+  read.detail = std::move(detail);
+  read.collection = std::move(collection);
+  return read;
+}
 
 CollectionEntry read_collection_entry(PackageBytes& package);
 

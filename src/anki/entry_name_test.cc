@@ -9,11 +9,21 @@ TEST(EntryName, ANameThatWouldLandOutsideClimbsOut) {
     const char* name;
     bool climbs;
   } cases[] = {
-      {"collection.anki2", false}, {"media", false},       {"0", false},
-      {"a/../b", false},           {"./a", false},         {"a/b/../../c", false},
-      {"../x", true},              {"/x", true},           {"x/../../y", true},
-      {"..\\x", true},             {"a\\b", true},         {"C:x", true},
-      {"..", true},                {"", true},             {"a/./../..", true},
+      {"collection.anki2", false},
+      {"media", false},
+      {"0", false},
+      {"a/../b", false},
+      {"./a", false},
+      {"a/b/../../c", false},
+      {"../x", true},
+      {"/x", true},
+      {"x/../../y", true},
+      {"..\\x", true},
+      {"a\\b", true},
+      {"C:x", true},
+      {"..", true},
+      {"", true},
+      {"a/./../..", true},
   };
   for (const auto& c : cases) EXPECT_EQ(climbs_out(c.name), c.climbs) << c.name;
 }

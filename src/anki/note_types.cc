@@ -61,15 +61,15 @@ bool read_newer(CollectionDatabase& database, CollectionTypes& types) {
       type.name = std::string(query.bytes(1));
       bool broken = false;
       type.cloze = varint_field(query.bytes(2), NOTETYPE_KIND_FIELD, broken) == NOTETYPE_KIND_CLOZE;
-      if (broken) return refuse(types, "note type " + type.name + "'s configuration does not decode");
+      if (broken)
+        return refuse(types, "note type " + type.name + "'s configuration does not decode");
     }
     if (query_failed(types, database, query)) return false;
   }
   {
     Query query(database, "SELECT ntid, ord, name FROM fields");
     while (query.step())
-      gathered.fields[query.integer(0)].emplace_back(query.integer(1),
-                                                     std::string(query.bytes(2)));
+      gathered.fields[query.integer(0)].emplace_back(query.integer(1), std::string(query.bytes(2)));
     if (query_failed(types, database, query)) return false;
   }
   {
@@ -80,7 +80,8 @@ bool read_newer(CollectionDatabase& database, CollectionTypes& types) {
       bool broken = false;
       made.question = bytes_field(query.bytes(3), TEMPLATE_QUESTION_FIELD, broken).value_or("");
       made.answer = bytes_field(query.bytes(3), TEMPLATE_ANSWER_FIELD, broken).value_or("");
-      if (broken) return refuse(types, "template " + made.name + "'s configuration does not decode");
+      if (broken)
+        return refuse(types, "template " + made.name + "'s configuration does not decode");
       gathered.templates[query.integer(0)].emplace_back(query.integer(1), std::move(made));
     }
     if (query_failed(types, database, query)) return false;
@@ -115,8 +116,7 @@ bool read_older(CollectionDatabase& database, CollectionTypes& types) {
                 "FROM (SELECT models FROM col LIMIT 1) AS c, json_each(c.models) AS m, "
                 "json_each(m.value, '$.flds') AS f");
     while (query.step())
-      gathered.fields[query.integer(0)].emplace_back(query.integer(1),
-                                                     std::string(query.bytes(2)));
+      gathered.fields[query.integer(0)].emplace_back(query.integer(1), std::string(query.bytes(2)));
     if (query_failed(types, database, query)) return false;
   }
   {

@@ -103,6 +103,11 @@ struct PackageRead {
 PackageRead read_package(std::string_view bytes, std::string_view file_name,
                          const PackageChoices& choices);
 
+// The deck of `deck_text`'s header lines and its cards [first, first +
+// count), counted from 0: a package's cards go into quizzes a part at a
+// time, so that reading them takes a quiz's memory, not the package's.
+std::string deck_text_part(std::string_view deck_text, std::size_t first, std::size_t count);
+
 // A package's bytes, read at any place: a package of hundreds of MB of
 // media is never loaded whole, only its directory and its collection.
 class PackageBytes {

@@ -44,14 +44,6 @@ class BytesInMemory final : public PackageBytes {
   std::string_view bytes_;
 };
 
-PackageRead refused(PackageRefusal refusal, std::string detail, std::string collection = {}) {
-  PackageRead read;
-  read.refusal = refusal;
-  read.detail = std::move(detail);
-  read.collection = std::move(collection);
-  return read;
-}
-
 std::vector<std::string> split_fields(std::string_view flds) {
   std::vector<std::string> values;
   std::size_t start = 0;
@@ -88,7 +80,8 @@ void add_card_line(std::string& deck, std::string_view question, std::string_vie
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
   auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
@@ -134,7 +127,10 @@ struct CardRow {
 class CardsReader {
  public:
   CardsReader(const CollectionTypes& types, const PackageChoices& choices, PackageRead& read)
-      : types_(types), choices_(choices), by_fields_(!choices.question_field.empty()), read_(read) {}
+      : types_(types),
+        choices_(choices),
+        by_fields_(!choices.question_field.empty()),
+        read_(read) {}
 
   // False where the card refuses the whole package.
   bool add(const CardRow& row) {
@@ -161,7 +157,8 @@ class CardsReader {
   }
 
   void finish() {
-    if (by_fields_ && !(question_found_ && answer_found_) && read_.refusal == PackageRefusal::none) {
+    if (by_fields_ && !(question_found_ && answer_found_) &&
+        read_.refusal == PackageRefusal::none) {
       read_.refusal = PackageRefusal::unknown_field;
       read_.detail = question_found_ ? choices_.answer_field : choices_.question_field;
     }
@@ -220,13 +217,18 @@ class CardsReader {
                     "a card names a template that its note type lacks");
     const CardTemplate& made = type.templates[index];
     std::int64_t flag = row.flags & FLAG_BITS;
-    CardFields fields{type.fields, values, tags_of(row.tags), deck, made.name, type.name,
+    CardFields fields{type.fields,
+                      values,
+                      tags_of(row.tags),
+                      deck,
+                      made.name,
+                      type.name,
                       flag == 0 ? std::string() : "flag" + std::to_string(flag),
                       type.cloze ? static_cast<int>(row.ord) + 1 : 0};
     RenderedSide question = render_side(made.question, TemplateSide::question, fields);
     RenderedSide answer = render_side(made.answer, TemplateSide::answer, fields);
-    std::string missing = question.missing_field.empty() ? answer.missing_field
-                                                         : question.missing_field;
+    std::string missing =
+        question.missing_field.empty() ? answer.missing_field : question.missing_field;
     if (!missing.empty()) {
       read_.problems.push_back({read_.cards, made.name, missing});
       return true;
@@ -277,19 +279,20 @@ PackageRead read_package(std::string_view bytes, std::string_view file_name,
 PackageRead read_package(PackageBytes& bytes, std::string_view, const PackageChoices& choices) {
   CollectionEntry entry = read_collection_entry(bytes);
   if (entry.refusal != PackageRefusal::none)
-    return refused(entry.refusal, std::move(entry.detail), std::move(entry.name));
+    return refused<PackageRead>(entry.refusal, std::move(entry.detail),
+                                std::move(entry.collection));
   CollectionDatabase database(entry.bytes);
   std::string reason;
   if (!database.opened(reason))
-    return refused(PackageRefusal::unreadable_collection, reason, entry.name);
+    return refused<PackageRead>(PackageRefusal::unreadable_collection, reason, entry.collection);
   CollectionTypes types = read_collection_types(database);
   if (types.refusal != PackageRefusal::none)
-    return refused(types.refusal, types.detail, entry.name);
+    return refused<PackageRead>(types.refusal, types.detail, entry.collection);
   if (!choices.deck.empty() && !deck_exists(types, choices.deck))
-    return refused(PackageRefusal::unknown_deck, choices.deck, entry.name);
+    return refused<PackageRead>(PackageRefusal::unknown_deck, choices.deck, entry.collection);
 
   PackageRead read;
-  read.collection = entry.name;
+  read.collection = entry.collection;
   read.deck_text = deck_header(choices);
   CardsReader cards(types, choices, read);
   Query query(database,
@@ -298,15 +301,15 @@ PackageRead read_package(PackageBytes& bytes, std::string_view, const PackageCho
               "ORDER BY n.id, c.ord, c.id");
   while (query.step()) {
     CardRow row{query.integer(0), query.integer(1), query.integer(2), query.integer(3),
-                query.integer(4), query.integer(5), query.bytes(6), query.bytes(7)};
+                query.integer(4), query.integer(5), query.bytes(6),   query.bytes(7)};
     if (!cards.add(row)) break;
   }
   if (read.refusal == PackageRefusal::none && query.failed())
-    return refused(PackageRefusal::other_schema, database.failure(), entry.name);
+    return refused<PackageRead>(PackageRefusal::other_schema, database.failure(), entry.collection);
   if (read.refusal != PackageRefusal::none)
-    return refused(read.refusal, read.detail, entry.name);
+    return refused<PackageRead>(read.refusal, read.detail, entry.collection);
   cards.finish();
   if (read.refusal != PackageRefusal::none)
-    return refused(read.refusal, read.detail, entry.name);
+    return refused<PackageRead>(read.refusal, read.detail, entry.collection);
   return read;
 }

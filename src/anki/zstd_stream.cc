@@ -7,9 +7,7 @@
 ZstdStream::ZstdStream(std::string& out, std::size_t most)
     : context_(ZSTD_createDCtx()), out_(out), most_(most) {}
 
-ZstdStream::~ZstdStream() {
-  ZSTD_freeDCtx(context_);
-}
+ZstdStream::~ZstdStream() { ZSTD_freeDCtx(context_); }
 
 // A string's own growth doubles its capacity, also in reserve: past
 // 256 MiB that asks for 512 MiB in one piece, more than a 32-bit program

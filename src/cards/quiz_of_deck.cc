@@ -84,8 +84,10 @@ PartCards part_cards(const Deck& deck, int part) {
 
 }  // namespace
 
-int quiz_parts(const Deck& deck) {
-  int count = static_cast<int>(deck.cards.size());
+int quiz_parts(const Deck& deck) { return quiz_parts(deck.cards.size()); }
+
+int quiz_parts(std::size_t cards) {
+  int count = static_cast<int>(cards);
   return count <= MAX_CARDS ? 1 : (count + MAX_CARDS - 1) / MAX_CARDS;
 }
 

@@ -19,6 +19,7 @@ constexpr int MAX_CARDS = MAX_RECORDS / 2;
 // the whole deck; part N (from 1) has the deck's name with " N" added,
 // within the name's characters, the deck's name shortened first.
 int quiz_parts(const Deck& deck);
+int quiz_parts(std::size_t cards);
 std::u32string part_name(const Deck& deck, int part);
 
 // For the editor: UTF-8, each line ended by a line feed but the last.

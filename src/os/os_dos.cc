@@ -499,7 +499,7 @@ bool OsFileSystem::identify(ReadingHandle file, FileIdentity& identity) {
   std::uint32_t at;
   std::uint32_t size;
   std::uint32_t back;
-  if (!seek(handle, 1, 0, at) || !seek(handle, 2, 0, size) || !seek(handle, 0, at, back))
+  if (!::seek(handle, 1, 0, at) || !::seek(handle, 2, 0, size) || !::seek(handle, 0, at, back))
     return false;
   Registers r;
   r.ax = 0x5700;

@@ -447,8 +447,11 @@ long OsFileSystem::read_block(ReadingHandle file, unsigned char* block, std::siz
 bool OsFileSystem::seek(ReadingHandle file, std::uint64_t offset) {
   LARGE_INTEGER to;
   to.QuadPart = static_cast<LONGLONG>(offset);
-  if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
-      !SetFilePointerEx(handle_of(file), to, nullptr, FILE_BEGIN)) {
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    keep_failure(ERROR_NEGATIVE_SEEK);
+    return false;
+  }
+  if (!SetFilePointerEx(handle_of(file), to, nullptr, FILE_BEGIN)) {
     keep_failure(GetLastError());
     return false;
   }

@@ -37,8 +37,8 @@ struct ImportArguments {
 };
 
 // quibcards [-o FILE] [--replace] [--field-separator S] [--card-separator S]
-// [--columns Q,A] [--deck NAME] [--split] DECK, options before or after the deck, and anything after "--" the
-// deck. --help and --version win over the rest. The arguments are argv[1]
+// [--columns Q,A] [--deck NAME] [--split] DECK, options before or after the
+// deck, and anything after "--" the deck. --help and --version win over the rest. The arguments are argv[1]
 // to argv[argc - 1]; they must outlive the result.
 ImportArguments parse_import_arguments(int argc, const PathChar* const* argv);
 

@@ -100,21 +100,40 @@ std::string unknown_column_message(PathView deck, const std::string& column) {
 }
 
 std::string too_many_cards_message(PathView deck, const Deck& read) {
-  return import_message(deck, card_count(read.cards.size()) + ", more than the " +
-                                  std::to_string(MAX_CARDS) + " that a quiz holds: --split makes " +
-                                  std::to_string(quiz_parts(read)) + " quizzes of them");
+  return too_many_cards_message(deck, read.cards.size());
 }
 
+std::string too_many_cards_message(PathView deck, std::size_t cards) {
+  return import_message(deck, card_count(cards) + ", more than the " +
+                                  std::to_string(MAX_CARDS) + " that a quiz holds: --split makes " +
+                                  std::to_string(quiz_parts(cards)) + " quizzes of them");
+}
+
+namespace {
+
+std::string summary_text(std::string text, const DeckChanges& changes) {
+  for (const std::string& phrase : change_phrases(changes)) text += "; " + shown(phrase);
+  return text;
+}
+
+}  // namespace
+
 std::string summary_message(PathView deck, const Deck& read, bool split) {
-  std::string text = cards_made(read);
-  int parts = quiz_parts(read);
   if (split)
-    text += " for the databases " + shown(utf8_from_utf32(part_name(read, 1))) + " to " +
-            shown(utf8_from_utf32(part_name(read, parts)));
-  else
-    text += " for the database " + shown(utf8_from_utf32(read.name));
-  for (const std::string& phrase : change_phrases(read.changes)) text += "; " + shown(phrase);
-  return import_message(deck, text);
+    return parts_summary_message(deck, cards_made(read), part_name(read, 1),
+                                 part_name(read, quiz_parts(read)), read.changes);
+  return import_message(deck, summary_text(cards_made(read) + " for the database " +
+                                               shown(utf8_from_utf32(read.name)),
+                                           read.changes));
+}
+
+std::string parts_summary_message(PathView deck, const std::string& made,
+                                  const std::u32string& first, const std::u32string& last,
+                                  const DeckChanges& changes) {
+  return import_message(deck, summary_text(made + " for the databases " +
+                                               shown(utf8_from_utf32(first)) + " to " +
+                                               shown(utf8_from_utf32(last)),
+                                           changes));
 }
 
 namespace {
@@ -123,7 +142,9 @@ std::string count_of(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string collection_words(const PackageRead& read) { return "its collection " + read.collection; }
+std::string collection_words(const PackageRead& read) {
+  return "its collection " + read.collection;
+}
 
 std::string with_detail(const std::string& text, const std::string& detail) {
   return detail.empty() ? text : text + " (" + shown(detail) + ")";

@@ -65,10 +65,16 @@ std::string unknown_column_message(PathView deck, const std::string& column);
 
 // A deck of more cards than a quiz holds, without --split.
 std::string too_many_cards_message(PathView deck, const Deck& read);
+std::string too_many_cards_message(PathView deck, std::size_t cards);
 
 // What the deck became: the cards, the database name (with --split the
 // first and the last) and what reading it changed, as one line.
 std::string summary_message(PathView deck, const Deck& read, bool split);
+// The same of --split's quizzes made a part at a time: `made` says the
+// cards, as cards_made does.
+std::string parts_summary_message(PathView deck, const std::string& made,
+                                  const std::u32string& first, const std::u32string& last,
+                                  const DeckChanges& changes);
 
 // A package refused, and why.
 std::string package_refusal_message(PathView package, const PackageRead& read);

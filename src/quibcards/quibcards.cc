@@ -1,5 +1,6 @@
 #include "quibcards/quibcards.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "cards/deck.h"
 #include "cards/question_file_quiz.h"
 #include "cards/quiz_of_deck.h"
+#include "cards/summary.h"
 #include "display/shown_text.h"
 #include "io/path_name.h"
 #include "io/reading_file.h"
@@ -84,18 +86,14 @@ Path part_path(PathView base, int part) {
 // first written to a temporary file that is then discarded: a part that
 // would be the deck, or that the disk cannot take, refuses them all before
 // any takes its place. `deck` is still open, for the parts to tell that
-// none of them is the deck.
-int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
-                FileSystem& files, OutputStream& standard_error, const std::string& told_before,
-                bool by_card) {
+// none of them is the deck; `summary` is said once they are written.
+int write_part_files(const ImportArguments& arguments, const std::vector<QuizFile>& quizzes,
+                     ReadingFile& deck, FileSystem& files, OutputStream& standard_error,
+                     const std::string& summary, bool by_card) {
   PathView path = arguments.deck;
-  int parts = quiz_parts(read);
-  std::vector<QuizFile> quizzes;
-  for (int part = 1; part <= parts; ++part)
-    quizzes.push_back(quiz_file(read, arguments.replace, part));
   std::vector<Path> paths;
-  for (int part = 1; part <= parts; ++part)
-    paths.push_back(part_path(arguments.to_file ? arguments.output : path, part));
+  for (std::size_t part = 1; part <= quizzes.size(); ++part)
+    paths.push_back(part_path(arguments.to_file ? arguments.output : path, static_cast<int>(part)));
   for (const Path& part : paths) {
     GuardedOutput output(files, part, DeviceOutput::refused);
     if (output.would_replace(deck.handle(), path)) {
@@ -115,20 +113,67 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
       }
     }
   }
-  print(standard_error, told_before + summary_message(path, read, true));
+  print(standard_error, summary);
   return SUCCESS;
 }
 
-// Whether the open input is an Anki package, by its first bytes; the input
-// is then read again from its start. False where it could not be read.
-bool is_package(FileSystem& files, ReadingHandle file, bool& package) {
-  PackageFile bytes(files, file);
-  unsigned char magic[4];
-  long got = bytes.read_at(0, magic, sizeof magic);
-  if (got < 0) return false;
-  package = looks_like_package(
-      std::string_view(reinterpret_cast<const char*>(magic), static_cast<std::size_t>(got)));
-  return files.seek(file, 0);
+// `told_before` comes before the summary, and a package's problems are
+// told `by_card`.
+int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile& deck,
+                FileSystem& files, OutputStream& standard_error,
+                const std::string& told_before = "", bool by_card = false) {
+  std::vector<QuizFile> quizzes;
+  for (int part = 1; part <= quiz_parts(read); ++part)
+    quizzes.push_back(quiz_file(read, arguments.replace, part));
+  return write_part_files(arguments, quizzes, deck, files, standard_error,
+                          told_before + summary_message(arguments.deck, read, true), by_card);
+}
+
+// What reading a part changed, added to what the parts before it did.
+void add_changes(DeckChanges& total, const DeckChanges& part) {
+  total.html_cards += part.html_cards;
+  total.media_dropped += part.media_dropped;
+  total.joined_fields += part.joined_fields;
+  total.notes += part.notes;
+  total.cloze_notes += part.cloze_notes;
+  total.cloze_notes_cut += part.cloze_notes_cut;
+  total.dropped_fields += part.dropped_fields;
+  total.comments += part.comments;
+  total.skipped_headers += part.skipped_headers;
+  for (const std::string& name : part.dropped_columns)
+    if (std::find(total.dropped_columns.begin(), total.dropped_columns.end(), name) ==
+        total.dropped_columns.end())
+      total.dropped_columns.push_back(name);
+}
+
+// --split of a package: its deck is read a quiz at a time, each part of
+// MAX_CARDS cards a deck of its own that takes the part's name, so that a
+// package of any number of cards takes a quiz's memory to read.
+int write_package_parts(const ImportArguments& arguments, const PackageRead& read,
+                        ReadingFile& deck, FileSystem& files, OutputStream& standard_error) {
+  PathView path = arguments.deck;
+  auto cards = static_cast<std::size_t>(read.cards);
+  int parts = quiz_parts(cards);
+  std::vector<QuizFile> quizzes;
+  DeckChanges changes;
+  std::u32string first, last;
+  for (int part = 1; part <= parts; ++part) {
+    std::size_t before = static_cast<std::size_t>(part - 1) * MAX_CARDS;
+    std::string part_text = deck_text_part(read.deck_text, before, MAX_CARDS);
+    Deck read_part = read_deck(part_text, path_text(path), DeckOptions{});
+    read_part.name = part_name(read_part, part);
+    if (part == 1) first = read_part.name;
+    last = read_part.name;
+    add_changes(changes, read_part.changes);
+    quizzes.push_back(quiz_file(read_part, arguments.replace));
+    for (QuizProblem& problem : quizzes.back().problems)
+      problem.card += static_cast<int>(before);
+  }
+  return write_part_files(
+      arguments, quizzes, deck, files, standard_error,
+      package_summary(path, read) +
+          parts_summary_message(path, card_count(cards), first, last, changes),
+      true);
 }
 
 // The one question file to the output, then the summary.
@@ -150,15 +195,12 @@ int write_one(const ImportArguments& arguments, const QuizFile& quiz, GuardedInp
   return status;
 }
 
-// The deck's question file, or the quizzes of --split; `told_before` comes
+// The deck's question file, or without --split; `told_before` comes
 // before the summary, and a package's problems are told `by_card`.
-// `input.file` is still open for --split.
 int write_deck(const ImportArguments& arguments, const Deck& deck, GuardedInput& input,
-               FileSystem& files, OutputStream& standard_output, OutputStream& standard_error,
+               OutputStream& standard_output, OutputStream& standard_error,
                const std::string& told_before, bool by_card) {
   PathView path = arguments.deck;
-  if (arguments.split)
-    return write_parts(arguments, deck, *input.file, files, standard_error, told_before, by_card);
   if (deck.cards.size() > static_cast<std::size_t>(MAX_CARDS)) {
     print(standard_error, too_many_cards_message(path, deck));
     return FAILURE;
@@ -167,6 +209,18 @@ int write_deck(const ImportArguments& arguments, const Deck& deck, GuardedInput&
   if (!print_problems(path, quizzes, standard_error, by_card)) return FAILURE;
   return write_one(arguments, quizzes[0], input, standard_output, standard_error,
                    told_before + summary_message(path, deck, false));
+}
+
+// Whether the open input is an Anki package, by its first bytes; the input
+// is then read again from its start. False where it could not be read.
+bool is_package(FileSystem& files, ReadingHandle file, bool& package) {
+  PackageFile bytes(files, file);
+  unsigned char magic[4];
+  long got = bytes.read_at(0, magic, sizeof magic);
+  if (got < 0) return false;
+  package = looks_like_package(
+      std::string_view(reinterpret_cast<const char*>(magic), static_cast<std::size_t>(got)));
+  return files.seek(file, 0);
 }
 
 int import_package(const ImportArguments& arguments, GuardedInput& input, FileSystem& files,
@@ -195,9 +249,22 @@ int import_package(const ImportArguments& arguments, GuardedInput& input, FileSy
     print(standard_error, card_problems_refusal(path, read.problems.size()));
     return FAILURE;
   }
-  if (!arguments.split) input.file->close();
+  // By its templates each card is a line of the deck, read a part at a
+  // time; by --columns a line is a note, whose clozes make their cards.
+  bool card_a_line = choices.question_field.empty();
+  if (arguments.split && card_a_line)
+    return write_package_parts(arguments, read, *input.file, files, standard_error);
+  // Refused by its count, before its cards take memory.
+  if (card_a_line && read.cards > MAX_CARDS) {
+    print(standard_error, too_many_cards_message(path, static_cast<std::size_t>(read.cards)));
+    return FAILURE;
+  }
   Deck deck = read_deck(read.deck_text, path_text(path), DeckOptions{});
-  return write_deck(arguments, deck, input, files, standard_output, standard_error,
+  if (arguments.split)
+    return write_parts(arguments, deck, *input.file, files, standard_error,
+                       package_summary(path, read), true);
+  input.file->close();
+  return write_deck(arguments, deck, input, standard_output, standard_error,
                     package_summary(path, read), true);
 }
 
@@ -252,7 +319,8 @@ int import_deck(const ImportArguments& arguments, FileSystem& files, OutputStrea
     print(standard_error, unknown_column_message(path, deck.unknown_column));
     return FAILURE;
   }
-  return write_deck(arguments, deck, input, files, standard_output, standard_error, "", false);
+  if (arguments.split) return write_parts(arguments, deck, *input.file, files, standard_error);
+  return write_deck(arguments, deck, input, standard_output, standard_error, "", false);
 }
 
 }  // namespace

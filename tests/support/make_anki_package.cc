@@ -9,10 +9,11 @@
 //                 and the media files
 //   wal           legacy, its collection's header saying write-ahead
 //                 logging, as a copy of an open collection does
-//   large         NOTES Basic notes (20000 unless given) in collection.anki21b
+//   large         NOTES Basic notes (20000 unless given) in collection.anki21b,
+//                 the last with an empty answer
 // and the bad ones: not-zip, no-collection, not-sqlite, bad-zstd,
-// zstd-bomb (a frame of 257 MiB without its size), other-schema, too-many-fields, missing-field, bomb (sizes of 4 GiB
-// declared), climbing (an entry ../x).
+// zstd-bomb (a frame of 257 MiB without its size), other-schema, too-many-fields, missing-field,
+// bomb (sizes of 4 GiB declared), climbing (an entry ../x).
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -72,6 +73,8 @@ std::string serialized(sqlite3* db) {
 sqlite3* new_database() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) fail("sqlite3_open");
+  // Small pages make small packages, for the fuzzer's corpus too.
+  run(db, "PRAGMA page_size = 512");
   return db;
 }
 
@@ -115,10 +118,11 @@ void add_notes(sqlite3* db, const std::vector<NoteRow>& notes, const std::vector
             note.tags, fields});
   }
   for (const CardRow& card : cards)
-    insert(db, "INSERT INTO cards VALUES (?1, ?2, ?3, ?4, 0, -1, 0, ?5, 0, 0, 0, 0, 0, 0, 0, ?6, 0, '')",
-           {std::to_string(card.id), std::to_string(card.note), std::to_string(card.deck),
-            std::to_string(card.ord), std::to_string(card.queue),
-            std::to_string(card.original_deck)});
+    insert(
+        db,
+        "INSERT INTO cards VALUES (?1, ?2, ?3, ?4, 0, -1, 0, ?5, 0, 0, 0, 0, 0, 0, 0, ?6, 0, '')",
+        {std::to_string(card.id), std::to_string(card.note), std::to_string(card.deck),
+         std::to_string(card.ord), std::to_string(card.queue), std::to_string(card.original_deck)});
 }
 
 // The decks: 1 Default, 10 Languages, 11 Languages::French, 12 a filtered
@@ -137,9 +141,10 @@ std::vector<NoteRow> sample_notes() {
           {250, BASIC, "dog|\"chien\"", ""}};
 }
 std::vector<CardRow> sample_cards() {
-  return {{7, 300, FRENCH, 1, 0, 0},  {6, 300, FRENCH, 0, 0, 0}, {5, 200, FRENCH, 1, 0, 0},
-          {4, 200, FRENCH, 0, 0, 0},  {3, 100, LANGUAGES, 0, 0, 0},
-          {2, 150, LANGUAGES, 0, -1, 0}, {1, 250, FILTERED, 0, 0, FRENCH}};
+  return {{7, 300, FRENCH, 1, 0, 0},       {6, 300, FRENCH, 0, 0, 0},
+          {5, 200, FRENCH, 1, 0, 0},       {4, 200, FRENCH, 0, 0, 0},
+          {3, 100, LANGUAGES, 0, 0, 0},    {2, 150, LANGUAGES, 0, -1, 0},
+          {1, 250, FILTERED, 0, 0, FRENCH}};
 }
 
 struct Template {
@@ -171,7 +176,9 @@ std::vector<Type> sample_types() {
 }
 
 std::map<long long, std::string> sample_decks() {
-  return {{1, "Default"}, {LANGUAGES, "Languages"}, {FRENCH, "Languages::French"},
+  return {{1, "Default"},
+          {LANGUAGES, "Languages"},
+          {FRENCH, "Languages::French"},
           {FILTERED, "Filtered Deck 1"}};
 }
 
@@ -191,7 +198,8 @@ std::string json(const std::string& text) {
 
 std::string legacy_collection(const std::vector<Type>& types,
                               const std::map<long long, std::string>& decks,
-                              const std::vector<NoteRow>& notes, const std::vector<CardRow>& cards) {
+                              const std::vector<NoteRow>& notes,
+                              const std::vector<CardRow>& cards) {
   sqlite3* db = new_database();
   run(db, COMMON_TABLES);
   std::string models = "{";
@@ -243,7 +251,8 @@ std::string varint_field(int number, unsigned long long value) {
 // target_deck_id = 5.
 std::string modern_collection(const std::vector<Type>& types,
                               const std::map<long long, std::string>& decks,
-                              const std::vector<NoteRow>& notes, const std::vector<CardRow>& cards) {
+                              const std::vector<NoteRow>& notes,
+                              const std::vector<CardRow>& cards) {
   sqlite3* db = new_database();
   run(db, COMMON_TABLES);
   run(db,
@@ -288,10 +297,13 @@ std::string modern_collection(const std::vector<Type>& types,
 // The collection.anki2 that a newer Anki writes beside its own: one note
 // that asks to update Anki.
 std::string stub_collection() {
-  return legacy_collection({{1, "Basic", false, {"Front", "Back"}, {{"Card 1", "{{Front}}", BASIC_ANSWER}}}},
-                           {{1, "Default"}},
-                           {{1, 1, "Please update to the latest Anki version, then import the .colpkg/.apkg file again.|", ""}},
-                           {{1, 1, 1, 0, 0, 0}});
+  return legacy_collection(
+      {{1, "Basic", false, {"Front", "Back"}, {{"Card 1", "{{Front}}", BASIC_ANSWER}}}},
+      {{1, "Default"}},
+      {{1, 1,
+        "Please update to the latest Anki version, then import the .colpkg/.apkg file again.|",
+        ""}},
+      {{1, 1, 1, 0, 0, 0}});
 }
 
 // As Anki writes it: a frame without its size.
@@ -307,7 +319,8 @@ std::string zstd_frame(const std::string& bytes) {
   return out;
 }
 
-void write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+void write_zip(const std::string& path,
+               const std::vector<std::pair<std::string, std::string>>& entries) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) fail("zip_open " + path);
@@ -319,7 +332,8 @@ void write_zip(const std::string& path, const std::vector<std::pair<std::string,
     zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) fail(zip_strerror(archive));
     // Anki stores its zstd frames as they are.
-    if (name == "collection.anki21b") zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    if (name == "collection.anki21b")
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
   }
   if (zip_close(archive) != 0) fail(zip_strerror(archive));
 }
@@ -362,9 +376,11 @@ std::string zstd_zeros(std::size_t size) {
 void declare_huge_sizes(const std::string& path) {
   std::string bytes = read_whole(path);
   const char huge[4] = {'\xFE', '\xFF', '\xFF', '\xFF'};
-  for (std::size_t at = bytes.find("PK\3\4"); at != std::string::npos; at = bytes.find("PK\3\4", at + 4))
+  for (std::size_t at = bytes.find("PK\3\4"); at != std::string::npos;
+       at = bytes.find("PK\3\4", at + 4))
     std::memcpy(&bytes[at + 22], huge, 4);
-  for (std::size_t at = bytes.find("PK\1\2"); at != std::string::npos; at = bytes.find("PK\1\2", at + 4))
+  for (std::size_t at = bytes.find("PK\1\2"); at != std::string::npos;
+       at = bytes.find("PK\1\2", at + 4))
     std::memcpy(&bytes[at + 24], huge, 4);
   write_whole(path, bytes);
 }
@@ -386,11 +402,14 @@ int main(int argc, char** argv) {
     legacy[18] = legacy[19] = 2;
     write_zip(out, {{"collection.anki2", legacy}});
   } else if (kind == "modern") {
-    write_zip(out, {{"collection.anki2", stub_collection()},
-                    {"collection.anki21b", zstd_frame(modern_collection(types, decks, notes, cards))},
-                    {"media", std::string("\x28\xB5\x2F\xFD\x00\x00\x01\x00\x00", 9)}});
+    write_zip(out,
+              {{"collection.anki2", stub_collection()},
+               {"collection.anki21b", zstd_frame(modern_collection(types, decks, notes, cards))},
+               {"media", std::string("\x28\xB5\x2F\xFD\x00\x00\x01\x00\x00", 9)}});
   } else if (kind == "media") {
     notes.push_back({400, BASIC, "Who sings? <img src=\"singer.jpg\">|[sound:song.mp3]Callas", ""});
+    notes.push_back({500, BASIC, "Anki writes {{c1::a cloze}}|so", ""});
+    cards.push_back({9, 500, LANGUAGES, 0, 0, 0});
     cards.push_back({8, 400, LANGUAGES, 0, 0, 0});
     write_zip(out, {{"collection.anki2", legacy_collection(types, decks, notes, cards)},
                     {"media", "{\"0\": \"singer.jpg\", \"1\": \"song.mp3\"}"},
@@ -402,16 +421,20 @@ int main(int argc, char** argv) {
     std::vector<CardRow> many_cards;
     for (long k = 1; k <= count; ++k) {
       std::string n = std::to_string(k);
-      many.push_back({k, BASIC,
-                      "Question number " + n + ", a <b>longer</b> text as decks have it, to be read " +
-                          "and asked in its turn, with a few more words to fill a line or two|" +
-                          "Answer number " + n + ", with <i>some</i> words of its own, " +
-                          "as long as an answer is in a shared deck of words and phrases",
-                      "tag" + std::to_string(k % 50)});
+      std::string answer =
+          k == count ? ""
+                     : "Answer number " + n + ", with <i>some</i> words of its own, " +
+                           "as long as an answer is in a shared deck of words and phrases";
+      many.push_back(
+          {k, BASIC,
+           "Question number " + n + ", a <b>longer</b> text as decks have it, to be read " +
+               "and asked in its turn, with a few more words to fill a line or two|" + answer,
+           "tag" + std::to_string(k % 50)});
       many_cards.push_back({k, k, k % 2 ? LANGUAGES : FRENCH, 0, 0, 0});
     }
     write_zip(out, {{"collection.anki2", stub_collection()},
-                    {"collection.anki21b", zstd_frame(modern_collection(types, decks, many, many_cards))}});
+                    {"collection.anki21b",
+                     zstd_frame(modern_collection(types, decks, many, many_cards))}});
   } else if (kind == "not-zip") {
     write_whole(out, std::string("PK\3\4", 4) + "but no zip archive follows");
   } else if (kind == "no-collection") {
@@ -426,7 +449,9 @@ int main(int argc, char** argv) {
                     {"collection.anki21b", zstd_zeros(std::size_t{257} << 20)}});
   } else if (kind == "other-schema") {
     sqlite3* db = new_database();
-    run(db, "CREATE TABLE recipes (name text, steps text); INSERT INTO recipes VALUES ('tea', 'boil');");
+    run(db,
+        "CREATE TABLE recipes (name text, steps text); INSERT INTO recipes VALUES ('tea', "
+        "'boil');");
     write_zip(out, {{"collection.anki2", serialized(db)}});
   } else if (kind == "too-many-fields") {
     notes.push_back({400, BASIC, "one|two|three", ""});
