@@ -8,9 +8,9 @@
 //   quoted fields, and read_deck makes one card of each line;
 // - the counts of suspended cards, of cards with media and of each deck's
 //   cards are within the cards read;
-// - reading one deck of them again gives no more cards.
+// - reading one deck of them again gives no more cards;
+// - reading the same bytes again gives the same, however broken they are.
 
-#include <zip.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,7 @@
 
 #include "anki/package.h"
 #include "cards/deck.h"
+#include "support/zip_bytes.h"
 
 namespace {
 
@@ -30,25 +31,6 @@ void check(bool holds, int line = __builtin_LINE()) {
   std::abort();
 }
 
-std::string zip_of(const char* name, std::string_view bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_file_add(archive, name, zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
-  zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
-  zip_close(archive);
-  zip_stat_t stat;
-  zip_source_stat(buffer, &stat);
-  std::string zip(static_cast<std::size_t>(stat.size), '\0');
-  zip_source_open(buffer);
-  zip_source_read(buffer, &zip[0], zip.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return zip;
-}
 
 void check_read(const PackageRead& read) {
   if (read.refusal != PackageRefusal::none) return;
@@ -85,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string package = data[0] == 0 ? std::string(rest) : zip_of("collection.anki2", rest);
   PackageRead read = read_package(package, "f.apkg", PackageChoices{});
   check_read(read);
+  PackageRead again = read_package(package, "f.apkg", PackageChoices{});
+  check(again.refusal == read.refusal && again.detail == read.detail &&
+        again.deck_text == read.deck_text);
   if (read.refusal == PackageRefusal::none && !read.decks.empty()) {
     PackageRead one = read_package(package, "f.apkg", PackageChoices{read.decks[0].name, "", ""});
     check(one.refusal == PackageRefusal::none);

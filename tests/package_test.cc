@@ -244,6 +244,23 @@ TEST_F(AnkiPackages, MoreCardsThanAQuizHoldsAreRefusedOrSplit) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"big-1.txt", "big-2.txt", "big.apkg"}));
 }
 
+// Collections that the fuzzer found, a cell of a page broken: unchecked,
+// SQLite read past the page, and each run of quibcards could read cards or
+// refuse them. Each run refuses them the same way.
+TEST_F(AnkiPackages, ABrokenPageIsRefusedByEveryRun) {
+  for (const char* input : {"collection-broken-page", "collection-broken-cell"}) {
+    SCOPED_TRACE(input);
+    make("deck.apkg", "corpus", std::string(PACKAGES_CORPUS) + "/" + input);
+    for (int run = 0; run < 20; ++run) {
+      Finished read = quibcards({"deck.apkg"});
+      ASSERT_EQ(read.errors,
+                "quibcards: deck.apkg: its collection collection.anki2 is not an Anki collection "
+                "(database disk image is malformed)\n");
+      ASSERT_EQ(read.status, 1);
+    }
+  }
+}
+
 // --deck is for packages alone.
 TEST_F(AnkiPackages, DeckOfATextDeckIsRefused) {
   write_file("deck.tsv", "a\tb\n");

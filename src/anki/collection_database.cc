@@ -28,6 +28,10 @@ CollectionDatabase::CollectionDatabase(std::string& bytes) {
   sqlite3_deserialize(database_, "main", reinterpret_cast<unsigned char*>(&bytes[0]),
                       static_cast<sqlite3_int64>(bytes.size()),
                       static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_READONLY);
+  // Each page's cells checked as the page is read, as SQLite advises for a
+  // file that may be broken: a broken cell refuses it, where unchecked it
+  // let a query read past its page, giving each run another answer.
+  sqlite3_exec(database_, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
 }
 
 CollectionDatabase::~CollectionDatabase() { sqlite3_close(database_); }

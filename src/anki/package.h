@@ -86,8 +86,10 @@ struct PackageRead {
   // The deck for read_deck: its header lines, then one line a card, in
   // the order of the notes' creation, then of the cards' templates.
   std::string deck_text;
-  // Every deck of the package, in the order of their names, each with the
-  // cards read from it (none where --deck picked another).
+  // Every deck of the package that holds cards, itself or in its subdecks,
+  // in the order of their names, each with the cards read from it and its
+  // subdecks (none where --deck picked another); a card in a filtered deck
+  // counts for the deck it came from, which is all the filtered deck holds.
   std::vector<PackageDeck> decks;
   int cards = 0;
   int notes = 0;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <initializer_list>
 #include <string>
@@ -7,28 +6,10 @@
 #include "io/memory_file_system.h"
 #include "quibcards/quibcards.h"
 #include "support/tool_run.h"
+#include "support/zip_bytes.h"
 
 namespace {
 
-// A zip archive in memory of one entry.
-std::string zip_of(const char* name, const std::string& bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_file_add(archive, name, zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
-  zip_close(archive);
-  zip_stat_t stat;
-  zip_source_stat(buffer, &stat);
-  std::string zip(static_cast<std::size_t>(stat.size), '\0');
-  zip_source_open(buffer);
-  zip_source_read(buffer, &zip[0], zip.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return zip;
-}
 
 const std::string NOT_SQLITE =
     "quibcards: deck.apkg: its collection collection.anki21 is no database that SQLite can open "

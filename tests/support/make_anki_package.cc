@@ -11,6 +11,8 @@
 //                 logging, as a copy of an open collection does
 //   large         NOTES Basic notes (20000 unless given) in collection.anki21b,
 //                 the last with an empty answer
+//   corpus FILE   the collection of a packages fuzzer's input (its first
+//                 byte 1, then the collection.anki2)
 // and the bad ones: not-zip, no-collection, not-sqlite, bad-zstd,
 // zstd-bomb (a frame of 257 MiB without its size), other-schema, too-many-fields, missing-field,
 // bomb (sizes of 4 GiB declared), climbing (an entry ../x).
@@ -70,11 +72,14 @@ std::string serialized(sqlite3* db) {
   return file;
 }
 
+// Small pages make small packages, for the fuzzer's corpus too; the large
+// package has SQLite's own, as Anki's collections do.
+int page_size = 512;
+
 sqlite3* new_database() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) fail("sqlite3_open");
-  // Small pages make small packages, for the fuzzer's corpus too.
-  run(db, "PRAGMA page_size = 512");
+  run(db, "PRAGMA page_size = " + std::to_string(page_size));
   return db;
 }
 
@@ -391,6 +396,7 @@ int main(int argc, char** argv) {
   if (argc < 3) fail("usage: make_anki_package OUT KIND [NOTES]");
   std::string out = argv[1];
   std::string kind = argv[2];
+  if (kind == "large") page_size = 4096;
   std::vector<Type> types = sample_types();
   std::map<long long, std::string> decks = sample_decks();
   std::vector<NoteRow> notes = sample_notes();
@@ -398,6 +404,11 @@ int main(int argc, char** argv) {
   std::string legacy = legacy_collection(types, decks, notes, cards);
   if (kind == "legacy") {
     write_zip(out, {{"collection.anki2", legacy}, {"media", "{}"}});
+  } else if (kind == "corpus") {
+    if (argc < 4) fail("corpus needs a file");
+    std::string input = read_whole(argv[3]);
+    if (input.empty()) fail(std::string("cannot read ") + argv[3]);
+    write_zip(out, {{"collection.anki2", input.substr(1)}});
   } else if (kind == "wal") {
     legacy[18] = legacy[19] = 2;
     write_zip(out, {{"collection.anki2", legacy}});
