@@ -47,7 +47,7 @@ if(quibmake_testing_platform)
         PROGRAMS quibcards=${windows_dir}/quibcards.exe
         TESTS quibcards=tests/package_test.cc
         DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
-                    MAKE_ANKI_PACKAGE="$<TARGET_FILE:make_anki_package>"
+                    ${quibmake_package_test_definitions}
         DEPENDS quibmake_windows make_anki_package
         PROPERTIES FIXTURES_REQUIRED wine_prefix)
     else()
