@@ -51,8 +51,8 @@ if(quibmake_testing_platform)
         DEPENDS quibmake_windows make_anki_package
         PROPERTIES FIXTURES_REQUIRED wine_prefix)
     else()
-      quibmake_skipped_test("Windows.AnkiPackages skipped: quibcards.exe or this build reads "
-                            "no package; the configure's lines on Anki packages say why")
+      quibmake_skipped_test(
+        "Windows.AnkiPackages skipped: no package support here, as the configure's Anki packages lines say")
     endif()
 
     add_test(NAME Windows.prepare_wine_prefix
