@@ -183,7 +183,8 @@ endfunction()
 # For a nested build that compiles the four (the Windows programs, the
 # page): appends to `args` what its configure takes, this build's choice
 # and its sources' folder, fetched once for every nested build; the first
-# call says in one line what they get.
+# call says in one line what they get, and sets the global property
+# quibmake_nested_package_support where they read packages.
 function(quibmake_nested_package_arguments args)
   set(more -DQUIBMAKE_PACKAGES=${QUIBMAKE_PACKAGES})
   if(NOT QUIBMAKE_PACKAGES STREQUAL "OFF")
@@ -192,6 +193,9 @@ function(quibmake_nested_package_arguments args)
     get_property(said GLOBAL PROPERTY quibmake_nested_packages_said)
     if(NOT said)
       set_property(GLOBAL PROPERTY quibmake_nested_packages_said ON)
+      if(NOT why)
+        set_property(GLOBAL PROPERTY quibmake_nested_package_support ON)
+      endif()
       if(why)
         message(STATUS "Anki packages in the Windows programs and the page: not read (${why})")
       else()

@@ -41,7 +41,7 @@ GetSystemTimeAsFileTime GetTempPathA GetTempPathW GetTickCount GetVersionExA
 GetVersionExW HeapAlloc HeapCompact HeapCreate HeapDestroy HeapFree HeapReAlloc
 HeapSize HeapValidate LockFile LockFileEx MapViewOfFile OutputDebugStringA
 OutputDebugStringW QueryPerformanceCounter SetEndOfFile SetFilePointer
-SetFilePointerEx SystemTimeToFileTime UnlockFile UnlockFileEx UnmapViewOfFile
+SystemTimeToFileTime UnlockFile UnlockFileEx UnmapViewOfFile
 WaitForSingleObjectEx"
 msvcrt_functions='
 __mb_cur_max __p__commode __p__fmode __p__wcmdln __set_app_type

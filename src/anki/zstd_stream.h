@@ -26,6 +26,9 @@ class ZstdStream {
   const std::string& reason() const { return reason_; }
 
  private:
+  // Gives out_ room for `size` bytes.
+  void grow(std::size_t size);
+
   ZSTD_DCtx_s* context_;
   std::string& out_;
   std::size_t most_;

@@ -36,6 +36,9 @@ TEST(ZstdStream, OutputPastTheBoundStopsIt) {
   ZstdStream stream(out, 1000000);
   EXPECT_EQ(stream.feed(frame_of(std::string(1000001, '\0'))), ZstdStream::State::too_large);
   EXPECT_LE(out.size(), 1000000 + ZSTD_DStreamOutSize());
+  // Nor does its room pass the bound: a 32-bit program finds no second
+  // 256 MiB in one piece.
+  EXPECT_LE(out.capacity(), 1000000u + 1);
 }
 
 TEST(ZstdStream, AFrameCutShortOrBrokenDoesNotDecode) {

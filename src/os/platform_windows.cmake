@@ -39,6 +39,22 @@ if(quibmake_testing_platform)
       FILTER "EndToEnd.Cases:EndToEnd.ExistingDatabaseFileIsReplaced:EndToEnd.DatabasePathThatNamesTheQuestionFileIsRefused:SameFileGuard.*:WindowsAttributes.*:EndToEnd.ChangedQuestionFileKeepsTheOldDatabase:EndToEnd.CtrlCKeepsTheOldDatabase"
       PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
+    # Anki's packages, made natively by make_anki_package and read by
+    # quibcards.exe, compared with the same written-out bytes.
+    get_property(windows_packages GLOBAL PROPERTY quibmake_nested_package_support)
+    if(windows_packages AND TARGET make_anki_package)
+      quibmake_program_tests(SUFFIX _packages_windows PREFIX "Windows."
+        PROGRAMS quibcards=${windows_dir}/quibcards.exe
+        TESTS quibcards=tests/package_test.cc
+        DEFINITIONS QUIBMAKE_UNDER_WINE QUIBMAKE_WINE_PREFIX="${PROJECT_BINARY_DIR}/wine-prefix"
+                    ${quibmake_package_test_definitions}
+        DEPENDS quibmake_windows make_anki_package
+        PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    else()
+      quibmake_skipped_test(
+        "Windows.AnkiPackages skipped: no package support here, as the configure's Anki packages lines say")
+    endif()
+
     add_test(NAME Windows.prepare_wine_prefix
       COMMAND sh ${PROJECT_SOURCE_DIR}/tests/prepare_wine_prefix.sh
               ${PROJECT_BINARY_DIR}/wine-prefix)
@@ -70,6 +86,13 @@ if(quibmake_testing_platform)
     set_tests_properties(Windows.zip_package PROPERTIES ENVIRONMENT QUIBMAKE_PAGE_PACKAGED=1)
   endif()
   set_tests_properties(Windows.zip_package PROPERTIES RESOURCE_LOCK windows_cpack)
+
+  # A configure where Debian's sources of the packages' libraries cannot be
+  # fetched.
+  add_test(NAME Windows.unfetched_package_sources
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/unfetched_package_sources.sh ${CMAKE_COMMAND}
+            ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/unfetched-package-sources)
+  set_tests_properties(Windows.unfetched_package_sources PROPERTIES SKIP_RETURN_CODE 77)
 
   add_test(NAME Windows.imports_only_system_dlls
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows_imports.sh
