@@ -172,19 +172,15 @@ class DroppedColumns {
 };
 
 // Where an answer field holds "<hr id=answer>", as a plain-text export of
-// cards writes the question before it: what follows it.
-SourcedText after_answer_rule(const SourcedText& field) {
+// cards writes the question before it, the answer is what follows it: the
+// end of the rule, or 0 where the field holds none.
+std::size_t answer_rule_end(const SourcedText& field) {
   const std::u32string& text = field.characters;
   for (std::u32string_view rule : {U"<hr id=answer>", U"<hr id=\"answer\">"}) {
-    for (std::size_t k = text.find(U'<'); k != std::u32string::npos; k = text.find(U'<', k + 1)) {
-      if (!same_name(std::u32string_view(text).substr(k, rule.size()), rule)) continue;
-      SourcedText rest;
-      for (std::size_t n = k + rule.size(); n < text.size(); ++n)
-        rest.add(text[n], field.places[n]);
-      return rest;
-    }
+    for (std::size_t k = text.find(U'<'); k != std::u32string::npos; k = text.find(U'<', k + 1))
+      if (same_name(std::u32string_view(text).substr(k, rule.size()), rule)) return k + rule.size();
   }
-  return field;
+  return 0;
 }
 
 // The characters that the further cards of cloze notes hold in all, at
@@ -201,7 +197,10 @@ void add_cards(const DeckRecord& record, const DeckHeaders& headers, FieldHtml h
       sides.question < record.fields.size() ? record.fields[sides.question] : none;
   const SourcedText& raw_answer =
       sides.answer < record.fields.size() ? record.fields[sides.answer] : none;
-  SourcedText answer = html == FieldHtml::never ? raw_answer : after_answer_rule(raw_answer);
+  SourcedText after_rule;
+  std::size_t rule_end = html == FieldHtml::never ? 0 : answer_rule_end(raw_answer);
+  if (rule_end > 0) after_rule.add_part(raw_answer, rule_end, raw_answer.characters.size());
+  const SourcedText& answer = rule_end > 0 ? after_rule : raw_answer;
   FieldChanges question_changes;
   FieldChanges answer_changes;
   ++changes.notes;
@@ -311,6 +310,7 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   deck.answer_column = sides.answer;
   std::size_t cloze_characters = 0;
   DroppedColumns dropped(names);
+  deck.cards.reserve(read.records.size());
   for (const DeckRecord& record : read.records)
     add_cards(record, headers, html, dropped, sides, deck.cards, deck.changes, cloze_characters);
   deck.name = database_name(headers, name);

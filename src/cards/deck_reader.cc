@@ -1,5 +1,6 @@
 #include "cards/deck_reader.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "cards/separators.h"
@@ -11,6 +12,7 @@ constexpr char32_t LINE_FEED = U'\n';
 constexpr char32_t QUOTE = U'"';
 constexpr char32_t HASH = U'#';
 constexpr char32_t COLON = U':';
+constexpr std::size_t FIELDS_RESERVED = 16;
 
 bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
 
@@ -109,6 +111,9 @@ class QuotedReader {
   DeckRecord record(std::size_t& place) {
     DeckRecord record;
     record.place = place;
+    // As many fields as the card before, as a deck's cards mostly have; a
+    // few at most, so that one wide card costs no memory for each after it.
+    record.fields.reserve(std::min(fields_before_, FIELDS_RESERVED));
     for (;;) {
       SourcedText field;
       if (place < deck_.size() && deck_[place] == QUOTE && ends_field(closing_quote(place)))
@@ -123,6 +128,7 @@ class QuotedReader {
         continue;
       }
       if (place < deck_.size()) ++place;  // the line feed
+      fields_before_ = record.fields.size();
       return record;
     }
   }
@@ -184,6 +190,7 @@ class QuotedReader {
 
   const std::u32string& deck_;
   char32_t separator_;
+  std::size_t fields_before_ = 0;
   bool odd_run_known_ = false;
   std::size_t odd_run_start_ = 0;
   std::size_t odd_run_last_ = 0;

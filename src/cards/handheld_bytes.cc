@@ -12,9 +12,7 @@ constexpr char32_t END_OF_TEXT = 0x1A;
 
 std::optional<QuizProblemKind> append_handheld(std::string& bytes, char32_t character,
                                                bool replace) {
-  // ASCII is the handheld's own byte and has no other form; only the zero
-  // byte and 0x1A cut a line.
-  if (character < 0x80 && character != ZERO && character != END_OF_TEXT) {
+  if (is_own_handheld_byte(character)) {
     bytes += static_cast<char>(character);
     return std::nullopt;
   }

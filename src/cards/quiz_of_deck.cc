@@ -19,14 +19,33 @@ void append_line(std::string& text, const std::u32string& characters) {
 
 class QuizWriter {
  public:
-  QuizWriter(const Deck& deck, bool replace) : deck_(deck), replace_(replace) {}
+  QuizWriter(const Deck& deck, bool replace, std::size_t characters)
+      : deck_(deck), replace_(replace) {
+    // A byte for each character and a line end for each side, for most
+    // decks; more only where forms replace characters.
+    file_.bytes.reserve(characters);
+  }
 
   // The side's bytes into the file, and its problems.
   void side(const SourcedText& text, int card, QuizProblemKind too_long, QuizProblemKind empty,
             bool last) {
     std::size_t before = file_.bytes.size();
-    for (std::size_t k = 0; k < text.characters.size(); ++k)
-      character(text.characters[k], text.places[k]);
+    const std::u32string& characters = text.characters;
+    for (std::size_t k = 0; k < characters.size();) {
+      // Plain ASCII, most of a deck, is its own byte: a run of it at once.
+      std::size_t run_end = k;
+      while (run_end < characters.size() && is_own_handheld_byte(characters[run_end])) ++run_end;
+      if (run_end > k) {
+        std::size_t at = file_.bytes.size();
+        file_.bytes.resize(at + run_end - k);
+        for (std::size_t n = k; n < run_end; ++n)
+          file_.bytes[at + n - k] = static_cast<char>(characters[n]);
+        k = run_end;
+        continue;
+      }
+      character(characters[k], text.places[k]);
+      ++k;
+    }
     std::size_t length = file_.bytes.size() - before;
     DeckPosition start = text.empty() ? DeckPosition{} : deck_position(deck_, text.places[0]);
     if (text.empty()) file_.problems.push_back({empty, card_position(card), card, 0, 0, 0});
@@ -118,9 +137,14 @@ std::string quiz_text(const Deck& deck, int part) {
 }
 
 QuizFile quiz_file(const Deck& deck, bool replace, int part) {
-  QuizWriter writer(deck, replace);
-  writer.name(part_name(deck, part));
   PartCards cards = part_cards(deck, part);
+  std::size_t characters = DECK_NAME_CHARACTERS;
+  for (int k = cards.first; k < cards.end; ++k) {
+    const Card& card = deck.cards[static_cast<std::size_t>(k)];
+    characters += card.question.characters.size() + card.answer.characters.size() + 4;
+  }
+  QuizWriter writer(deck, replace, characters);
+  writer.name(part_name(deck, part));
   for (int k = cards.first; k < cards.end; ++k) {
     const Card& card = deck.cards[static_cast<std::size_t>(k)];
     bool last = k + 1 == cards.end;
