@@ -311,8 +311,12 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   std::size_t cloze_characters = 0;
   DroppedColumns dropped(names);
   deck.cards.reserve(read.records.size());
-  for (const DeckRecord& record : read.records)
+  for (DeckRecord& record : read.records) {
     add_cards(record, headers, html, dropped, sides, deck.cards, deck.changes, cloze_characters);
+    // Its memory is then the next cards': taken again, and not new pages
+    // to touch.
+    record = DeckRecord();
+  }
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;
