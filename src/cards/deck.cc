@@ -125,10 +125,10 @@ bool same_name(std::u32string_view first, std::u32string_view second) {
   return true;
 }
 
-// The column a user names by its number from 1 or by its "#columns:" name,
-// among the deck's `columns`; npos where the deck has none such.
-std::size_t chosen_column(const std::string& given, const std::vector<std::u32string>& names,
-                          std::size_t columns) {
+// The column a user names by its number from 1 or by its "#columns:" name;
+// npos where it names none. A number is the deck's only where some card or
+// "#columns:" has that many columns, which is known once all are read.
+std::size_t chosen_column(const std::string& given, const std::vector<std::u32string>& names) {
   std::u32string text = one_line_trimmed(characters_of_utf8(given));
   std::size_t number = 0;
   bool digits = !text.empty() && text.size() <= 6;
@@ -136,7 +136,7 @@ std::size_t chosen_column(const std::string& given, const std::vector<std::u32st
     digits = digits && c >= U'0' && c <= U'9';
     if (digits) number = number * 10 + (c - U'0');
   }
-  if (digits) return number >= 1 && number <= columns ? number - 1 : std::u32string::npos;
+  if (digits) return number >= 1 ? number - 1 : std::u32string::npos;
   for (std::size_t k = 0; k < names.size(); ++k)
     if (same_name(one_line_trimmed(names[k]), text)) return k;
   return std::u32string::npos;
@@ -284,39 +284,52 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   std::vector<std::u32string> names;
   if (headers.columns) names = split_line(*headers.columns, deck.layout);
   FieldHtml html = html_of(headers);
-  DeckRecords read = read_records(deck.text.characters, headers.cards_start, deck.layout);
-  deck.changes.comments = read.comments;
   Sides sides = sides_of(headers, names);
+  bool columns_chosen = !choices.question_column.empty() || !choices.answer_column.empty();
+  if (columns_chosen) {
+    sides.question = chosen_column(choices.question_column, names);
+    sides.answer = chosen_column(choices.answer_column, names);
+  }
+  DeckChanges no_cards = deck.changes;
   std::size_t columns = names.size();
-  for (const DeckRecord& record : read.records) columns = std::max(columns, record.fields.size());
+  std::vector<std::u32string> first_texts;
+  bool first = true;
+  std::size_t cloze_characters = 0;
+  DroppedColumns dropped(names);
+  // Each card is made as its record is read, and the record let go: the
+  // deck's fields are never all held at once.
+  int comments = read_records(
+      deck.text.characters, headers.cards_start, deck.layout, [&](DeckRecord& record) {
+        columns = std::max(columns, record.fields.size());
+        for (std::size_t k = 0; first && k < record.fields.size(); ++k) {
+          FieldChanges shown;
+          first_texts.push_back(field_line(record.fields[k], html, shown).characters);
+        }
+        first = false;
+        add_cards(record, headers, html, dropped, sides, deck.cards, deck.changes,
+                  cloze_characters);
+      });
   for (std::size_t k = 0; k < columns; ++k) {
     DeckColumn column;
     if (k < names.size()) column.name = one_line_trimmed(names[k]);
-    FieldChanges shown;
-    if (!read.records.empty() && k < read.records[0].fields.size())
-      column.first = field_line(read.records[0].fields[k], html, shown).characters;
+    if (k < first_texts.size()) column.first = std::move(first_texts[k]);
     deck.columns.push_back(std::move(column));
   }
-  if (!choices.question_column.empty() || !choices.answer_column.empty()) {
-    sides.question = chosen_column(choices.question_column, names, columns);
-    sides.answer = chosen_column(choices.answer_column, names, columns);
+  if (columns_chosen) {
+    if (sides.question >= columns) sides.question = std::u32string::npos;
+    if (sides.answer >= columns) sides.answer = std::u32string::npos;
     if (sides.question == std::u32string::npos)
       deck.unknown_column = choices.question_column;
     else if (sides.answer == std::u32string::npos)
       deck.unknown_column = choices.answer_column;
-    if (!deck.unknown_column.empty()) read.records.clear();
+    if (!deck.unknown_column.empty()) {
+      deck.cards.clear();
+      deck.changes = no_cards;
+    }
   }
+  deck.changes.comments = comments;
   deck.question_column = sides.question;
   deck.answer_column = sides.answer;
-  std::size_t cloze_characters = 0;
-  DroppedColumns dropped(names);
-  deck.cards.reserve(read.records.size());
-  for (DeckRecord& record : read.records) {
-    add_cards(record, headers, html, dropped, sides, deck.cards, deck.changes, cloze_characters);
-    // Its memory is then the next cards': taken again, and not new pages
-    // to touch.
-    record = DeckRecord();
-  }
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;

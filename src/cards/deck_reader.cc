@@ -204,13 +204,13 @@ std::size_t blank_line_end(const std::u32string& deck, std::size_t start) {
   return k == deck.size() || deck[k] == LINE_FEED ? k : std::u32string::npos;
 }
 
-DeckRecords quoted_records(const std::u32string& deck, std::size_t start, char32_t separator,
-                           bool comments) {
-  DeckRecords read;
+int quoted_records(const std::u32string& deck, std::size_t start, char32_t separator,
+                   bool comments, const RecordTaker& take) {
+  int comment_lines = 0;
   QuotedReader reader(deck, separator);
   for (std::size_t place = start; place < deck.size();) {
     if (comments && deck[place] == HASH) {
-      ++read.comments;
+      ++comment_lines;
       place = line_end(deck, place) + 1;
       continue;
     }
@@ -219,9 +219,10 @@ DeckRecords quoted_records(const std::u32string& deck, std::size_t start, char32
       place = end + 1;
       continue;
     }
-    read.records.push_back(reader.record(place));
+    DeckRecord record = reader.record(place);
+    take(record);
   }
-  return read;
+  return comment_lines;
 }
 
 bool is_blank_text(const SourcedText& text) {
@@ -255,8 +256,8 @@ std::size_t text_start(const SourcedText& first, std::size_t place) {
 }
 
 // Text between separators as it stands, no quote taken for anything.
-DeckRecords plain_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout) {
-  DeckRecords read;
+void plain_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout,
+                   const RecordTaker& take) {
   if (layout.field_separator == layout.card_separator) {
     // Question, answer, question...: as Quizlet exports with one character
     // chosen for both.
@@ -270,9 +271,9 @@ DeckRecords plain_records(const std::u32string& deck, std::size_t start, const D
       if (blank) continue;
       const SourcedText& first = record.fields[0];
       record.place = text_start(first, first.empty() ? deck.size() : first.places[0]);
-      read.records.push_back(std::move(record));
+      take(record);
     }
-    return read;
+    return;
   }
   for (const SourcedText& card : pieces(deck, start, layout.card_separator)) {
     if (is_blank_text(card)) continue;
@@ -291,9 +292,8 @@ DeckRecords plain_records(const std::u32string& deck, std::size_t start, const D
       }
     }
     record.fields.push_back(std::move(field));
-    read.records.push_back(std::move(record));
+    take(record);
   }
-  return read;
 }
 
 // Whether fields may be enclosed in double quotes as RFC 4180 has them: a
@@ -322,21 +322,25 @@ DeckHeaders read_headers(const std::u32string& deck, HeaderBlock block) {
   return headers;
 }
 
-DeckRecords read_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout) {
+int read_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout,
+                 const RecordTaker& take) {
   assert(!layout.field_separator.empty() && !layout.card_separator.empty());
   if (has_quoted_fields(layout))
-    return quoted_records(deck, start, layout.field_separator[0], layout.comments);
-  return plain_records(deck, start, layout);
+    return quoted_records(deck, start, layout.field_separator[0], layout.comments, take);
+  plain_records(deck, start, layout, take);
+  return 0;
 }
 
 std::vector<std::u32string> split_line(const std::u32string& line, const DeckLayout& layout) {
   std::vector<std::u32string> fields;
   DeckLayout one_line = layout;
   one_line.comments = false;
-  for (const DeckRecord& record : read_records(line, 0, one_line).records) {
-    for (const SourcedText& field : record.fields) fields.push_back(field.characters);
-    break;
-  }
+  bool first = true;
+  read_records(line, 0, one_line, [&](DeckRecord& record) {
+    if (!first) return;
+    first = false;
+    for (SourcedText& field : record.fields) fields.push_back(std::move(field.characters));
+  });
   return fields;
 }
 

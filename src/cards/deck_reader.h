@@ -2,6 +2,7 @@
 #define QUIBMAKE_CARDS_DECK_READER_H
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,18 +60,17 @@ struct DeckRecord {
   std::size_t place = 0;
 };
 
-struct DeckRecords {
-  std::vector<DeckRecord> records;
-  // Lines skipped as comments.
-  int comments = 0;
-};
+// Takes each card as it is read; it may move from the record.
+using RecordTaker = std::function<void(DeckRecord&)>;
 
-// The cards from `start` on, blank lines (or blank stretches between
-// cards) skipped. A field is in quotes only where a quote opens it and its
-// closing quote ends it; other quotes are text. Where the field and the
-// card separator are one, the fields alternate: question, answer,
-// question...
-DeckRecords read_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout);
+// The cards from `start` on, each handed to `take` in the deck's order,
+// so that no more than one is held here: blank lines (or blank stretches
+// between cards) skipped. A field is in quotes only where a quote opens it
+// and its closing quote ends it; other quotes are text. Where the field
+// and the card separator are one, the fields alternate: question, answer,
+// question... Gives the lines skipped as comments.
+int read_records(const std::u32string& deck, std::size_t start, const DeckLayout& layout,
+                 const RecordTaker& take);
 
 // The fields of one line as the layout separates them, quotes taken off:
 // the columns of "#columns:".

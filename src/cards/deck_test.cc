@@ -293,6 +293,8 @@ TEST(Deck, TheChosenColumnsAreTheQuestionAndTheAnswer) {
     Deck read = read_deck(deck, "x.tsv", {}, {c.question, c.answer, false});
     EXPECT_EQ(quiz_text(read), c.quiz);
     EXPECT_EQ(read.unknown_column, c.unknown);
+    // A deck without the column has no cards, and nothing of them counted.
+    if (!c.unknown.empty()) EXPECT_EQ(summary(read), "0 cards");
   }
   Deck picked = read_deck(deck, "x.tsv", {}, {"3", "1", false});
   EXPECT_EQ(summary(picked), "2 cards; 2 fields of further columns dropped (Meaning)");
