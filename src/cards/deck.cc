@@ -175,12 +175,19 @@ class DroppedColumns {
 // cards writes the question before it, the answer is what follows it: the
 // end of the rule, or 0 where the field holds none.
 std::size_t answer_rule_end(const SourcedText& field) {
+  constexpr std::u32string_view RULE = U"<hr id=answer>";
+  constexpr std::u32string_view QUOTED_RULE = U"<hr id=\"answer\">";
   const std::u32string& text = field.characters;
-  for (std::u32string_view rule : {U"<hr id=answer>", U"<hr id=\"answer\">"}) {
-    for (std::size_t k = text.find(U'<'); k != std::u32string::npos; k = text.find(U'<', k + 1))
-      if (same_name(std::u32string_view(text).substr(k, rule.size()), rule)) return k + rule.size();
+  // The first rule without quotes wins over any with them: one scan looks
+  // for both.
+  std::size_t quoted_end = 0;
+  for (std::size_t k = text.find(U'<'); k != std::u32string::npos; k = text.find(U'<', k + 1)) {
+    std::u32string_view at = std::u32string_view(text).substr(k);
+    if (same_name(at.substr(0, RULE.size()), RULE)) return k + RULE.size();
+    if (quoted_end == 0 && same_name(at.substr(0, QUOTED_RULE.size()), QUOTED_RULE))
+      quoted_end = k + QUOTED_RULE.size();
   }
-  return 0;
+  return quoted_end;
 }
 
 // The characters that the further cards of cloze notes hold in all, at

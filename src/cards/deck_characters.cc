@@ -94,8 +94,14 @@ std::u32string read_handheld(std::string_view bytes) {
 // Line ends become line feeds, and a letter with its mark the one letter:
 // in place, as there are never more characters than were read.
 void tidy(std::u32string& characters) {
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < characters.size(); ++k) {
+  // Before the first carriage return and the first character that may be
+  // a mark, each stays as it stands: most decks are that to their end.
+  std::size_t k = 0;
+  while (k < characters.size() && characters[k] != CARRIAGE_RETURN &&
+         characters[k] < FIRST_COMBINING_MARK)
+    ++k;
+  std::size_t kept = k;
+  for (; k < characters.size(); ++k) {
     char32_t code = characters[k];
     if (code == CARRIAGE_RETURN) {
       if (k + 1 < characters.size() && characters[k + 1] == LINE_FEED) ++k;

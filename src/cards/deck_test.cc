@@ -83,6 +83,12 @@ const struct {
      "<b>2+2</b>\t2+2<HR ID=\"answer\">4\n",
      "cards\nCapital of France?\nParis\n2+2\n4",
      "2 cards; HTML removed from 1 card"},
+    {"<hr id=answer> before <hr id=\"answer\">, wherever each stands",
+     "rule.tsv",
+     {},
+     "q\ta<hr id=\"answer\">b<hr id=answer>c\n",
+     "rule\nq\nc",
+     "1 card"},
     {"a picture's alt text in brackets",
      "pics.tsv",
      {},
@@ -294,7 +300,9 @@ TEST(Deck, TheChosenColumnsAreTheQuestionAndTheAnswer) {
     EXPECT_EQ(quiz_text(read), c.quiz);
     EXPECT_EQ(read.unknown_column, c.unknown);
     // A deck without the column has no cards, and nothing of them counted.
-    if (!c.unknown.empty()) EXPECT_EQ(summary(read), "0 cards");
+    if (!c.unknown.empty()) {
+      EXPECT_EQ(summary(read), "0 cards");
+    }
   }
   Deck picked = read_deck(deck, "x.tsv", {}, {"3", "1", false});
   EXPECT_EQ(summary(picked), "2 cards; 2 fields of further columns dropped (Meaning)");
