@@ -47,11 +47,14 @@ class QuizWriter {
       ++k;
     }
     std::size_t length = file_.bytes.size() - before;
-    DeckPosition start = text.empty() ? DeckPosition{} : deck_position(deck_, text.places[0]);
     if (text.empty()) file_.problems.push_back({empty, card_position(card), card, 0, 0, 0});
-    // Only the last line has no line feed to end it.
+    // Only the last line has no line feed to end it. A side of bytes has
+    // characters, and its place is looked up only for its problem.
     std::size_t limit = record_text_limit(!last);
-    if (length > limit) file_.problems.push_back({too_long, start, card, 0, length, limit});
+    if (length > limit) {
+      DeckPosition start = deck_position(deck_, text.places[0]);
+      file_.problems.push_back({too_long, start, card, 0, length, limit});
+    }
   }
 
   void name(const std::u32string& name) {
