@@ -303,8 +303,8 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   bool first = true;
   std::size_t cloze_characters = 0;
   DroppedColumns dropped(names);
-  // Each card is made as its record is read, and the record let go: the
-  // deck's fields are never all held at once.
+  // Each card is made as its record is read, whose memory the next record
+  // takes: the deck's fields are never all held at once.
   int comments = read_records(
       deck.text.characters, headers.cards_start, deck.layout, [&](DeckRecord& record) {
         columns = std::max(columns, record.fields.size());

@@ -1,6 +1,5 @@
 #include "cards/deck_reader.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "cards/separators.h"
@@ -12,7 +11,6 @@ constexpr char32_t LINE_FEED = U'\n';
 constexpr char32_t QUOTE = U'"';
 constexpr char32_t HASH = U'#';
 constexpr char32_t COLON = U':';
-constexpr std::size_t FIELDS_RESERVED = 16;
 
 bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
 
@@ -107,29 +105,28 @@ class QuotedReader {
   QuotedReader(const std::u32string& deck, char32_t separator)
       : deck_(deck), separator_(separator) {}
 
-  // The record at `place`, which is left after its line feed.
-  DeckRecord record(std::size_t& place) {
-    DeckRecord record;
+  // The record at `place` into `record`, whose fields' memory is used
+  // again from card to card; `place` is left after its line feed.
+  void record(std::size_t& place, DeckRecord& record) {
     record.place = place;
-    // As many fields as the card before, as a deck's cards mostly have; a
-    // few at most, so that one wide card costs no memory for each after it.
-    record.fields.reserve(std::min(fields_before_, FIELDS_RESERVED));
+    std::size_t fields = 0;
     for (;;) {
-      SourcedText field;
+      if (fields == record.fields.size()) record.fields.emplace_back();
+      SourcedText& field = record.fields[fields++];
+      field.clear();
       if (place < deck_.size() && deck_[place] == QUOTE && ends_field(closing_quote(place)))
         place = quoted(place, field);
       std::size_t end = place;
       while (end < deck_.size() && deck_[end] != separator_ && deck_[end] != LINE_FEED) ++end;
       field.add_run(deck_.data() + place, end - place, place);
       place = end;
-      record.fields.push_back(std::move(field));
       if (place < deck_.size() && deck_[place] == separator_) {
         ++place;
         continue;
       }
       if (place < deck_.size()) ++place;  // the line feed
-      fields_before_ = record.fields.size();
-      return record;
+      record.fields.resize(fields);
+      return;
     }
   }
 
@@ -190,7 +187,6 @@ class QuotedReader {
 
   const std::u32string& deck_;
   char32_t separator_;
-  std::size_t fields_before_ = 0;
   bool odd_run_known_ = false;
   std::size_t odd_run_start_ = 0;
   std::size_t odd_run_last_ = 0;
@@ -208,6 +204,7 @@ int quoted_records(const std::u32string& deck, std::size_t start, char32_t separ
                    bool comments, const RecordTaker& take) {
   int comment_lines = 0;
   QuotedReader reader(deck, separator);
+  DeckRecord record;
   for (std::size_t place = start; place < deck.size();) {
     if (comments && deck[place] == HASH) {
       ++comment_lines;
@@ -219,7 +216,7 @@ int quoted_records(const std::u32string& deck, std::size_t start, char32_t separ
       place = end + 1;
       continue;
     }
-    DeckRecord record = reader.record(place);
+    reader.record(place, record);
     take(record);
   }
   return comment_lines;

@@ -41,6 +41,10 @@ struct SourcedText {
     characters.reserve(size);
     places.reserve(size);
   }
+  void clear() {
+    characters.clear();
+    places.clear();
+  }
   bool empty() const { return characters.empty(); }
 };
 
