@@ -1,5 +1,6 @@
 #include "cards/deck_characters.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -23,35 +24,54 @@ bool starts_with(std::string_view bytes, std::string_view start) {
   return bytes.substr(0, start.size()) == start;
 }
 
+constexpr std::uint64_t ONE_BITS = 0x0101010101010101u;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+
+// Whether one of eight ASCII bytes is a carriage return.
+bool holds_carriage_return(std::uint64_t eight) {
+  std::uint64_t zero_there = eight ^ (ONE_BITS * CARRIAGE_RETURN);
+  return ((zero_there - ONE_BITS) & ~zero_there & HIGH_BITS) != 0;
+}
+
 // The characters of well-formed UTF-8, or false. Each goes into a place
-// made beforehand: there are no more characters than bytes.
-bool read_utf8(std::string_view bytes, std::u32string& characters) {
+// made beforehand: there are no more characters than bytes. `untidy` is
+// where the first carriage return or character that may be a mark stands
+// (or a little before), npos where none does.
+bool read_utf8(std::string_view bytes, std::u32string& characters, std::size_t& untidy) {
   characters.resize(bytes.size());
-  char32_t* out = &characters[0];
+  char32_t* const first = &characters[0];
+  char32_t* out = first;
+  untidy = std::u32string::npos;
+  auto note = [&](bool may_change) {
+    if (may_change && untidy == std::u32string::npos)
+      untidy = static_cast<std::size_t>(out - first);
+  };
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
   for (std::size_t k = 0; k < bytes.size();) {
     // ASCII, most of a deck, is its own character: eight bytes at a time
     // where eight are ASCII.
     std::uint64_t eight = HIGH_BITS;
     if (bytes.size() - k >= 8) std::memcpy(&eight, in + k, sizeof eight);
     if ((eight & HIGH_BITS) == 0) {
+      note(holds_carriage_return(eight));
       for (int n = 0; n < 8; ++n) out[n] = in[k + n];
       out += 8;
       k += 8;
       continue;
     }
     if (in[k] < 0x80) {
+      note(in[k] == CARRIAGE_RETURN);
       *out++ = in[k++];
       continue;
     }
     char32_t code;
     std::size_t length = utf8_character(in, bytes.size(), k, code);
     if (length == 0) return false;
+    note(code >= FIRST_COMBINING_MARK);
     *out++ = code;
     k += length;
   }
-  characters.resize(static_cast<std::size_t>(out - characters.data()));
+  characters.resize(static_cast<std::size_t>(out - first));
   return true;
 }
 
@@ -91,15 +111,21 @@ std::u32string read_handheld(std::string_view bytes) {
   return characters;
 }
 
-// Line ends become line feeds, and a letter with its mark the one letter:
-// in place, as there are never more characters than were read.
-void tidy(std::u32string& characters) {
-  // Before the first carriage return and the first character that may be
-  // a mark, each stays as it stands: most decks are that to their end.
+// The first carriage return or character that may be a mark: before it,
+// tidy changes nothing, and most decks are that to their end.
+std::size_t first_untidy(const std::u32string& characters) {
   std::size_t k = 0;
   while (k < characters.size() && characters[k] != CARRIAGE_RETURN &&
          characters[k] < FIRST_COMBINING_MARK)
     ++k;
+  return k;
+}
+
+// Line ends become line feeds, and a letter with its mark the one letter,
+// from `untidy` on (as first_untidy finds it, or before): in place, as
+// there are never more characters than were read.
+void tidy(std::u32string& characters, std::size_t untidy) {
+  std::size_t k = std::min(untidy, characters.size());
   std::size_t kept = k;
   for (; k < characters.size(); ++k) {
     char32_t code = characters[k];
@@ -125,20 +151,24 @@ void tidy(std::u32string& characters) {
 DeckCharacters deck_characters(std::string_view bytes) {
   DeckCharacters deck;
   std::u32string read;
+  std::size_t untidy = 0;
   if (starts_with(bytes, UTF16_LITTLE_MARK) || starts_with(bytes, UTF16_BIG_MARK)) {
     deck.encoding = DeckEncoding::utf16;
     read = read_utf16(bytes.substr(2), starts_with(bytes, UTF16_BIG_MARK));
+    untidy = first_untidy(read);
   } else if (Utf16Order order = utf16_without_mark(bytes); order != Utf16Order::none) {
     deck.encoding = DeckEncoding::utf16;
     read = read_utf16(bytes, order == Utf16Order::big_endian);
+    untidy = first_untidy(read);
   } else {
     std::string_view text = starts_with(bytes, UTF8_MARK) ? bytes.substr(3) : bytes;
-    if (!read_utf8(text, read)) {
+    if (!read_utf8(text, read, untidy)) {
       deck.encoding = DeckEncoding::handheld;
       read = read_handheld(bytes);
+      untidy = first_untidy(read);
     }
   }
-  tidy(read);
+  tidy(read, untidy);
   deck.characters = std::move(read);
   return deck;
 }

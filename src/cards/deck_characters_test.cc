@@ -53,6 +53,8 @@ TEST(DeckCharacters, ReadAsThePageReadsAFile) {
       {"UTF-8 between the runs",
        "0123456\xC3\xA9" "89abcdef\xE2\x82\xAC" "0123456e\xCC\x81" "9abcdef\r\nxyz",
        U"0123456\u00e9" "89abcdef\u20ac" "0123456\u00e9" "9abcdef\nxyz", DeckEncoding::utf8},
+      {"line ends inside runs of ASCII", "0123456789a\r\nbcdefghij\rklmnopqr",
+       U"0123456789a\nbcdefghij\nklmnopqr", DeckEncoding::utf8},
       {"the handheld's characters between the runs",
        "0123456\xE9" "89abcdef\x80" "0123456e\r\nxyz\xFF",
        U"0123456\u00e9" "89abcdef\u20ac" "0123456e\nxyz\u00ff", DeckEncoding::handheld},
