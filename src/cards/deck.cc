@@ -340,8 +340,9 @@ Deck read_deck(std::string_view bytes, std::string_view file_name, const DeckOpt
   deck.name = database_name(headers, name);
   deck.line_starts.push_back(0);
   const std::u32string& characters = deck.text.characters;
-  for (std::size_t k = 0; k < characters.size(); ++k)
-    if (characters[k] == U'\n') deck.line_starts.push_back(k + 1);
+  for (std::size_t k = characters.find(U'\n'); k != std::u32string::npos;
+       k = characters.find(U'\n', k + 1))
+    deck.line_starts.push_back(k + 1);
   return deck;
 }
 

@@ -214,5 +214,8 @@ SourcedText field_line(const SourcedText& field, FieldHtml html, FieldChanges& c
     ++k;
   }
   make_one_line(plain, changes);
+  // A card keeps its line to the end, in no more memory than the line
+  // takes: far less than a field of markup.
+  plain.shrink_to_fit();
   return plain;
 }

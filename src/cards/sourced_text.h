@@ -41,6 +41,10 @@ struct SourcedText {
     characters.reserve(size);
     places.reserve(size);
   }
+  void shrink_to_fit() {
+    characters.shrink_to_fit();
+    places.shrink_to_fit();
+  }
   void clear() {
     characters.clear();
     places.clear();
