@@ -56,8 +56,8 @@ msvcrt_functions="$msvcrt_functions
 _snwprintf _strdup _wcsdup isspace localtime mktime rand srand strcspn strrchr
 time tolower"
 # libzip's temporary names and the security of the files it writes (which
-# quibcards never asks of it): in ReactOS's advapi32 table
-# (dll/win32/advapi32/advapi32.spec), which marks no version, and in
+# quibcards never asks of it): in ReactOS's export table of advapi32
+# (its folder dll/win32/advapi32), which marks no version, and in
 # Windows 2000's advapi32.dll already.
 advapi32_functions='
 CryptAcquireContextA CryptGenRandom CryptReleaseContext GetSecurityInfo'
