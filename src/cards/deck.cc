@@ -353,3 +353,19 @@ DeckPosition deck_position(const Deck& deck, std::size_t place) {
   std::size_t line = static_cast<std::size_t>(after - starts.begin());
   return {static_cast<int>(line), static_cast<int>(place - starts[line - 1]) + 1};
 }
+
+void add_changes(DeckChanges& total, const DeckChanges& part) {
+  total.html_cards += part.html_cards;
+  total.media_dropped += part.media_dropped;
+  total.joined_fields += part.joined_fields;
+  total.notes += part.notes;
+  total.cloze_notes += part.cloze_notes;
+  total.cloze_notes_cut += part.cloze_notes_cut;
+  total.dropped_fields += part.dropped_fields;
+  total.comments += part.comments;
+  total.skipped_headers += part.skipped_headers;
+  for (const std::string& name : part.dropped_columns)
+    if (std::find(total.dropped_columns.begin(), total.dropped_columns.end(), name) ==
+        total.dropped_columns.end())
+      total.dropped_columns.push_back(name);
+}

@@ -61,6 +61,10 @@ struct DeckChanges {
   int skipped_headers = 0;
 };
 
+// Adds what reading one part of a deck changed to what the parts before it
+// changed, each dropped column's name once.
+void add_changes(DeckChanges& total, const DeckChanges& part);
+
 // A column of the deck, for the page's lists of them.
 struct DeckColumn {
   // As "#columns:" names it; empty without.

@@ -1,6 +1,5 @@
 #include "quibcards/quibcards.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -127,23 +126,6 @@ int write_parts(const ImportArguments& arguments, const Deck& read, ReadingFile&
     quizzes.push_back(quiz_file(read, arguments.replace, part));
   return write_part_files(arguments, quizzes, deck, files, standard_error,
                           told_before + summary_message(arguments.deck, read, true), by_card);
-}
-
-// What reading a part changed, added to what the parts before it did.
-void add_changes(DeckChanges& total, const DeckChanges& part) {
-  total.html_cards += part.html_cards;
-  total.media_dropped += part.media_dropped;
-  total.joined_fields += part.joined_fields;
-  total.notes += part.notes;
-  total.cloze_notes += part.cloze_notes;
-  total.cloze_notes_cut += part.cloze_notes_cut;
-  total.dropped_fields += part.dropped_fields;
-  total.comments += part.comments;
-  total.skipped_headers += part.skipped_headers;
-  for (const std::string& name : part.dropped_columns)
-    if (std::find(total.dropped_columns.begin(), total.dropped_columns.end(), name) ==
-        total.dropped_columns.end())
-      total.dropped_columns.push_back(name);
 }
 
 // --split of a package: its deck is read a quiz at a time, each part of
